@@ -1,0 +1,3 @@
+# Sources of subsystem 2 (paths relative to library/).
+list(APPEND TV_CORE_SOURCES
+)

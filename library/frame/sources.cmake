@@ -1,0 +1,10 @@
+# Sources of subsystem 1 (paths relative to library/). The error hooks are listed apart: the core
+# library links the empty ones, the tests may link recording ones in their place.
+list(APPEND TV_CORE_SOURCES
+  frame/diagout.cpp
+  frame/report.cpp
+  frame/xerbla.cpp
+  frame/lapack_drivers.cpp
+  frame/dgecov.cpp
+)
+list(APPEND TV_CORE_HOOK_SOURCES frame/error_hooks.cpp)
