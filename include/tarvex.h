@@ -51,6 +51,26 @@ TV_EXPORT void TV_CDECL _dgels(char trans, int m, int n, int nrhs, int lda, doub
  * job k (1..n): column k of C into ci. */
 TV_EXPORT void TV_CDECL _dgecov(int job, int n, int lda, double *a, double *ci, int *info);
 
+/* ---- Machine constants, IEEE special values and the constant table ---------------------------- */
+
+/* ---- MT19937 random numbers ------------------------------------------------------------------- */
+
+/* ---- Real elementary functions and classification --------------------------------------------- */
+
+/* ---- Complex arithmetic ----------------------------------------------------------------------- */
+
+/* ---- Complex elementary functions ------------------------------------------------------------- */
+
+/* ---- Special functions ------------------------------------------------------------------------ */
+
+/* ---- Solver callbacks, zero finder and Brent minimiser ---------------------------------------- */
+
+/* ---- Zeros of real polynomials ---------------------------------------------------------------- */
+
+/* ---- Real FFT --------------------------------------------------------------------------------- */
+
+/* ---- Piecewise cubic Hermite interpolation ---------------------------------------------------- */
+
 #ifdef __cplusplus
 }
 #endif

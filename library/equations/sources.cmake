@@ -1,3 +1,9 @@
 # Sources of subsystem 2 (paths relative to library/).
+
+# Solver frame, zero finder, Brent minimiser
+list(APPEND TV_CORE_SOURCES
+)
+
+# Zeros of real polynomials
 list(APPEND TV_CORE_SOURCES
 )

@@ -8,3 +8,11 @@ list(APPEND TV_CORE_SOURCES
   frame/dgecov.cpp
 )
 list(APPEND TV_CORE_HOOK_SOURCES frame/error_hooks.cpp)
+
+# Machine constants, constant table, MT19937
+
+# SAFEARRAY routines, marshalling, LAPACK drivers' VBA layer
+
+# Real elementary functions, complex arithmetic and complex functions
+
+# Special functions

@@ -15,9 +15,10 @@ namespace fs = std::filesystem;
 namespace {
 
 struct layout {
-  bool message_library;     // the real Diagout_32 beside the core
-  const char *second;       // what stands as Diagout1_32 beside the core: nullptr, or a fake
+  bool message_library;         // the real Diagout_32 beside the core
+  const char *second;           // what stands as Diagout1_32 beside the core: nullptr, or a fake
   bool message_without_export;  // a Diagout_32 that has no vxerrout
+  bool fake_first = false;      // the fake stands as Diagout_32 too
 };
 
 // Lays out a fresh folder with a copy of the core library and the chosen message libraries.
@@ -28,6 +29,7 @@ fs::path lay_out(const std::string &tag, const layout &l) {
   fs::copy_file(CORE_LIBRARY, dir / fs::path(CORE_LIBRARY).filename());
   if (l.message_library) fs::copy_file(MESSAGE_LIBRARY, dir / "Diagout_32.so");
   if (l.message_without_export) fs::copy_file(FAKE_WITHOUT_EXPORT, dir / "Diagout_32.so");
+  if (l.fake_first) fs::copy_file(FAKE_SECOND_LIBRARY, dir / "Diagout_32.so");
   if (l.second != nullptr) fs::copy_file(l.second, dir / "Diagout1_32.so");
   return dir;
 }
@@ -73,11 +75,16 @@ TEST(DiagoutDispatch, LibrariesAnswerInOrder) {
 
 // Both libraries walk the caller's argument list; each must see it whole.
 TEST(DiagoutDispatch, EachLibraryGetsItsOwnArgumentList) {
-  fs::path dir = lay_out("valist", {true, FAKE_SECOND_LIBRARY, false});
   const std::string caller = "caller 7 text 2.5\n";
+  fs::path dir = lay_out("valist", {true, FAKE_SECOND_LIBRARY, false});
   EXPECT_EQ(run_probe(dir, "diagoutex", dir),
             "** On entry to fit, parameter number 2 had an illegal value\n" + caller +
                 "[second] -2 fit\n" + caller);
+  fs::remove_all(dir);
+  // Two libraries that both walk the list with va_arg.
+  dir = lay_out("valist-walked", {false, FAKE_SECOND_LIBRARY, false, true});
+  EXPECT_EQ(run_probe(dir, "diagoutex", dir),
+            "[second] -2 fit\n" + caller + "[second] -2 fit\n" + caller);
   fs::remove_all(dir);
 }
 
