@@ -53,7 +53,39 @@ TV_EXPORT void TV_CDECL _dgecov(int job, int n, int lda, double *a, double *ci, 
 
 /* ---- Machine constants, IEEE special values and the constant table ---------------------------- */
 
+/* d1mach: 1 smallest positive normal, 2 largest finite, 3 2^-53, 4 2^-52, 5 log10(2); r1mach: the
+ * same in single precision; i1mach: SLATEC's sixteen integer constants (13 and 16 are 127 and 1023).
+ * An index outside the table gives 0. */
+TV_EXPORT double TV_CDECL _d1mach(int i);
+TV_EXPORT float TV_CDECL _r1mach(int i);
+TV_EXPORT int TV_CDECL _i1mach(int i);
+/* LAPACK's machine parameters for the letter cmach ('E', 'S', 'B', 'P', 'N', 'R', 'M', 'U', 'L',
+ * 'O', either case), as LAPACK defines them. */
+TV_EXPORT double TV_CDECL _dlamch(char cmach);
+TV_EXPORT float TV_CDECL _slamch(char cmach);
+/* 1 when ca and cb are the same letter regardless of case, else 0. */
+TV_EXPORT int TV_CDECL _lsame(char ca, char cb);
+/* IEEE special values: 1 +Infinity, 2 -Infinity, 3 quiet NaN, 4 quiet NaN with the sign bit set.
+ * Another index gives 0.0 and sets errno to EDOM. */
+TV_EXPORT double TV_CDECL _d1num(int i);
+/* The constants 1 sqrt 2, 2 sqrt 3, 3 sqrt 5, 4 sqrt 10, 5 cbrt 2, 6 cbrt 3, 7 2^(1/4), 8 ln 2,
+ * 9 ln 3, 10 ln 10, 11 log2 e, 12 log10 e, 13 pi, 14 pi/180, 15 1/pi, 16 pi^2, 17 sqrt pi,
+ * 18 Gamma(1/3), 19 Gamma(2/3), 20 e, 21 1/e, 22 e^2, 23 Euler's gamma, 24 ln pi, 25 the golden
+ * ratio phi, 26 e^gamma, 27 e^(pi/4), 28 sin 1, 29 cos 1, 30 0.9375482543158438, 31 zeta(3),
+ * 32 ln phi, 33 1/ln phi, 34 -ln(ln 2). Another index gives 0.0 and sets errno to EDOM. */
+TV_EXPORT double TV_CDECL _dconst(int i);
+/* The same with errno handed back in *err (0, or 33 for a bad index). */
+TV_EXPORT double TV_CDECL x_d1num(int i, int *err);
+TV_EXPORT double TV_CDECL x_dconst(int i, int *err);
+
 /* ---- MT19937 random numbers ------------------------------------------------------------------- */
+
+/* One process-wide stream, shared with the VBA layer and not locked. A stream never seeded starts
+ * from the seed 5489. _genrand_res53 gives a double in [0, 1) from the next two words. */
+TV_EXPORT void TV_CDECL _init_genrand(unsigned int s);
+TV_EXPORT unsigned int TV_CDECL _genrand_int32(void);
+TV_EXPORT int TV_CDECL _genrand_int31(void);
+TV_EXPORT double TV_CDECL _genrand_res53(void);
 
 /* ---- Real elementary functions and classification --------------------------------------------- */
 

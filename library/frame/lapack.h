@@ -35,6 +35,12 @@ void dtrsv_(const char *uplo, const char *trans, const char *diag, const int *n,
             const int *lda, double *x, const int *incx, fortran_strlen, fortran_strlen,
             fortran_strlen);
 
+// Machine parameters and the case-blind letter comparison. lsame_ returns a Fortran LOGICAL, whose
+// value for true depends on the run time (1 for gfortran, -1 for some others): test it against 0.
+double dlamch_(const char *cmach, fortran_strlen);
+float slamch_(const char *cmach, fortran_strlen);
+int lsame_(const char *ca, const char *cb, fortran_strlen, fortran_strlen);
+
 }  // extern "C"
 
 #endif

@@ -10,6 +10,13 @@ list(APPEND TV_CORE_SOURCES
 list(APPEND TV_CORE_HOOK_SOURCES frame/error_hooks.cpp)
 
 # Machine constants, constant table, MT19937
+list(APPEND TV_CORE_SOURCES
+  frame/machine_constants.cpp
+  frame/machine_constants_c.cpp
+  frame/machine_constants_vba.cpp
+  frame/mt19937.cpp
+  frame/mt19937_entries.cpp
+)
 
 # SAFEARRAY routines, marshalling, LAPACK drivers' VBA layer
 
