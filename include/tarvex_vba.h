@@ -11,6 +11,9 @@
 
 #include "tarvex.h"
 
+/* The array record: a VBA array argument is a SAFEARRAY ** (platform/safearray.h). */
+#include "safearray.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif

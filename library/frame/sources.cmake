@@ -19,6 +19,11 @@ list(APPEND TV_CORE_SOURCES
 )
 
 # SAFEARRAY routines, marshalling, LAPACK drivers' VBA layer
+list(APPEND TV_CORE_SOURCES
+  frame/work_memory.cpp
+  frame/safearray_routines.cpp
+  frame/array_marshalling.cpp
+)
 
 # Real elementary functions, complex arithmetic and complex functions
 

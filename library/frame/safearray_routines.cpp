@@ -1,0 +1,149 @@
+#include "safearray_routines.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "work_memory.h"
+
+namespace tv {
+
+namespace {
+
+// The descriptor of a vector block lies this many bytes into the block; the VARTYPE fills the last 4
+// of them.
+constexpr std::size_t header_bytes = 16;
+
+// The bound record of dimension dim (1 = leftmost), stored last dimension first. Read through a
+// pointer: the record is declared with one bound and allocated with cDims of them.
+const SAFEARRAYBOUND &bound_of(const SAFEARRAY *psa, unsigned int dim) {
+  const SAFEARRAYBOUND *bounds = psa->rgsabound;
+  return bounds[psa->cDims - dim];
+}
+
+HRESULT check_dimension(const SAFEARRAY *psa, unsigned int dim, const int *out) {
+  if (psa == nullptr || out == nullptr) return E_INVALIDARG;
+  if (dim == 0 || dim > psa->cDims) return DISP_E_BADINDEX;
+  return S_OK;
+}
+
+// The vectors made here and not yet destroyed, so that sa_destroy frees only its own blocks. A
+// vector is made and destroyed by the thread that uses it (the arrays of a call belong to its
+// thread), so each thread keeps its own short list and no lock is needed. Fixed-size storage: no
+// heap memory is held in thread-local storage.
+constexpr int max_live_vectors = 64;
+struct live_vectors {
+  const SAFEARRAY *entries[max_live_vectors];
+  int count;
+};
+thread_local live_vectors live = {{}, 0};
+
+bool remember(const SAFEARRAY *psa) {
+  if (live.count == max_live_vectors) return false;
+  live.entries[live.count++] = psa;
+  return true;
+}
+
+bool forget(const SAFEARRAY *psa) {
+  for (int i = 0; i < live.count; ++i) {
+    if (live.entries[i] == psa) {
+      live.entries[i] = live.entries[--live.count];
+      return true;
+    }
+  }
+  return false;
+}
+
+bool is_live(const SAFEARRAY *psa) {
+  for (int i = 0; i < live.count; ++i)
+    if (live.entries[i] == psa) return true;
+  return false;
+}
+
+}  // namespace
+
+HRESULT sa_get_ubound(const SAFEARRAY *psa, unsigned int dim, int *ub) {
+  HRESULT hr = check_dimension(psa, dim, ub);
+  if (hr != S_OK) return hr;
+  const SAFEARRAYBOUND &b = bound_of(psa, dim);
+  // lLbound + cElements - 1 in the descriptor's own 32-bit arithmetic, without signed overflow.
+  *ub = static_cast<std::int32_t>(static_cast<std::uint32_t>(b.lLbound) + b.cElements - 1u);
+  return S_OK;
+}
+
+HRESULT sa_get_lbound(const SAFEARRAY *psa, unsigned int dim, int *lb) {
+  HRESULT hr = check_dimension(psa, dim, lb);
+  if (hr != S_OK) return hr;
+  *lb = bound_of(psa, dim).lLbound;
+  return S_OK;
+}
+
+unsigned int sa_get_dim(const SAFEARRAY *psa) { return psa == nullptr ? 0u : psa->cDims; }
+
+HRESULT sa_access_data(SAFEARRAY *psa, void **data) {
+  if (psa == nullptr || data == nullptr) return E_INVALIDARG;
+  if (psa->cLocks == 0xFFFFu) {
+    *data = nullptr;
+    return E_UNEXPECTED;
+  }
+  ++psa->cLocks;
+  *data = psa->pvData;
+  return S_OK;
+}
+
+HRESULT sa_unaccess_data(SAFEARRAY *psa) {
+  if (psa == nullptr) return E_INVALIDARG;
+  if (psa->cLocks == 0) return E_UNEXPECTED;
+  --psa->cLocks;
+  return S_OK;
+}
+
+SAFEARRAY *sa_create_vector(VARTYPE vt, int lbound, unsigned int count) {
+  std::uint32_t size;
+  if (vt == VT_R8)
+    size = 8;
+  else if (vt == VT_I4)
+    size = 4;
+  else
+    return nullptr;
+  // 40 + count x size bytes on 32-bit targets (48 + ... on 64-bit ones), which must fit 32 bits.
+  const std::uint64_t bytes = header_bytes + sizeof(SAFEARRAY) + std::uint64_t{count} * size;
+  if (bytes > 0xFFFFFFFFu) return nullptr;
+  auto *block = static_cast<unsigned char *>(allocate_zeroed(static_cast<std::int64_t>(bytes), 1));
+  if (block == nullptr) return nullptr;
+  auto *psa = reinterpret_cast<SAFEARRAY *>(block + header_bytes);
+  if (!remember(psa)) {
+    release_block(block);
+    return nullptr;
+  }
+  const std::uint32_t vartype = vt;
+  std::memcpy(block + header_bytes - 4, &vartype, 4);
+  psa->cDims = 1;
+  psa->fFeatures = FADF_HAVEVARTYPE | FADF_CREATEVECTOR;
+  psa->cbElements = size;
+  psa->cLocks = 0;
+  psa->pvData = block + header_bytes + sizeof(SAFEARRAY);
+  psa->rgsabound[0].cElements = count;
+  psa->rgsabound[0].lLbound = lbound;
+  return psa;
+}
+
+HRESULT sa_destroy(SAFEARRAY *psa) {
+  if (psa == nullptr) return S_OK;
+  // Anything else may be a descriptor of the VBA host's (a callback that re-dimensioned the array it
+  // was given hands back a new one): reading or freeing memory around it is not ours to do.
+  if (!is_live(psa)) return E_INVALIDARG;
+  if (psa->cLocks != 0) return DISP_E_ARRAYISLOCKED;
+  if (psa->pvData != nullptr) {
+    if (psa->fFeatures & FADF_CREATEVECTOR) {
+      psa->fFeatures |= FADF_DATADELETED;
+    } else {
+      release_block(psa->pvData);
+      psa->pvData = nullptr;
+    }
+  }
+  forget(psa);
+  release_block(reinterpret_cast<unsigned char *>(psa) - header_bytes);
+  return S_OK;
+}
+
+}  // namespace tv
