@@ -42,6 +42,33 @@ TV_EXPORT double TV_STDCALL TvGenrandRes53(void);
 
 /* ---- LAPACK drivers ------------------------------------------------------------------------- */
 
+/* The C drivers for VBA callers. Matrices are two-dimensional Double arrays of any lower bounds,
+ * used in place (their first extent is the leading dimension, so a larger array holds the problem in
+ * its upper left corner); B may be a one-dimensional Double array when NRHS is 1; IPiv is a Long
+ * array, W and Ci Double arrays. Info: -k for the k-th argument of these lists (an array that is not
+ * there, too small, or of too narrow an element type included), -100/-101 when the first/second
+ * work array cannot be had, otherwise the C entry point's own Info (LAPACK's codes in the C
+ * numbering, reported on the standard error stream). Zero sizes return at once with Info 0. */
+TV_EXPORT double TV_STDCALL TvDlange(const char *norm, const int32_t *m, const int32_t *n,
+                                     SAFEARRAY **a, int32_t *info);
+TV_EXPORT double TV_STDCALL TvDlansy(const char *norm, const char *uplo, const int32_t *n,
+                                     SAFEARRAY **a, int32_t *info);
+TV_EXPORT void TV_STDCALL TvDgesv(const int32_t *n, SAFEARRAY **a, SAFEARRAY **ipiv, SAFEARRAY **b,
+                                  int32_t *info, const int32_t *nrhs);
+TV_EXPORT void TV_STDCALL TvDgecon(const char *norm, const int32_t *n, SAFEARRAY **a,
+                                   const double *anorm, double *rcond, int32_t *info);
+TV_EXPORT void TV_STDCALL TvDposv(const char *uplo, const int32_t *n, SAFEARRAY **a, SAFEARRAY **b,
+                                  int32_t *info, const int32_t *nrhs);
+TV_EXPORT void TV_STDCALL TvDpocon(const char *uplo, const int32_t *n, SAFEARRAY **a,
+                                   const double *anorm, double *rcond, int32_t *info);
+TV_EXPORT void TV_STDCALL TvDsyev(const char *jobz, const char *uplo, const int32_t *n, SAFEARRAY **a,
+                                  SAFEARRAY **w, int32_t *info);
+TV_EXPORT void TV_STDCALL TvDgels(const char *trans, const int32_t *m, const int32_t *n,
+                                  SAFEARRAY **a, SAFEARRAY **b, int32_t *info, const int32_t *nrhs);
+/* Job -1 does not look at Ci (it may be an undimensioned array). */
+TV_EXPORT void TV_STDCALL TvDgecov(const int32_t *job, const int32_t *n, SAFEARRAY **a,
+                                   SAFEARRAY **ci, int32_t *info);
+
 /* ---- Real elementary functions and classification ------------------------------------------ */
 
 /* ---- Complex arithmetic and complex elementary functions ------------------------------------ */

@@ -23,6 +23,7 @@ list(APPEND TV_CORE_SOURCES
   frame/work_memory.cpp
   frame/safearray_routines.cpp
   frame/array_marshalling.cpp
+  frame/lapack_vba.cpp
 )
 
 # Real elementary functions, complex arithmetic and complex functions

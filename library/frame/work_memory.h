@@ -21,6 +21,15 @@ void *allocate_zeroed(std::int64_t count, std::size_t size);
 // Returns a block of allocate_zeroed to the heap; NULL is ignored.
 void release_block(void *block);
 
+// A work array of an entry point, freed on every path out of it.
+struct held_block {
+  void *block;
+  explicit held_block(void *b) : block(b) {}
+  held_block(const held_block &) = delete;
+  held_block &operator=(const held_block &) = delete;
+  ~held_block() { release_block(block); }
+};
+
 }  // namespace tv
 
 #endif
