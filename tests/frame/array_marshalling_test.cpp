@@ -87,6 +87,20 @@ TEST(SaVectorData, NeverLeavesALockOnRefusal) {
   empty.descriptor()->pvData = saved;
 }
 
+// A descriptor that claims 2^31 elements (more than an int index reaches); only its bounds are read.
+TEST(SaVectorData, RefusesAnExtentBeyondTheIntRange) {
+  double storage[2] = {};
+  SAFEARRAY huge = {1, FADF_HAVEVARTYPE, 8, 0, storage, {{0x80000000u, 1}}};
+  int extent = 99, ld = 99, ncols = 99;
+  EXPECT_EQ(sa_vector_data(&huge, 1, &extent, 8), nullptr);
+  EXPECT_EQ(sa_matrix_data(&huge, sa_matrix_or_column, 1, 1, &ld, &ncols), nullptr);
+  EXPECT_EQ(huge.cLocks, 0u);
+  huge.rgsabound[0].cElements = 0x7FFFFFFFu;  // the largest extent an int holds is accepted
+  EXPECT_NE(sa_vector_data(&huge, 1, &extent, 8), nullptr);
+  EXPECT_EQ(extent, 0x7FFFFFFF);
+  EXPECT_EQ(sa_release_data(&huge, storage), S_OK);
+}
+
 TEST(SaMatrixData, EveryModeAgainstEveryShape) {
   const maker a10x3 = shaped(element::Double, {{1, 10}, {1, 3}});   // A(1 To 10, 1 To 3)
   const maker shifted = shaped(element::Double, {{-1, 2}, {5, 6}});  // A(-1 To 2, 5 To 6): 4 x 2
