@@ -89,9 +89,87 @@ TV_EXPORT double TV_CDECL _genrand_res53(void);
 
 /* ---- Real elementary functions and classification --------------------------------------------- */
 
+/* Special-function interface: each clears errno, computes, and hands errno back in *err
+ * (0, EDOM 33 or ERANGE 34). NaN in gives NaN out with err 0.
+ * x_factorial: n! rounded to the nearest double; a negative n counts as an unsigned number above
+ * 170 and gives +Infinity with ERANGE, like any n above 170. x_sqrt1pm1: sqrt(1 + x) - 1.
+ * x_powm1: x^y - 1. x_sin_pi, x_cos_pi: sin(pi x), cos(pi x); NaN with ERANGE for infinite x. */
+TV_EXPORT double TV_CDECL x_factorial(int n, int *err);
+TV_EXPORT double TV_CDECL x_sqrt1pm1(double x, int *err);
+TV_EXPORT double TV_CDECL x_powm1(double x, double y, int *err);
+TV_EXPORT double TV_CDECL x_sin_pi(double x, int *err);
+TV_EXPORT double TV_CDECL x_cos_pi(double x, int *err);
+
 /* ---- Complex arithmetic ----------------------------------------------------------------------- */
 
+/* Value forms return the record; _sub forms write it to *res, the last argument. Products and
+ * quotients are the textbook formulas without scaling: a quotient multiplies by the reciprocal of
+ * c^2 + d^2 (or of a real divisor). Powers are C99 cpow. */
+TV_EXPORT dcomplex TV_CDECL _cmplx(double re, double im);
+TV_EXPORT void TV_CDECL _cmplx_sub(double re, double im, dcomplex *res);
+TV_EXPORT dcomplex TV_CDECL _cpolar(double r, double theta);
+TV_EXPORT void TV_CDECL _cpolar_sub(double r, double theta, dcomplex *res);
+TV_EXPORT dcomplex TV_CDECL _cminus(dcomplex z);
+TV_EXPORT void TV_CDECL _cminus_sub(dcomplex z, dcomplex *res);
+TV_EXPORT void TV_CDECL _conj_sub(dcomplex z, dcomplex *res);
+TV_EXPORT void TV_CDECL _cproj_sub(dcomplex z, dcomplex *res);
+TV_EXPORT dcomplex TV_CDECL _cadd(dcomplex z, dcomplex w);
+TV_EXPORT void TV_CDECL _cadd_sub(dcomplex z, dcomplex w, dcomplex *res);
+TV_EXPORT dcomplex TV_CDECL _cdadd(dcomplex z, double d);
+TV_EXPORT void TV_CDECL _cdadd_sub(dcomplex z, double d, dcomplex *res);
+TV_EXPORT dcomplex TV_CDECL _csub(dcomplex z, dcomplex w);
+TV_EXPORT void TV_CDECL _csub_sub(dcomplex z, dcomplex w, dcomplex *res);
+TV_EXPORT dcomplex TV_CDECL _cdsub(dcomplex z, double d);
+TV_EXPORT void TV_CDECL _cdsub_sub(dcomplex z, double d, dcomplex *res);
+TV_EXPORT dcomplex TV_CDECL _dcsub(double d, dcomplex z);
+TV_EXPORT void TV_CDECL _dcsub_sub(double d, dcomplex z, dcomplex *res);
+TV_EXPORT dcomplex TV_CDECL _cmul(dcomplex z, dcomplex w);
+TV_EXPORT void TV_CDECL _cmul_sub(dcomplex z, dcomplex w, dcomplex *res);
+TV_EXPORT dcomplex TV_CDECL _cdmul(dcomplex z, double d);
+TV_EXPORT void TV_CDECL _cdmul_sub(dcomplex z, double d, dcomplex *res);
+TV_EXPORT dcomplex TV_CDECL _cdiv(dcomplex z, dcomplex w);
+TV_EXPORT void TV_CDECL _cdiv_sub(dcomplex z, dcomplex w, dcomplex *res);
+TV_EXPORT dcomplex TV_CDECL _cddiv(dcomplex z, double d);
+TV_EXPORT void TV_CDECL _cddiv_sub(dcomplex z, double d, dcomplex *res);
+TV_EXPORT dcomplex TV_CDECL _dcdiv(double d, dcomplex z);
+TV_EXPORT void TV_CDECL _dcdiv_sub(double d, dcomplex z, dcomplex *res);
+TV_EXPORT void TV_CDECL _cpow_sub(dcomplex z, dcomplex w, dcomplex *res);
+TV_EXPORT dcomplex TV_CDECL _cdpow(dcomplex z, double d);
+TV_EXPORT void TV_CDECL _cdpow_sub(dcomplex z, double d, dcomplex *res);
+TV_EXPORT dcomplex TV_CDECL _cipow(dcomplex z, int n);
+TV_EXPORT void TV_CDECL _cipow_sub(dcomplex z, int n, dcomplex *res);
+
 /* ---- Complex elementary functions ------------------------------------------------------------- */
+
+/* The C99 complex functions of the same names, passed through unchanged. */
+TV_EXPORT void TV_CDECL _csqrt_sub(dcomplex z, dcomplex *res);
+TV_EXPORT void TV_CDECL _cexp_sub(dcomplex z, dcomplex *res);
+TV_EXPORT void TV_CDECL _clog_sub(dcomplex z, dcomplex *res);
+TV_EXPORT void TV_CDECL _ccos_sub(dcomplex z, dcomplex *res);
+TV_EXPORT void TV_CDECL _csin_sub(dcomplex z, dcomplex *res);
+TV_EXPORT void TV_CDECL _ctan_sub(dcomplex z, dcomplex *res);
+TV_EXPORT void TV_CDECL _cacos_sub(dcomplex z, dcomplex *res);
+TV_EXPORT void TV_CDECL _casin_sub(dcomplex z, dcomplex *res);
+TV_EXPORT void TV_CDECL _catan_sub(dcomplex z, dcomplex *res);
+TV_EXPORT void TV_CDECL _ccosh_sub(dcomplex z, dcomplex *res);
+TV_EXPORT void TV_CDECL _csinh_sub(dcomplex z, dcomplex *res);
+TV_EXPORT void TV_CDECL _ctanh_sub(dcomplex z, dcomplex *res);
+TV_EXPORT void TV_CDECL _cacosh_sub(dcomplex z, dcomplex *res);
+TV_EXPORT void TV_CDECL _casinh_sub(dcomplex z, dcomplex *res);
+TV_EXPORT void TV_CDECL _catanh_sub(dcomplex z, dcomplex *res);
+
+/* The library's own: the principal cube root, exp(z) - 1, log(1 + z) and the cotangent, with errno
+ * in *err (the _sub forms take the result pointer just before err). A NaN part gives NaN with err 0;
+ * an infinite part gives ERANGE; ccot's poles give (NaN, NaN) with ERANGE; clog1p at -1 gives
+ * (NaN, NaN) with EDOM, and ERANGE (with the value) where |1 + z| < 2^-26. */
+TV_EXPORT dcomplex TV_CDECL x_ccbrt(dcomplex z, int *err);
+TV_EXPORT void TV_CDECL x_ccbrt_sub(dcomplex z, dcomplex *res, int *err);
+TV_EXPORT dcomplex TV_CDECL x_cexpm1(dcomplex z, int *err);
+TV_EXPORT void TV_CDECL x_cexpm1_sub(dcomplex z, dcomplex *res, int *err);
+TV_EXPORT dcomplex TV_CDECL x_clog1p(dcomplex z, int *err);
+TV_EXPORT void TV_CDECL x_clog1p_sub(dcomplex z, dcomplex *res, int *err);
+TV_EXPORT dcomplex TV_CDECL x_ccot(dcomplex z, int *err);
+TV_EXPORT void TV_CDECL x_ccot_sub(dcomplex z, dcomplex *res, int *err);
 
 /* ---- Special functions ------------------------------------------------------------------------ */
 

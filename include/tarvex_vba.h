@@ -71,7 +71,87 @@ TV_EXPORT void TV_STDCALL TvDgecov(const int32_t *job, const int32_t *n, SAFEARR
 
 /* ---- Real elementary functions and classification ------------------------------------------ */
 
+/* The classification answers a VBA Boolean: -1 true, 0 false. */
+TV_EXPORT VARIANT_BOOL TV_STDCALL TvIsFinite(const double *x);
+TV_EXPORT VARIANT_BOOL TV_STDCALL TvIsInf(const double *x);
+TV_EXPORT VARIANT_BOOL TV_STDCALL TvIsNan(const double *x);
+TV_EXPORT VARIANT_BOOL TV_STDCALL TvIsNormal(const double *x);
+TV_EXPORT VARIANT_BOOL TV_STDCALL TvSignbit(const double *x);
+
+/* Info is -1 (and the result NaN) for an argument outside the domain, 1 when the function set
+ * errno (overflow, pole, underflow), 0 otherwise. TvAtan2 and TvAcosh refuse their argument the
+ * same way but never answer 1; TvAtan2 refuses X = Y = 0 with the result 0. TvFma rounds X*Y before
+ * adding Z. */
+TV_EXPORT double TV_STDCALL TvFactorial(const int32_t *n, int32_t *info);
+TV_EXPORT double TV_STDCALL TvFma(const double *x, const double *y, const double *z);
+TV_EXPORT double TV_STDCALL TvHypot(const double *x, const double *y, int32_t *info);
+TV_EXPORT double TV_STDCALL TvCbrt(const double *x);
+TV_EXPORT double TV_STDCALL TvExpm1(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvExp2(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvLog1p(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvLog2(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvLog10(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvSqrt1pm1(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvPowm1(const double *x, const double *y, int32_t *info);
+TV_EXPORT double TV_STDCALL TvSinpi(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvCospi(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvAcos(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvAsin(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvAtan2(const double *y, const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvCosh(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvSinh(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvTanh(const double *x);
+TV_EXPORT double TV_STDCALL TvAcosh(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvAsinh(const double *x);
+TV_EXPORT double TV_STDCALL TvAtanh(const double *x, int32_t *info);
+
 /* ---- Complex arithmetic and complex elementary functions ------------------------------------ */
+
+/* Complex numbers are the dcomplex record (a VBA type of two Doubles), by reference; complex results
+ * are returned by value. As the C operations of the same names. */
+TV_EXPORT double TV_STDCALL TvCreal(const dcomplex *z);
+TV_EXPORT double TV_STDCALL TvCimag(const dcomplex *z);
+TV_EXPORT double TV_STDCALL TvCabs(const dcomplex *z);
+TV_EXPORT double TV_STDCALL TvCarg(const dcomplex *z);
+TV_EXPORT dcomplex TV_STDCALL TvConj(const dcomplex *z);
+TV_EXPORT dcomplex TV_STDCALL TvCproj(const dcomplex *z);
+TV_EXPORT dcomplex TV_STDCALL TvCmplx(const double *re, const double *im);
+TV_EXPORT dcomplex TV_STDCALL TvCpolar(const double *r, const double *theta);
+TV_EXPORT dcomplex TV_STDCALL TvCminus(const dcomplex *z);
+TV_EXPORT dcomplex TV_STDCALL TvCadd(const dcomplex *z1, const dcomplex *z2);
+TV_EXPORT dcomplex TV_STDCALL TvCdadd(const dcomplex *z, const double *d);
+TV_EXPORT dcomplex TV_STDCALL TvCsub(const dcomplex *z1, const dcomplex *z2);
+TV_EXPORT dcomplex TV_STDCALL TvCdsub(const dcomplex *z, const double *d);
+TV_EXPORT dcomplex TV_STDCALL TvDcsub(const double *d, const dcomplex *z);
+TV_EXPORT dcomplex TV_STDCALL TvCmul(const dcomplex *z1, const dcomplex *z2);
+TV_EXPORT dcomplex TV_STDCALL TvCdmul(const dcomplex *z, const double *d);
+TV_EXPORT dcomplex TV_STDCALL TvCdiv(const dcomplex *z1, const dcomplex *z2);
+TV_EXPORT dcomplex TV_STDCALL TvCddiv(const dcomplex *z, const double *d);
+TV_EXPORT dcomplex TV_STDCALL TvDcdiv(const double *d, const dcomplex *z);
+TV_EXPORT dcomplex TV_STDCALL TvCpow(const dcomplex *z1, const dcomplex *z2);
+TV_EXPORT dcomplex TV_STDCALL TvCdpow(const dcomplex *z, const double *d);
+TV_EXPORT dcomplex TV_STDCALL TvCipow(const dcomplex *z, const int32_t *n);
+
+/* The C99 functions, without Info; the library's own four with Info 1 when errno was set. */
+TV_EXPORT dcomplex TV_STDCALL TvCsqrt(const dcomplex *z);
+TV_EXPORT dcomplex TV_STDCALL TvCcbrt(const dcomplex *z, int32_t *info);
+TV_EXPORT dcomplex TV_STDCALL TvCexp(const dcomplex *z);
+TV_EXPORT dcomplex TV_STDCALL TvClog(const dcomplex *z);
+TV_EXPORT dcomplex TV_STDCALL TvCexpm1(const dcomplex *z, int32_t *info);
+TV_EXPORT dcomplex TV_STDCALL TvClog1p(const dcomplex *z, int32_t *info);
+TV_EXPORT dcomplex TV_STDCALL TvCcos(const dcomplex *z);
+TV_EXPORT dcomplex TV_STDCALL TvCsin(const dcomplex *z);
+TV_EXPORT dcomplex TV_STDCALL TvCtan(const dcomplex *z);
+TV_EXPORT dcomplex TV_STDCALL TvCacos(const dcomplex *z);
+TV_EXPORT dcomplex TV_STDCALL TvCasin(const dcomplex *z);
+TV_EXPORT dcomplex TV_STDCALL TvCatan(const dcomplex *z);
+TV_EXPORT dcomplex TV_STDCALL TvCcosh(const dcomplex *z);
+TV_EXPORT dcomplex TV_STDCALL TvCsinh(const dcomplex *z);
+TV_EXPORT dcomplex TV_STDCALL TvCtanh(const dcomplex *z);
+TV_EXPORT dcomplex TV_STDCALL TvCacosh(const dcomplex *z);
+TV_EXPORT dcomplex TV_STDCALL TvCasinh(const dcomplex *z);
+TV_EXPORT dcomplex TV_STDCALL TvCatanh(const dcomplex *z);
+TV_EXPORT dcomplex TV_STDCALL TvCcot(const dcomplex *z, int32_t *info);
 
 /* ---- Special functions ---------------------------------------------------------------------- */
 

@@ -27,5 +27,16 @@ list(APPEND TV_CORE_SOURCES
 )
 
 # Real elementary functions, complex arithmetic and complex functions
+list(APPEND TV_CORE_SOURCES
+  frame/elementary.cpp
+  frame/elementary_x.cpp
+  frame/elementary_vba.cpp
+  frame/c99_complex.c
+  frame/complex_arithmetic.cpp
+  frame/complex_arithmetic_vba.cpp
+  frame/complex_functions.cpp
+  frame/complex_functions_x.cpp
+  frame/complex_functions_vba.cpp
+)
 
 # Special functions
