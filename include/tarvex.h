@@ -181,6 +181,23 @@ TV_EXPORT void TV_CDECL x_ccot_sub(dcomplex z, dcomplex *res, int *err);
 
 /* ---- Piecewise cubic Hermite interpolation ---------------------------------------------------- */
 
+/* Data points x[0] < x[1] < ... < x[n-1] with values f and derivatives d; the i-th value of f and d
+ * is element i*incfd (incfd >= 1, so f and d may be rows of a column-major matrix). */
+
+/* d := the derivatives of the cubic spline through (x, f) with the not-a-knot condition at both
+ * ends; wk holds nwk >= 2n doubles. info 1: the spline's system is singular. */
+TV_EXPORT void TV_CDECL _pchse(int n, double *x, double *f, double *d, int incfd, double *wk,
+                               int nwk, int *info);
+/* fe[j] := the piecewise cubic at xe[j], j = 0..ne-1. A true skip (lowest bit 1) vouches that x is
+ * strictly increasing, so that it is not scanned again. info k > 0: k points lay outside
+ * [x[0], x[n-1]] and were extrapolated (fe is complete). */
+TV_EXPORT void TV_CDECL _pchfe(int n, double *x, double *f, double *d, int incfd, int skip, int ne,
+                               double *xe, double *fe, int *info);
+/* The integral of the piecewise cubic from a to b (0.0 after an argument error); skip as for
+ * _pchfe. info 1, 2, 3: a, b, both outside [x[0], x[n-1]] (the end cubics are extended). */
+TV_EXPORT double TV_CDECL _pchia(int n, double *x, double *f, double *d, int incfd, int skip,
+                                 double a, double b, int *info);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,74 @@
+// DPCHIA: the integral of the piecewise cubic Hermite function from A to B. Whole intervals are
+// summed by DPCHID, the partial ones at either end by DCHFIE; limits outside [X(1), X(N)] are
+// allowed (the end cubics are extended) and reported as warnings.
+#include "pchip.h"
+
+#include <algorithm>
+
+namespace {
+
+const int dpchid_failed = 4;
+
+}  // namespace
+
+double DPCHIA(const int *n, const double *x, const double *f, const double *d, const int *incfd,
+              int *skip, const double *a, const double *b, int *ierr) {
+  const int nn = *n;
+  *ierr = tv::pchip_data_error(nn, x, *incfd, *skip);
+  if (*ierr != 0) {
+    tv::pchip_arg_error("DPCHIA", *ierr);
+    return 0.0;
+  }
+  *skip = -1;
+
+  auto X = [x](int i) { return x[i - 1]; };
+  const tv::strided_values<const double> F{f, *incfd};
+  const tv::strided_values<const double> D{d, *incfd};
+  // The integral of the cubic on interval (il, ir) from lo to hi.
+  auto piece = [&](int il, int ir, double lo, double hi) {
+    return DCHFIE(&x[il - 1], &x[ir - 1], &F(il), &F(ir), &D(il), &D(ir), &lo, &hi);
+  };
+
+  *ierr = 0;
+  if (*a < X(1) || *a > X(nn)) *ierr += 1;
+  if (*b < X(1) || *b > X(nn)) *ierr += 2;
+
+  if (*a == *b) return 0.0;
+
+  const double xa = std::min(*a, *b);
+  const double xb = std::max(*a, *b);
+
+  // Both limits at or left of X(2): the first cubic, extended to the left where needed; both at
+  // or right of X(N-1): the last one.
+  if (xb <= X(2)) return piece(1, 2, *a, *b);
+  if (xa >= X(nn - 1)) return piece(nn - 1, nn, *a, *b);
+
+  // IA: the first data point at or right of xa; IB: the last one at or left of xb.
+  int ia = 1;
+  for (int i = 1; i <= nn - 1; ++i)
+    if (xa > X(i)) ia = i + 1;
+  int ib = nn;
+  for (int i = nn; i >= ia; --i)
+    if (xb < X(i)) ib = i - 1;
+
+  if (ib < ia) return piece(ib, ia, *a, *b);  // both limits inside the interval (X(IB), X(IA))
+
+  double value = 0.0;
+  if (ib > ia) {
+    int ierd = 0;
+    value = DPCHID(n, x, f, d, incfd, skip, &ia, &ib, &ierd);
+    if (ierd != 0) {
+      *ierr = dpchid_failed;
+      return value;
+    }
+  }
+  if (xa < X(ia)) {
+    const int il = std::max(1, ia - 1);
+    value += piece(il, il + 1, xa, X(ia));
+  }
+  if (xb > X(ib)) {
+    const int ir = std::min(ib + 1, nn);
+    value += piece(ir - 1, ir, X(ib), xb);
+  }
+  return *a > *b ? -value : value;
+}

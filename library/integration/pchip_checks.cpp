@@ -1,0 +1,31 @@
+// Argument checks shared by the piecewise cubic Hermite drivers.
+#include "error_hooks.h"
+#include "pchip.h"
+
+#include <cstring>
+
+namespace tv {
+
+bool strictly_increasing(int n, const double *x) {
+  // Written as "not greater" so that a NaN abscissa is refused rather than let through.
+  for (int i = 1; i < n; ++i)
+    if (!(x[i] > x[i - 1])) return false;
+  return true;
+}
+
+int pchip_data_error(int n, const double *x, int incfd, int skip) {
+  // The published drivers leave out the tests of N and INCFD together with the scan of X when
+  // SKIP is set; a stale SKIP with N = 1 then reads X(2), and INCFD <= 0 addresses F and D before
+  // their start. The two tests cost nothing, so they are always made.
+  if (n < 2) return -1;
+  if (incfd < 1) return -5;
+  if ((skip & 1) == 0 && !strictly_increasing(n, x)) return -2;
+  return 0;
+}
+
+void pchip_arg_error(const char *name, int ierr) {
+  const int k = -ierr;
+  arg_error_hook(name, &k, static_cast<int>(std::strlen(name)));
+}
+
+}  // namespace tv

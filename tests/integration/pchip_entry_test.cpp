@@ -1,0 +1,229 @@
+// The C entry points _pchse, _pchfe and _pchia: their own code tables with the exact report on the
+// standard error stream, the checks that a set skip no longer bypasses, and results that reach the
+// caller through each form.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "capture.h"
+#include "tarvex.h"
+
+namespace {
+
+const double nan = std::numeric_limits<double>::quiet_NaN();
+
+// y = x^3 - 2x + 1 with y' = 3x^2 - 2; its integral from a to b.
+double p(double x) { return x * x * x - 2 * x + 1; }
+double dp(double x) { return 3 * x * x - 2; }
+double integral(double a, double b) {
+  auto P = [](double x) { return x * x * x * x / 4 - x * x + x; };
+  return P(b) - P(a);
+}
+
+struct sample {
+  std::vector<double> x{-1.0, 0.0, 0.5, 1.5, 2.0};
+  std::vector<double> f, d;
+  sample() {
+    for (double t : x) {
+      f.push_back(p(t));
+      d.push_back(dp(t));
+    }
+  }
+  int n() const { return static_cast<int>(x.size()); }
+};
+
+std::string illegal(const char *name, int k) {
+  return "** On entry to " + std::string(name) + ", parameter number " + std::to_string(k) +
+         " had an illegal value\n";
+}
+
+std::string warning(const char *name, int code) {
+  return "** Error number " + std::to_string(code) + " occurred in " + std::string(name) + "\n";
+}
+
+struct code_case {
+  const char *what;
+  int expected_info;
+  std::string expected_report;
+  std::function<int()> call;  // makes the call on fresh data and returns its info
+};
+
+std::vector<code_case> code_cases() {
+  return {
+      // _pchse: DPCHSP's -3, -4, -7, -9 are our -1, -2, -5, -7.
+      {"_pchse: n = 1", -1, illegal("pchse", 1),
+       [] { sample s; std::vector<double> wk(10); int info = 0;
+            _pchse(1, s.x.data(), s.f.data(), s.d.data(), 1, wk.data(), 10, &info); return info; }},
+      {"_pchse: x = (0, 1, 1)", -2, illegal("pchse", 2),
+       [] { double x[3] = {0, 1, 1}, f[3] = {1, 2, 3}, d[3], wk[6]; int info = 0;
+            _pchse(3, x, f, d, 1, wk, 6, &info); return info; }},
+      {"_pchse: incfd = 0", -5, illegal("pchse", 5),
+       [] { sample s; std::vector<double> wk(10); int info = 0;
+            _pchse(s.n(), s.x.data(), s.f.data(), s.d.data(), 0, wk.data(), 10, &info); return info; }},
+      {"_pchse: nwk = 2n - 1", -7, illegal("pchse", 7),
+       [] { sample s; std::vector<double> wk(10); int info = 0;
+            _pchse(s.n(), s.x.data(), s.f.data(), s.d.data(), 1, wk.data(), 9, &info); return info; }},
+      // _pchfe: DPCHFE's codes are already ours.
+      {"_pchfe: n = 1", -1, illegal("pchfe", 1),
+       [] { sample s; double xe = 0, fe = 0; int info = 0;
+            _pchfe(1, s.x.data(), s.f.data(), s.d.data(), 1, 0, 1, &xe, &fe, &info); return info; }},
+      {"_pchfe: n = 1 with skip set", -1, illegal("pchfe", 1),
+       [] { sample s; double xe = 0, fe = 0; int info = 0;
+            _pchfe(1, s.x.data(), s.f.data(), s.d.data(), 1, 1, 1, &xe, &fe, &info); return info; }},
+      {"_pchfe: unsorted x", -2, illegal("pchfe", 2),
+       [] { double x[3] = {0, 2, 1}, f[3] = {1, 2, 3}, xe = 0, fe = 0; int info = 0;
+            _pchfe(3, x, f, f, 1, 0, 1, &xe, &fe, &info); return info; }},
+      {"_pchfe: incfd = -1 with skip set", -5, illegal("pchfe", 5),
+       [] { sample s; double xe = 0, fe = 0; int info = 0;
+            _pchfe(s.n(), s.x.data(), s.f.data(), s.d.data(), -1, -1, 1, &xe, &fe, &info); return info; }},
+      {"_pchfe: ne = 0", -7, illegal("pchfe", 7),
+       [] { sample s; double xe = 0, fe = 0; int info = 0;
+            _pchfe(s.n(), s.x.data(), s.f.data(), s.d.data(), 1, 0, 0, &xe, &fe, &info); return info; }},
+      {"_pchfe: two of five points beyond x[n-1]", 2, warning("pchfe", 2),
+       [] { sample s; double xe[5] = {-0.5, 2.5, 1.0, 3.0, 0.0}, fe[5]; int info = 0;
+            _pchfe(s.n(), s.x.data(), s.f.data(), s.d.data(), 1, 0, 5, xe, fe, &info); return info; }},
+      // _pchia: DPCHIA's codes are already ours.
+      {"_pchia: n = 1 with skip set", -1, illegal("pchia", 1),
+       [] { sample s; int info = 0;
+            _pchia(1, s.x.data(), s.f.data(), s.d.data(), 1, 1, 0, 1, &info); return info; }},
+      {"_pchia: unsorted x", -2, illegal("pchia", 2),
+       [] { double x[3] = {0, 2, 1}, f[3] = {1, 2, 3}; int info = 0;
+            _pchia(3, x, f, f, 1, 0, 0, 1, &info); return info; }},
+      {"_pchia: incfd = 0 with skip set", -5, illegal("pchia", 5),
+       [] { sample s; int info = 0;
+            _pchia(s.n(), s.x.data(), s.f.data(), s.d.data(), 0, -1, 0, 1, &info); return info; }},
+      {"_pchia: a left of the data", 1, warning("pchia", 1),
+       [] { sample s; int info = 0;
+            _pchia(s.n(), s.x.data(), s.f.data(), s.d.data(), 1, 0, -2, 1, &info); return info; }},
+      {"_pchia: b right of the data", 2, warning("pchia", 2),
+       [] { sample s; int info = 0;
+            _pchia(s.n(), s.x.data(), s.f.data(), s.d.data(), 1, 0, 1, 2.5, &info); return info; }},
+      {"_pchia: a = b = x[0] - 1", 3, warning("pchia", 3),
+       [] { sample s; int info = 0;
+            _pchia(s.n(), s.x.data(), s.f.data(), s.d.data(), 1, 0, -2, -2, &info); return info; }},
+  };
+}
+
+TEST(PchipEntryPoints, EveryCodeIsReportedExactly) {
+  tvtest::scoped_language language("en");
+  for (const code_case &c : code_cases()) {
+    int info = 0;
+    const std::string out = tvtest::capture_stderr([&] { info = c.call(); });
+    EXPECT_EQ(info, c.expected_info) << c.what;
+    EXPECT_EQ(out, c.expected_report) << c.what;
+  }
+}
+
+TEST(PchipEntryPoints, ReportsInJapanese) {
+  tvtest::scoped_language language("ja");
+  sample s;
+  int info = 0;
+  const std::string out = tvtest::capture_stderr(
+      [&] { _pchse(1, s.x.data(), s.f.data(), s.d.data(), 1, nullptr, 0, &info); });
+  EXPECT_EQ(info, -1);
+  EXPECT_EQ(out, tvtest::to_shift_jis("** pchseの呼び出しで第1パラメータの値が正しくありません\n"));
+}
+
+TEST(PchipEntryPoints, ArgumentErrorsWriteNoOutput) {
+  sample s;
+  std::vector<double> d(s.x.size(), 42.0), fe{42.0};
+  double xe = 0.5;
+  int info = 0;
+  tvtest::capture_stderr([&] {
+    std::vector<double> wk(10);
+    _pchse(s.n(), s.x.data(), s.f.data(), d.data(), 1, wk.data(), 9, &info);
+  });
+  EXPECT_EQ(info, -7);
+  EXPECT_EQ(d, std::vector<double>(s.x.size(), 42.0));
+  tvtest::capture_stderr(
+      [&] { _pchfe(s.n(), s.x.data(), s.f.data(), s.d.data(), 0, 1, 1, &xe, fe.data(), &info); });
+  EXPECT_EQ(info, -5);
+  EXPECT_EQ(fe[0], 42.0);
+  double v = -1;
+  tvtest::capture_stderr(
+      [&] { v = _pchia(1, s.x.data(), s.f.data(), s.d.data(), 1, 1, 0.0, 1.0, &info); });
+  EXPECT_EQ(info, -1);
+  EXPECT_EQ(v, 0.0);
+}
+
+TEST(PchipEntryPoints, SplineEvaluationAndIntegralOfACubic) {
+  // The not-a-knot spline of a cubic is the cubic: its slopes, values and integrals, each form
+  // silent on success.
+  sample s;
+  std::vector<double> d(s.x.size(), nan), wk(2 * s.x.size());
+  int info = 99;
+  std::string out = tvtest::capture_stderr([&] {
+    _pchse(s.n(), s.x.data(), s.f.data(), d.data(), 1, wk.data(), static_cast<int>(wk.size()), &info);
+  });
+  EXPECT_EQ(info, 0);
+  EXPECT_EQ(out, "");
+  for (size_t i = 0; i < d.size(); ++i) EXPECT_NEAR(d[i], s.d[i], 1e-13) << i;
+
+  const std::vector<double> xe{-1.0, -0.25, 0.7, 1.9, 2.0};
+  std::vector<double> fe(xe.size(), nan);
+  out = tvtest::capture_stderr([&] {
+    _pchfe(s.n(), s.x.data(), s.f.data(), d.data(), 1, 0, 5, const_cast<double *>(xe.data()),
+           fe.data(), &info);
+  });
+  EXPECT_EQ(info, 0);
+  EXPECT_EQ(out, "");
+  for (size_t i = 0; i < xe.size(); ++i) EXPECT_NEAR(fe[i], p(xe[i]), 1e-13) << xe[i];
+
+  double v = 0;
+  out = tvtest::capture_stderr(
+      [&] { v = _pchia(s.n(), s.x.data(), s.f.data(), d.data(), 1, 0, 1.75, -0.6, &info); });
+  EXPECT_EQ(info, 0);
+  EXPECT_EQ(out, "");
+  EXPECT_NEAR(v, integral(1.75, -0.6), 1e-13);
+}
+
+TEST(PchipEntryPoints, WarningsStillGiveTheResults) {
+  sample s;
+  double xe[5] = {-0.5, 2.5, 1.0, 3.0, 0.0}, fe[5] = {nan, nan, nan, nan, nan};
+  int info = 0;
+  tvtest::capture_stderr(
+      [&] { _pchfe(s.n(), s.x.data(), s.f.data(), s.d.data(), 1, 0, 5, xe, fe, &info); });
+  EXPECT_EQ(info, 2);
+  for (int i = 0; i < 5; ++i) EXPECT_NEAR(fe[i], p(xe[i]), 1e-12) << "extended end cubic, " << xe[i];
+
+  struct row {
+    double a, b;
+    int info;
+  } rows[] = {{-3.0, 1.0, 1}, {0.5, 4.0, 2}, {5.0, -2.5, 3}, {1.2, 1.2, 0}, {-2.0, -2.0, 3}};
+  for (const row &r : rows) {
+    double v = nan;
+    tvtest::capture_stderr(
+        [&] { v = _pchia(s.n(), s.x.data(), s.f.data(), s.d.data(), 1, 0, r.a, r.b, &info); });
+    EXPECT_EQ(info, r.info) << r.a << " " << r.b;
+    EXPECT_NEAR(v, integral(r.a, r.b), 1e-12 * std::fmax(1, std::fabs(v))) << r.a << " " << r.b;
+  }
+}
+
+TEST(PchipEntryPoints, StridedRowsOfAMatrix) {
+  // f and d as rows 0 and 2 of a 3-row column-major matrix, incfd 3; row 1 holds decoys.
+  sample s;
+  const int n = s.n(), inc = 3;
+  std::vector<double> m(3 * n, 1e300);
+  for (int i = 0; i < n; ++i) m[3 * i] = s.f[i];
+  std::vector<double> wk(2 * n);
+  int info = 9;
+  _pchse(n, s.x.data(), m.data(), m.data() + 2, inc, wk.data(), 2 * n, &info);
+  ASSERT_EQ(info, 0);
+  for (int i = 0; i < n; ++i) {
+    EXPECT_NEAR(m[3 * i + 2], s.d[i], 1e-13) << i;
+    EXPECT_EQ(m[3 * i + 1], 1e300) << i;
+  }
+  double xe = 0.25, fe = nan;
+  _pchfe(n, s.x.data(), m.data(), m.data() + 2, inc, 0, 1, &xe, &fe, &info);
+  EXPECT_EQ(info, 0);
+  EXPECT_NEAR(fe, p(0.25), 1e-13);
+  EXPECT_NEAR(_pchia(n, s.x.data(), m.data(), m.data() + 2, inc, 1, -1.0, 2.0, &info),
+              integral(-1.0, 2.0), 1e-13);
+  EXPECT_EQ(info, 0);
+}
+
+}  // namespace
