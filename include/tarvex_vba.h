@@ -163,6 +163,21 @@ TV_EXPORT dcomplex TV_STDCALL TvCcot(const dcomplex *z, int32_t *info);
 
 /* ---- Piecewise cubic Hermite interpolation -------------------------------------------------- */
 
+/* As _pchse, _pchfe and _pchia (tarvex.h) over VBA arrays: F and D are read (and D written) from
+ * element Off (0-based from the array's first element, whatever its lower bound), with stride
+ * Incfd, so each needs (N-1)*Incfd + Off + 1 elements. Skip is a VBA Boolean (any non-zero value is
+ * true). Info -k names the k-th argument; -100: the work array could not be allocated. */
+TV_EXPORT void TV_STDCALL TvPchse(const int32_t *n, SAFEARRAY **x, SAFEARRAY **f, SAFEARRAY **d,
+                                  int32_t *info, const int32_t *off, const int32_t *incfd);
+TV_EXPORT void TV_STDCALL TvPchfe(const int32_t *n, SAFEARRAY **x, SAFEARRAY **f, SAFEARRAY **d,
+                                  const int32_t *ne, SAFEARRAY **xe, SAFEARRAY **fe, int32_t *info,
+                                  const VARIANT_BOOL *skip, const int32_t *off,
+                                  const int32_t *incfd);
+TV_EXPORT double TV_STDCALL TvPchia(const int32_t *n, SAFEARRAY **x, SAFEARRAY **f, SAFEARRAY **d,
+                                    const double *a, const double *b, int32_t *info,
+                                    const VARIANT_BOOL *skip, const int32_t *off,
+                                    const int32_t *incfd);
+
 #ifdef __cplusplus
 }
 #endif

@@ -15,4 +15,5 @@ list(APPEND TV_CORE_SOURCES
   integration/dpchid.cpp
   integration/dchfie.cpp
   integration/pchip_c.cpp
+  integration/pchip_vba.cpp
 )
