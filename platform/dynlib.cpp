@@ -67,14 +67,19 @@ const char *dynlib_suffix() {
 #endif
 }
 
-dynlib_handle dynlib_open(const char *base_name, const void *anchor) {
+dynlib_handle dynlib_open(const char *base_name, const void *anchor) noexcept {
   if (base_name == nullptr || *base_name == '\0' || has_separator(base_name)) return nullptr;
-  std::string file = std::string(base_name) + dynlib_suffix();
-  std::string folder = module_folder(anchor);
-  if (!folder.empty()) {
-    if (dynlib_handle lib = load_file(folder + file, true)) return lib;
+  // The error report calls this from inside C entry points: no exception may leave it.
+  try {
+    std::string file = std::string(base_name) + dynlib_suffix();
+    std::string folder = module_folder(anchor);
+    if (!folder.empty()) {
+      if (dynlib_handle lib = load_file(folder + file, true)) return lib;
+    }
+    return load_file(file, false);
+  } catch (...) {
+    return nullptr;
   }
-  return load_file(file, false);
 }
 
 void *dynlib_symbol(dynlib_handle lib, const char *name) {

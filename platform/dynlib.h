@@ -15,7 +15,7 @@ const char *dynlib_suffix();
 // (the address of any function of the asking module), then on the system's search path; never in
 // the current folder, where a planted library could otherwise be picked up. Returns nullptr when
 // it cannot be loaded. A base name holding a path separator is refused.
-dynlib_handle dynlib_open(const char *base_name, const void *anchor);
+dynlib_handle dynlib_open(const char *base_name, const void *anchor) noexcept;
 
 // The address of the export `name`, or nullptr.
 void *dynlib_symbol(dynlib_handle lib, const char *name);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <unordered_set>
 
 #include "work_memory.h"
 
@@ -28,36 +29,22 @@ HRESULT check_dimension(const SAFEARRAY *psa, unsigned int dim, const int *out) 
 
 // The vectors made here and not yet destroyed, so that sa_destroy frees only its own blocks. A
 // vector is made and destroyed by the thread that uses it (the arrays of a call belong to its
-// thread), so each thread keeps its own short list and no lock is needed. Fixed-size storage: no
-// heap memory is held in thread-local storage.
-constexpr int max_live_vectors = 64;
-struct live_vectors {
-  const SAFEARRAY *entries[max_live_vectors];
-  int count;
-};
-thread_local live_vectors live = {{}, 0};
+// thread), so each thread keeps its own set and no lock is needed. The set has no fixed limit: a
+// vector the host destroys itself leaves its entry behind, and a bounded list would run full.
+thread_local std::unordered_set<const SAFEARRAY *> live;
 
 bool remember(const SAFEARRAY *psa) {
-  if (live.count == max_live_vectors) return false;
-  live.entries[live.count++] = psa;
-  return true;
-}
-
-bool forget(const SAFEARRAY *psa) {
-  for (int i = 0; i < live.count; ++i) {
-    if (live.entries[i] == psa) {
-      live.entries[i] = live.entries[--live.count];
-      return true;
-    }
+  try {
+    live.insert(psa);
+    return true;
+  } catch (...) {  // no memory for the entry: the caller frees the block and answers NULL
+    return false;
   }
-  return false;
 }
 
-bool is_live(const SAFEARRAY *psa) {
-  for (int i = 0; i < live.count; ++i)
-    if (live.entries[i] == psa) return true;
-  return false;
-}
+bool forget(const SAFEARRAY *psa) { return live.erase(psa) != 0; }
+
+bool is_live(const SAFEARRAY *psa) { return live.count(psa) != 0; }
 
 }  // namespace
 

@@ -126,6 +126,17 @@ std::vector<report_case> report_cases() {
          _dgels('N', 3, 2, 1, 3, a, 3, b, work, 64, &info);
          return info;
        }},
+      {"dgels: a bad trans letter is -1", "dgels", -1,
+       [] {
+         double a[6] = {1, 1, 1, 0, 1, 2}, b[3] = {1, 2, 4}, work[64];
+         int info = 0;
+         _dgels('C', 3, 2, 1, 3, a, 3, b, work, 64, &info);
+         return info;
+       }},
+      {"dsyev: a bad uplo letter is -2", "dsyev", -2,
+       [] { spd_system s; _dsyev('N', 'X', 2, 2, s.a, s.w, s.work, 16, &s.info); return s.info; }},
+      {"dpocon: a bad uplo letter is -1", "dpocon", -1,
+       [] { spd_system s; _dpocon('X', 2, 2, s.a, 4, &s.rcond, s.work, s.iwork, &s.info); return s.info; }},
       {"dgecov: job n+1 is -1", "dgecov", -1,
        [] { double a[4] = {2, 0, 1, 1}, ci[2]; int info = 0; _dgecov(3, 2, 2, a, ci, &info); return info; }},
       {"dgecov: n < 0 with job -1 is -2", "dgecov", -2,
@@ -153,13 +164,16 @@ TEST(LapackDrivers, EveryRenumberingRowIsReportedExactly) {
   }
 }
 
-// LAPACK's own error handler would print and stop the process; ours lets the info come back.
-TEST(LapackDrivers, ProcessSurvivesAnIllegalArgument) {
+// LAPACK's own error handler prints and stops the process with status 0, which would pass for
+// success; the entry points never let LAPACK reach it. Every case runs in a child that must come
+// back with the expected infos and exit with its own code.
+TEST(LapackDrivers, ProcessSurvivesEveryIllegalArgument) {
   EXPECT_EXIT(
       {
-        spd_system s;
-        _dgesv(2, 1, 1, s.a, s.ipiv, 2, s.b, &s.info);
-        std::exit(s.info == -3 ? 42 : 1);
+        int wrong = 0;
+        for (const report_case &c : report_cases())
+          if (c.call() != c.expected_info) ++wrong;
+        std::exit(wrong == 0 ? 42 : 1);
       },
       ::testing::ExitedWithCode(42), "");
 }
@@ -189,6 +203,10 @@ TEST(LapackDrivers, Norms) {
   for (char unknown : {'X', 'N', '2', '\0'}) {
     EXPECT_TRUE(std::isnan(_dlange(unknown, 2, 2, 2, a, work))) << unknown;
     EXPECT_TRUE(std::isnan(_dlansy(unknown, 'U', 2, 2, s, work))) << unknown;
+    // The norm of an empty matrix is 0 whatever the letter.
+    EXPECT_EQ(_dlange(unknown, 0, 2, 1, a, work), 0.0) << unknown;
+    EXPECT_EQ(_dlange(unknown, 2, 0, 2, a, work), 0.0) << unknown;
+    EXPECT_EQ(_dlansy(unknown, 'U', 0, 1, s, work), 0.0) << unknown;
   }
 }
 

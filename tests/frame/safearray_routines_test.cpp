@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "allocation_seam.h"
 #include "safearray_routines.h"
@@ -200,6 +201,17 @@ TEST(SafearrayDestroy, DestroysOnlyUnlockedVectorsItMade) {
   SAFEARRAY on_stack = {1, 0x2080, 8, 0, nullptr, {{0, 0}}};
   EXPECT_EQ(sa_destroy(&on_stack), E_INVALIDARG);
   EXPECT_EQ(on_stack.fFeatures, 0x2080);
+}
+
+// A caller may hold many vectors at once (one per argument of each pending callback, or vectors
+// the host destroyed itself): there is no count beyond which a vector cannot be made or destroyed.
+TEST(SafearrayDestroy, ManyLiveVectors) {
+  std::vector<SAFEARRAY *> held;
+  for (int i = 0; i < 1000; ++i) {
+    held.push_back(sa_create_vector(VT_I4, 1, 2));
+    ASSERT_NE(held.back(), nullptr) << i;
+  }
+  for (SAFEARRAY *psa : held) EXPECT_EQ(sa_destroy(psa), ok);
 }
 
 }  // namespace
