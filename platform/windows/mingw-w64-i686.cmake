@@ -15,3 +15,7 @@ file(MAKE_DIRECTORY ${TV_BOOST_INCLUDE_DIR})
 if(EXISTS /usr/include/boost AND NOT EXISTS ${TV_BOOST_INCLUDE_DIR}/boost)
   file(CREATE_LINK /usr/include/boost ${TV_BOOST_INCLUDE_DIR}/boost SYMBOLIC)
 endif()
+# Doubles in SSE2 registers, as the reference compiler's 32-bit code keeps them: x87's extended
+# precision would round the library's formulas differently from every other target.
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
