@@ -6,4 +6,8 @@ list(APPEND TV_CORE_SOURCES
 
 # Zeros of real polynomials
 list(APPEND TV_CORE_SOURCES
+  equations/cpevl.cpp
+  equations/cpzero.cpp
+  equations/rpzero2.cpp
+  equations/rpzero2_c.cpp
 )
