@@ -159,6 +159,15 @@ TV_EXPORT dcomplex TV_STDCALL TvCcot(const dcomplex *z, int32_t *info);
 
 /* ---- Zeros of real polynomials -------------------------------------------------------------- */
 
+/* The zeros Zr(k) + i Zi(k) of A(1) z^N + ... + A(N+1), with error radii S(k), through _rpzero2.
+ * Iflag 0: the routine chooses the starting values; otherwise Zr, Zi hold them. MaxIter <= 0 stands
+ * for 25 N sweeps. Info: as _rpzero2 (1 no convergence, -1 N <= 0, -2 A(1) = 0), and -2, -3, -4, -6
+ * for an array A (at least N+1 Doubles), Zr, Zi, S (at least N) that is refused; -100 when the
+ * workspace cannot be had. */
+TV_EXPORT void TV_STDCALL TvRpzero2(const int32_t *n, SAFEARRAY **a, SAFEARRAY **zr, SAFEARRAY **zi,
+                                    const int32_t *iflag, SAFEARRAY **s, int32_t *info,
+                                    int32_t *iter, const int32_t *maxiter);
+
 /* ---- Real FFT ------------------------------------------------------------------------------- */
 
 /* ---- Piecewise cubic Hermite interpolation -------------------------------------------------- */

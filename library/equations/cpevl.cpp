@@ -2,13 +2,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "machine_constants.h"
 #include "polynomial_complex.h"
 #include "polynomial_zeros.h"
 
 namespace {
-
-// Stand-in for the library's machine constants until they are shared: base 2, 53 digits.
-int i1mach(const int *i) { return *i == 10 ? 2 : *i == 14 ? 53 : 0; }
 
 // The published bound counts relative rounding errors only. Where a step's products and sums fall
 // below the normal range each of its four roundings per part may lose up to half the smallest
@@ -34,7 +32,7 @@ void cpevl(const int *n, const int *m, const dcomplex *a, const dcomplex *z, dco
   static cpevl_state st;
   if (st.d1 == 0.0) {
     const int base = 10, digits = 14;
-    st.d1 = std::pow(static_cast<double>(i1mach(&base)), 1 - i1mach(&digits));
+    st.d1 = std::pow(static_cast<double>(i1mach(&base)), 1 - i1mach(&digits));  // 2^-52
   }
   const double d1 = st.d1;
   const std::int64_t nn = *n;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "error_hooks.h"
+#include "machine_constants.h"
 #include "polynomial_complex.h"
 #include "polynomial_zeros.h"
 
@@ -11,9 +12,6 @@ namespace {
 using namespace tv::pz;
 
 constexpr double pi = 3.141592653589793;
-
-// Smallest positive normal number: the doubling of the start radius begins no lower.
-constexpr double smallest_normal = 2.2250738585072014e-308;
 
 void refuse(int *info, int k) {
   *info = -k;
@@ -48,7 +46,9 @@ void start_on_circle(const int *n, const dcomplex *a, dcomplex *r, dcomplex *t) 
   // to 0 while the constant term does not would double 0 for ever. Starting no lower than the
   // smallest normal number, at most some 2050 doublings reach infinity, where q is not negative.
   const dcomplex *q = &at(t, nn + 1);
-  if (!(x >= smallest_normal)) x = smallest_normal;
+  const int smallest_normal = 1;
+  const double lowest_start = tv::d1mach(&smallest_normal);
+  if (!(x >= lowest_start)) x = lowest_start;
   do {
     x *= 2.0;
   } while (radius_polynomial(n, q, x) < 0.0 && std::isfinite(x));

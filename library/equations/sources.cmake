@@ -10,4 +10,5 @@ list(APPEND TV_CORE_SOURCES
   equations/cpzero.cpp
   equations/rpzero2.cpp
   equations/rpzero2_c.cpp
+  equations/rpzero2_vba.cpp
 )
