@@ -1,3 +1,5 @@
+// CPEVL: a polynomial and its Taylor coefficients at a point, by repeated synthetic division,
+// with bounds for their rounding errors.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -11,8 +13,8 @@ namespace {
 // The published bound counts relative rounding errors only. Where a step's products and sums fall
 // below the normal range each of its four roundings per part may lose up to half the smallest
 // subnormal number, which the relative terms do not see (a value that underflows to 0 would come
-// with the bound 0 and pass for exact): each step adds four such halves. Added to a bound of the
-// normal range above 2^-1018 it does not change it.
+// with the bound 0 and pass for exact). Each step adds eight such halves: four for the value and as
+// many again for the bound's own arithmetic. Added to a bound above 2^-1018 it changes nothing.
 constexpr double underflow_allowance = 0x1p-1072;
 
 // The rounding unit, found on the first call that sees it 0. Concurrent first calls store the same

@@ -1,3 +1,5 @@
+// CPZERO: all zeros of a polynomial at once by a simultaneous Newton-type iteration from starting
+// values on a circle, each with an error radius from the Taylor coefficients at it.
 #include <cmath>
 #include <cstdint>
 #include <limits>

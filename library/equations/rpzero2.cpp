@@ -1,3 +1,4 @@
+// RPZERO2: the zeros of a real polynomial through CPZERO, the complex values in the workspace.
 #include <cstdint>
 
 #include "error_hooks.h"
