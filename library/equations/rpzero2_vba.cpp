@@ -39,11 +39,11 @@ extern "C" TV_EXPORT void TV_STDCALL TvRpzero2(const int32_t *n, SAFEARRAY **a, 
   if (!hold_doubles(Zr, zr, count)) return void(*info = -3);
   if (!hold_doubles(Zi, zi, count)) return void(*info = -4);
   if (!hold_doubles(S, s, count)) return void(*info = -6);
-  double *work = static_cast<double *>(tv::allocate_zeroed(8 * count + 6, sizeof(double)));
-  if (work == nullptr) return void(*info = -100);
+  tv::held_block work(tv::allocate_zeroed(8 * count + 6, sizeof(double)));
+  if (work.block == nullptr) return void(*info = -100);
   // No limit given: 25 sweeps per zero, as many as an int carries.
   const int limit = *maxiter > 0 ? *maxiter
                                  : static_cast<int>(std::min<std::int64_t>(25 * count, INT_MAX));
-  _rpzero2(*n, doubles(A), doubles(Zr), doubles(Zi), *iflag, limit, iter, doubles(S), work, info);
-  tv::release_block(work);
+  _rpzero2(*n, doubles(A), doubles(Zr), doubles(Zi), *iflag, limit, iter, doubles(S),
+           static_cast<double *>(work.block), info);
 }
