@@ -175,6 +175,42 @@ TV_EXPORT void TV_CDECL x_ccot_sub(dcomplex z, dcomplex *res, int *err);
 
 /* ---- Solver callbacks, zero finder and Brent minimiser ---------------------------------------- */
 
+/* The user functions of the solvers' callback forms. The library hands them its own copies or work
+ * vectors, never the caller's x. */
+/* f(x) of a function of one variable: _dfzero, _dfmin, _qk15, _qag, _qagi. */
+typedef double(TV_CDECL *scalar_callback)(double x);
+/* n equations: store F(x) in fvec[0..n); *iflag is 1 for an ordinary evaluation and 2 for a
+ * finite-difference column; set it negative to stop the solver. */
+typedef void(TV_CDECL *hybrd1_callback)(int n, const double *x, double *fvec, int *iflag);
+/* n-variable minimisation: store f(x) in *f. */
+typedef void(TV_CDECL *optif0_callback)(int n, const double *x, double *f);
+/* Least squares: store the m residuals at x (n values) in fvec; iflag as for hybrd1_callback. */
+typedef void(TV_CDECL *lmdif1_callback)(int m, int n, const double *x, double *fvec, int *iflag);
+/* Initial value problems: store dy/dt at (t, y) in yp[0..n). */
+typedef void(TV_CDECL *derkf_callback)(int n, double t, const double *y, double *yp);
+
+/* Reverse communication (the _r forms): set *irev to 0 to start; while it comes back non-zero,
+ * evaluate the function at the point the routine stored and call again with the value and every
+ * other argument unchanged; 0 on return means finished. A state word other than the request handed
+ * out last starts a new problem. One problem of each family at a time in a process. */
+
+/* A zero of f between b and c (SLATEC's DFZERO). On return b is the estimate (the end with the
+ * smaller |f|) and c the other end of the final interval. r is a first guess, used when strictly
+ * between b and c; re is the relative tolerance (at least 2^-51), ae the absolute one (taken as 0
+ * when not positive). info: 0 converged, 1 f(b) = 0 exactly, 2 sign change at what looks like a
+ * singularity, 3 no sign change (a local minimum of |f|), 4 500 evaluations made. */
+TV_EXPORT void TV_CDECL _dfzero(scalar_callback f, double *b, double *c, double r, double re,
+                                double ae, int *info);
+/* One step: requests 1-4 ask for yy = f(*xx). */
+TV_EXPORT void TV_CDECL _dfzero_r(double *b, double *c, double r, double re, double ae, int *info,
+                                  double *xx, double yy, int *irev);
+/* A local minimum of f on [a, b] by Brent's method (FMIN): golden-section search with parabolic
+ * steps; tol is the absolute tolerance (a negative or NaN tol counts as 0). Returns the abscissa. */
+TV_EXPORT double TV_CDECL _dfmin(double a, double b, scalar_callback f, double tol);
+/* One step: requests 1 and 2 ask for fx = f(*xx); a and b are read when a problem starts, tol at
+ * every call. When *irev comes back 0, *xx is the abscissa of the minimum. */
+TV_EXPORT void TV_CDECL _dfmin_r(double a, double b, double tol, double *xx, double fx, int *irev);
+
 /* ---- Zeros of real polynomials ---------------------------------------------------------------- */
 
 /* All zeros zr[k] + i zi[k] of a[0] z^n + a[1] z^(n-1) + ... + a[n], each with an error radius s[k]

@@ -2,6 +2,11 @@
 
 # Solver frame, zero finder, Brent minimiser
 list(APPEND TV_CORE_SOURCES
+  equations/solver_frame.cpp
+  equations/dfzero_r.cpp
+  equations/dfzero_c.cpp
+  equations/dfmin_r.cpp
+  equations/dfmin_c.cpp
 )
 
 # Zeros of real polynomials
