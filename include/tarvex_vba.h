@@ -157,6 +157,28 @@ TV_EXPORT dcomplex TV_STDCALL TvCcot(const dcomplex *z, int32_t *info);
 
 /* ---- Zero finder and Brent minimiser -------------------------------------------------------- */
 
+/* The user function of TvDfzero and TvDfmin: a VBA Function of one Double, taken by reference,
+ * returning a Double; passed by value as the address AddressOf gives. */
+typedef double(TV_STDCALL *vba_scalar_function)(double *x);
+
+/* A zero of F between B and C, as _dfzero: B the estimate, C the other end, Info its codes. */
+TV_EXPORT void TV_STDCALL TvDfzero(vba_scalar_function f, double *b, double *c, const double *r,
+                                   const double *re, const double *ae, int32_t *info);
+/* Reverse communication: IRev 0 starts; while IRev comes back 1, put F(XX) into YY and call again
+ * with everything else unchanged. Info -9 (and IRev 0) for an IRev other than 0 and 1, or for a
+ * continuation of a problem that has ended or that another problem of the zero finder replaced. */
+TV_EXPORT void TV_STDCALL TvDfzero_r(double *b, double *c, const double *r, const double *re,
+                                     const double *ae, int32_t *info, double *xx, const double *yy,
+                                     int32_t *irev);
+/* A local minimum of F on [A, B], as _dfmin; the abscissa goes to Xmin. */
+TV_EXPORT void TV_STDCALL TvDfmin(const double *a, const double *b, vba_scalar_function f,
+                                  const double *tol, double *xmin);
+/* Reverse communication: IRev 0 starts; while IRev comes back 1, put F(XX) into FX and call again;
+ * at IRev 0, XX is the abscissa. A non-zero IRev that finds no problem of its own in progress starts
+ * one. */
+TV_EXPORT void TV_STDCALL TvDfmin_r(const double *a, const double *b, const double *tol, double *xx,
+                                    const double *fx, int32_t *irev);
+
 /* ---- Zeros of real polynomials -------------------------------------------------------------- */
 
 /* The zeros Zr(k) + i Zi(k) of A(1) z^N + ... + A(N+1), with error radii S(k), through _rpzero2.

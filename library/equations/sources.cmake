@@ -7,6 +7,9 @@ list(APPEND TV_CORE_SOURCES
   equations/dfzero_c.cpp
   equations/dfmin_r.cpp
   equations/dfmin_c.cpp
+  equations/vba_solver_frame.cpp
+  equations/dfzero_vba.cpp
+  equations/dfmin_vba.cpp
 )
 
 # Zeros of real polynomials
