@@ -105,13 +105,31 @@ dcomplex clog1p_kernel(dcomplex z) {
 
 // Below this the denominator cosh 2y - cos 2x has lost too many digits to cancellation.
 constexpr double ccot_series_threshold = 2.1073424255447017e-05;
+// From here on the reduction of X by the nearest multiple of the double pi is no longer sound.
+constexpr double ccot_reduction_limit = 0x1p20;
+// The series converges in a handful of pairs for the small rho and Y it is used with; the cap only
+// guards the loop.
+constexpr int ccot_series_pairs = 40;
+// Below this |z| the denominator's terms underflow (Y^2 for z = 1e-300 i) and cot z = 1/z - z/3 - ...
+// is 1/z to the last bit.
+constexpr double ccot_reciprocal_limit = 0x1p-500;
 
 // cosh Y - cos X summed as sum over n >= 1 of (Y^(2n) - (-1)^n rho^(2n)) / (2n)!, two terms at a
 // time, with rho = X reduced by the nearest multiple of pi (cos X = cos rho where this is called).
 double ccot_denominator_series(double big_x, double big_y) {
   const double a = std::fabs(big_x);
-  const double m = std::round(a * 0.3183098861837907);
-  const double rho = m * -3.141592653589793 + a;
+  double rho;
+  if (a < ccot_reduction_limit) {
+    const double m = std::round(a * 0.3183098861837907);
+    rho = m * -3.141592653589793 + a;
+  } else {
+    // Here the multiple of the double pi is off from the true one by more than rho itself may be
+    // (m times 1.2e-16), and m * pi rounds to a unit of a: rho came out as 0 (a false pole), as
+    // 2^21 (whose powers overflow, and the sum never settled) or as plain noise. The series is
+    // reached only where cos X is within h of cosh Y >= 1, that is X within 0.0065 of an even
+    // multiple of pi, where sin X = sin rho and asin gives rho to the math library's accuracy.
+    rho = std::asin(std::sin(a));
+  }
   const double rho2 = rho * rho;
   const double rho4 = rho2 * rho2;
   const double y2 = big_y * big_y;
@@ -120,7 +138,7 @@ double ccot_denominator_series(double big_x, double big_y) {
   double powers_rho = 1;  // rho^(4j)
   double powers_y = 1;    // Y^(4j)
   double fact = 1;        // (4j)!
-  for (int k = 0;; k += 4) {
+  for (int k = 0; k < 4 * ccot_series_pairs; k += 4) {
     const double f1 = (k + 1.0) * (k + 2.0) * fact;
     const double b = powers_y * y2;
     const double t1 = (b + powers_rho * rho2) / f1;
@@ -134,6 +152,17 @@ double ccot_denominator_series(double big_x, double big_y) {
     // rho = Y = 0, and then both terms are 0 too.
     if (std::fabs(t1) <= eps * std::fabs(d) && std::fabs(t2) <= eps * std::fabs(d)) return d;
   }
+  return d;
+}
+
+// 1/z without underflow in |z|^2: both parts scaled by the larger magnitude first.
+dcomplex ccot_reciprocal(dcomplex z) {
+  const double s = std::fmax(std::fabs(z.re), std::fabs(z.im));
+  const double x = z.re / s, y = z.im / s;
+  const double q = s * (x * x + y * y);
+  const dcomplex r = {x / q, -y / q};
+  if (std::isinf(r.re) || std::isinf(r.im)) errno = ERANGE;
+  return r;
 }
 
 dcomplex ccot_kernel(dcomplex z) {
@@ -142,6 +171,11 @@ dcomplex ccot_kernel(dcomplex z) {
     errno = ERANGE;
     return complex_nan;
   }
+  if (z.re == 0 && z.im == 0) {
+    errno = ERANGE;
+    return complex_nan;
+  }
+  if (std::fmax(std::fabs(z.re), std::fabs(z.im)) < ccot_reciprocal_limit) return ccot_reciprocal(z);
   const double big_x = 2 * z.re;
   const double big_y = 2 * z.im;
   double d = std::cosh(big_y) - std::cos(big_x);

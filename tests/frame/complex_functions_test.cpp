@@ -199,6 +199,9 @@ TEST(ComplexFunctions, CcotNearZeroIsNotAPole) {
       {"-1e-9", {-1e-9, 0}, {-999999999.9999999, 0}},
       {"1e-150", {1e-150, 0}, {1e150, 0}},
       {"1e-9 i", {0, 1e-9}, {0, -999999999.9999999}},
+      // Below 2^-500 the denominator's terms underflow: once a false pole, once (inf, NaN) with err 0.
+      {"1e-160", {1e-160, 0}, {1e160, 0}},
+      {"1e-300 i", {0, 1e-300}, {0, -1e300}},
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.what);
@@ -216,6 +219,28 @@ TEST(ComplexFunctions, CcotSeriesStopsOnlyWhenBothTermsAreNegligible) {
   const dcomplex got = x_ccot({1e-3, 1e-3}, &err);
   EXPECT_TRUE(near_complex(got, {499.9996666667111, -500.0003333333778}, 4));
   EXPECT_EQ(err, 0);
+}
+
+// Large real parts, where the reduction by the nearest multiple of the double pi misses rho by more
+// than rho: one of these never returned, the others answered a false pole, 0, or a value off in
+// the fourth digit. mpmath at the same doubles.
+TEST(ComplexFunctions, CcotFarFromTheOrigin) {
+  const struct {
+    dcomplex z;
+    dcomplex want;
+  } rows[] = {
+      {{5.000000000025704e21, 0}, {1204.0322595492867, 0}},
+      {{5.000000000002647e19, 0}, {328.54456456388224, 0}},
+      {{5.000000000000863e17, 0}, {-517.24953891611666, 0}},
+      {{5000000000.251375, 0}, {-308.60872751780205, 0}},
+      {{5.000000000025704e21, 1e-4}, {1186.8268931371606, -142.89788610745325}},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(::testing::Message() << row.z.re << " + " << row.z.im << "i");
+    int err = -1;
+    EXPECT_TRUE(near_complex(x_ccot(row.z, &err), row.want, 64));
+    EXPECT_EQ(err, 0);
+  }
 }
 
 TEST(ComplexFunctions, Identities) {
