@@ -224,6 +224,20 @@ TV_EXPORT void TV_CDECL _rpzero2(int n, double *a, double *zr, double *zi, int i
 
 /* ---- Real FFT --------------------------------------------------------------------------------- */
 
+/* The real FFT of a sequence of n values r[0], r[inc], ..., r[(n-1)·inc], in place. _rfft1i fills
+ * the save array for one n (lensav >= n + log2 n + 4 doubles); _rfft1f and _rfft1b then use it,
+ * with a work array of n doubles. The forward transform gives the mean, then the (cosine, sine)
+ * coefficient pairs of rising frequency, scaled by 2/n, and for even n the alternating-sign term:
+ *   c[0] = (1/n)·Σ r_j, c[2k-1] = (2/n)·Σ r_j·cos(2πjk/n), c[2k] = (2/n)·Σ r_j·sin(2πjk/n),
+ *   c[n-1] = (1/n)·Σ (-1)^j·r_j (n even);
+ * the backward transform is its exact inverse. info: -1 n < 1, -2 inc < 1, -4 lenr too short,
+ * -5 a save array not filled for this n, -6 lensav too short (-3 for _rfft1i), -8 lenwrk < n. */
+TV_EXPORT void TV_CDECL _rfft1i(int n, double *wsave, int lensav, int *info);
+TV_EXPORT void TV_CDECL _rfft1f(int n, int inc, double *r, int lenr, double *wsave, int lensav,
+                                double *work, int lenwrk, int *info);
+TV_EXPORT void TV_CDECL _rfft1b(int n, int inc, double *r, int lenr, double *wsave, int lensav,
+                                double *work, int lenwrk, int *info);
+
 /* ---- Piecewise cubic Hermite interpolation ---------------------------------------------------- */
 
 /* Data points x[0] < x[1] < ... < x[n-1] with values f and derivatives d; the i-th value of f and d

@@ -2,6 +2,24 @@
 
 # Real FFT
 list(APPEND TV_CORE_SOURCES
+  integration/rfft_c.cpp
+  integration/rfft1i.cpp
+  integration/rfft1f.cpp
+  integration/rfft1b.cpp
+  integration/rfft_checks.cpp
+  integration/rffti1.cpp
+  integration/rfftf1.cpp
+  integration/rfftb1.cpp
+  integration/r1f2kf.cpp
+  integration/r1f2kb.cpp
+  integration/r1f3kf.cpp
+  integration/r1f3kb.cpp
+  integration/r1f4kf.cpp
+  integration/r1f4kb.cpp
+  integration/r1f5kf.cpp
+  integration/r1f5kb.cpp
+  integration/r1fgkf.cpp
+  integration/r1fgkb.cpp
 )
 
 # Piecewise cubic Hermite interpolation

@@ -1,0 +1,57 @@
+// Index helpers for the FFT kernels. FFTPACK declares its buffers as arrays A(IN, D1, D2, D3) whose
+// leading dimension IN is the stride of the caller's sequence and of which only position 1 is
+// used; a view takes the other three 1-based indices: A(i, j, k) here is A(1, i, j, k) there.
+#ifndef TARVEX_INTEGRATION_FFT_VIEWS_H
+#define TARVEX_INTEGRATION_FFT_VIEWS_H
+
+#include <cstddef>
+
+namespace tv {
+
+template <typename T>
+class fft_view3 {
+ public:
+  fft_view3(T *base, int in, int d1, int d2) : base_(base), in_(in), d1_(d1), d2_(d2) {}
+  T &operator()(int i, int j, int k) const {
+    const std::ptrdiff_t at = (i - 1) + static_cast<std::ptrdiff_t>(d1_) *
+                                            ((j - 1) + static_cast<std::ptrdiff_t>(d2_) * (k - 1));
+    return base_[in_ * at];
+  }
+
+ private:
+  T *base_;
+  std::ptrdiff_t in_;
+  int d1_, d2_;
+};
+
+// A(IN, D1, D2), for the general kernels' views C2 and CH2.
+template <typename T>
+class fft_view2 {
+ public:
+  fft_view2(T *base, int in, int d1) : base_(base), in_(in), d1_(d1) {}
+  T &operator()(int i, int j) const {
+    return base_[in_ * ((i - 1) + static_cast<std::ptrdiff_t>(d1_) * (j - 1))];
+  }
+
+ private:
+  T *base_;
+  std::ptrdiff_t in_;
+  int d1_;
+};
+
+// A 1-based array A(IN, D1): the caller's sequence with its stride; with stride 1 the work
+// array, the twiddle blocks and the factor record.
+template <typename T>
+class fft_view1 {
+ public:
+  explicit fft_view1(T *base, int in = 1) : base_(base), in_(in) {}
+  T &operator()(std::ptrdiff_t i) const { return base_[in_ * (i - 1)]; }
+
+ private:
+  T *base_;
+  std::ptrdiff_t in_;
+};
+
+}  // namespace tv
+
+#endif

@@ -1,0 +1,75 @@
+#include "rfft_checks.h"
+
+#include <cmath>
+
+#include "error_hooks.h"
+#include "fftpack.h"
+
+long long rfft_min_lensav(int n) {
+  // L(n) = log2 n as the published drivers compute it in single precision: n converted to single
+  // precision, its natural logarithm rounded once to single precision, divided in single
+  // precision by the single-precision ln 2 (0x3F317218), truncated. It is one less than
+  // floor(log2 n) at n = 8192 and 32768, and the accepted lengths depend on that. The volatile
+  // stores keep each value rounded to single precision where the arithmetic runs in wider
+  // registers; the double logarithm rounded to single is the correctly rounded one.
+  const float ln2 = 0.693147182464599609375f;
+  volatile float x = static_cast<float>(n);
+  volatile float lnx = static_cast<float>(std::log(static_cast<double>(x)));
+  volatile float q = lnx / ln2;
+  return static_cast<long long>(n) + static_cast<int>(q) + 4;
+}
+
+namespace tv {
+
+void rfft_refuse(const char *name, int k, int *ier) {
+  *ier = -k;
+  arg_error_hook(name, &k, 6);
+}
+
+namespace {
+
+// Whether x holds an integer in [lo, hi] (NaN fails), so that truncating it is safe.
+bool whole_in(double x, double lo, double hi) {
+  return x >= lo && x <= hi && x == std::floor(x);
+}
+
+// The factor record of a save array filled for n (>= 2) in lensav elements: position n+1 holds n,
+// n+2 the count nf, which must leave the factors inside the array, and the nf factors, each at
+// least 2, multiply to n. The passes read nothing else from the record, so a record that passes
+// keeps every pass inside the buffers and the twiddle table, whatever else the array holds.
+bool factor_record_ok(int n, const double *wsave, int lensav) {
+  const double *fac = wsave + n;  // FAC(1) is position n+1
+  if (fac[0] != n) return false;
+  const long long room = static_cast<long long>(lensav) - n - 2;
+  if (!whole_in(fac[1], 1, static_cast<double>(room))) return false;
+  const int nf = static_cast<int>(fac[1]);
+  long long product = 1;
+  for (int i = 0; i < nf; ++i) {
+    const double f = fac[2 + i];
+    if (!whole_in(f, 2, n)) return false;
+    product *= static_cast<long long>(f);
+    if (product > n) return false;
+  }
+  return product == n;
+}
+
+}  // namespace
+
+bool rfft_transform_args_ok(const char *name, int n, int inc, int lenr, const double *wsave,
+                            int lensav, int lenwrk, int *ier) {
+  auto refuse = [&](int k) {
+    rfft_refuse(name, k, ier);
+    return false;
+  };
+  if (n < 1) return refuse(1);
+  if (inc < 1) return refuse(2);
+  if (lenr < static_cast<long long>(inc) * (n - 1) + 1) return refuse(4);
+  if (lensav < rfft_min_lensav(n)) return refuse(6);
+  if (lenwrk < n) return refuse(8);
+  // n = 1 reads nothing from the save array (RFFT1I writes nothing for it either).
+  if (n > 1 && !factor_record_ok(n, wsave, lensav)) return refuse(5);
+  *ier = 0;
+  return true;
+}
+
+}  // namespace tv

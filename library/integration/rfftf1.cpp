@@ -1,0 +1,89 @@
+// The forward passes over the factors, last to first, then the normalisation (n >= 2). The data
+// moves between c (stride in) and ch (stride 1) from pass to pass; na says where it lies, and the
+// normalisation doubles as the move back into c when it ends in ch.
+#include <cstddef>
+
+#include "fft_views.h"
+#include "fftpack.h"
+
+void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa,
+            const double *fac) {
+  const int N = *n;
+  const int IN = *in;
+  const int one = 1;
+  const tv::fft_view1<const double> FAC(fac);
+  const int nf = static_cast<int>(FAC(2));
+
+  int na = 1;  // 1: the data is in c, 0: in ch
+  int l2 = N;
+  int iw = N;
+  for (int k1 = 1; k1 <= nf; ++k1) {
+    const int kh = nf - k1;
+    const int ip = static_cast<int>(FAC(kh + 3));
+    const int l1 = l2 / ip;
+    const int ido = N / l2;
+    const int idl1 = ido * l1;
+    iw -= (ip - 1) * ido;
+    na = 1 - na;
+    // Twiddle block m of this pass (0-based), WA(IW + m·IDO).
+    auto tw = [&](int m) { return wa + (iw - 1) + static_cast<std::ptrdiff_t>(m) * ido; };
+    // na = 0: from c into ch; na = 1: from ch into c.
+    double *src = na == 0 ? c : ch;
+    double *dst = na == 0 ? ch : c;
+    const int *lsrc = na == 0 ? &IN : &one;
+    const int *ldst = na == 0 ? &one : &IN;
+    switch (ip) {
+      case 4:
+        R1F4KF(&ido, &l1, src, lsrc, dst, ldst, tw(0), tw(1), tw(2));
+        break;
+      case 2:
+        R1F2KF(&ido, &l1, src, lsrc, dst, ldst, tw(0));
+        break;
+      case 3:
+        R1F3KF(&ido, &l1, src, lsrc, dst, ldst, tw(0), tw(1));
+        break;
+      case 5:
+        R1F5KF(&ido, &l1, src, lsrc, dst, ldst, tw(0), tw(1), tw(2), tw(3));
+        break;
+      default:
+        // The general kernel leaves its result in its first array; it reads its input there
+        // when ido > 1 and from its second array when ido = 1.
+        if (ido == 1) na = 1 - na;
+        if (na == 0) {
+          R1FGKF(&ido, &ip, &l1, &idl1, c, c, c, &IN, ch, ch, &one, tw(0));
+          na = 1;
+        } else {
+          R1FGKF(&ido, &ip, &l1, &idl1, ch, ch, ch, &one, c, c, &IN, tw(0));
+          na = 0;
+        }
+        break;
+    }
+    l2 = l1;
+  }
+
+  // The passes leave the unnormalised transform, whose sine terms carry a minus sign; scaling
+  // turns it into the mean, the (cosine, sine) coefficient pairs and, for even n, the
+  // alternating-sign term.
+  const double sn = 1.0 / N;
+  const double tsn = 2.0 / N;
+  const double tsnm = -tsn;
+  const int modn = N % 2;
+  const int nl = modn != 0 ? N - 1 : N - 2;
+  const tv::fft_view1<double> C(c, IN);
+  if (na == 1) {
+    C(1) = sn * C(1);
+    for (int j = 2; j <= nl; j += 2) {
+      C(j) = tsn * C(j);
+      C(j + 1) = tsnm * C(j + 1);
+    }
+    if (modn == 0) C(N) = sn * C(N);
+  } else {
+    const tv::fft_view1<const double> CH(ch);
+    C(1) = sn * CH(1);
+    for (int j = 2; j <= nl; j += 2) {
+      C(j) = tsn * CH(j);
+      C(j + 1) = tsnm * CH(j + 1);
+    }
+    if (modn == 0) C(N) = sn * CH(N);
+  }
+}
