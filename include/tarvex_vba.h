@@ -192,6 +192,18 @@ TV_EXPORT void TV_STDCALL TvRpzero2(const int32_t *n, SAFEARRAY **a, SAFEARRAY *
 
 /* ---- Real FFT ------------------------------------------------------------------------------- */
 
+/* The C real FFT for VBA callers. R and WSave are one-dimensional Double arrays of any lower bounds,
+ * used in place; their extents are the lengths the C entry points check (R must hold
+ * Inc·(N-1)+1 elements, WSave N + log2 N + 4); the work array of N doubles is the library's. Inc
+ * comes last, after Info. Info: -1 N < 1; -2 R missing, not Double or too short (TvRfft1i: WSave);
+ * -3 WSave missing, not Double, too short or not filled for N; -5 Inc < 1; -100 no work array. The
+ * report on the standard error stream is the C entry point's, in its own numbering. */
+TV_EXPORT void TV_STDCALL TvRfft1i(const int32_t *n, SAFEARRAY **wsave, int32_t *info);
+TV_EXPORT void TV_STDCALL TvRfft1f(const int32_t *n, SAFEARRAY **r, SAFEARRAY **wsave,
+                                   int32_t *info, const int32_t *inc);
+TV_EXPORT void TV_STDCALL TvRfft1b(const int32_t *n, SAFEARRAY **r, SAFEARRAY **wsave,
+                                   int32_t *info, const int32_t *inc);
+
 /* ---- Piecewise cubic Hermite interpolation -------------------------------------------------- */
 
 /* As _pchse, _pchfe and _pchia (tarvex.h) over VBA arrays: F and D are read (and D written) from

@@ -2,6 +2,7 @@
 
 # Real FFT
 list(APPEND TV_CORE_SOURCES
+  integration/rfft_vba.cpp
   integration/rfft_c.cpp
   integration/rfft1i.cpp
   integration/rfft1f.cpp

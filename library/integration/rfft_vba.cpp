@@ -1,0 +1,72 @@
+// The real FFT's VBA entry points: R and WSave are checked and locked (used in place, their extents
+// taken as LENR and LENSAV), the work array of N doubles comes from the heap, and the C entry point
+// does the rest; its codes are renumbered to the VBA argument lists afterwards, so its report
+// names its own positions. Every lock and the work array are released on every path.
+#include "array_marshalling.h"
+#include "report.h"
+#include "tarvex.h"
+#include "tarvex_vba.h"
+#include "work_memory.h"
+
+namespace {
+
+using tv::held_array;
+using tv::held_block;
+using tv::info_renumbering;
+
+// _rfft1f/_rfft1b (n, inc, r, lenr, wsave, lensav, work, lenwrk) against
+// TvRfft1f/TvRfft1b (N, R, WSave, Info, Inc): a short R is R's fault, a short or unfilled save
+// array WSave's.
+const info_renumbering transform_positions[] = {{-4, -2}, {-6, -3}, {-5, -3}, {-2, -5}};
+// _rfft1i (n, wsave, lensav) against TvRfft1i (N, WSave, Info).
+const info_renumbering init_positions[] = {{-3, -2}};
+
+// A one-dimensional array of Doubles, of any length; false when it is refused.
+bool hold_doubles(held_array &h, SAFEARRAY **var, int *extent) {
+  h.psa = *var;
+  h.data = tv::sa_vector_data(h.psa, 0, extent, tv::double_element);
+  return h.data != nullptr;
+}
+
+using c_transform = void(TV_CDECL *)(int, int, double *, int, double *, int, double *, int, int *);
+
+void vba_transform(c_transform transform, const int32_t *n, SAFEARRAY **r, SAFEARRAY **wsave,
+                   int32_t *info, const int32_t *inc) {
+  *info = 0;
+  if (*n < 1) return void(*info = -1);
+  held_array R, WSave;
+  int lenr, lensav;
+  if (!hold_doubles(R, r, &lenr)) return void(*info = -2);
+  if (!hold_doubles(WSave, wsave, &lensav)) return void(*info = -3);
+  held_block work(tv::allocate_zeroed(*n, sizeof(double)));
+  if (work.block == nullptr) return void(*info = -100);
+  transform(*n, *inc, static_cast<double *>(R.data), lenr, static_cast<double *>(WSave.data),
+            lensav, static_cast<double *>(work.block), *n, info);
+  *info = tv::renumber_info(*info, transform_positions);
+}
+
+}  // namespace
+
+extern "C" {
+
+TV_EXPORT void TV_STDCALL TvRfft1i(const int32_t *n, SAFEARRAY **wsave, int32_t *info) {
+  *info = 0;
+  if (*n < 1) return void(*info = -1);
+  held_array WSave;
+  int lensav;
+  if (!hold_doubles(WSave, wsave, &lensav)) return void(*info = -2);
+  _rfft1i(*n, static_cast<double *>(WSave.data), lensav, info);
+  *info = tv::renumber_info(*info, init_positions);
+}
+
+TV_EXPORT void TV_STDCALL TvRfft1f(const int32_t *n, SAFEARRAY **r, SAFEARRAY **wsave,
+                                   int32_t *info, const int32_t *inc) {
+  vba_transform(_rfft1f, n, r, wsave, info, inc);
+}
+
+TV_EXPORT void TV_STDCALL TvRfft1b(const int32_t *n, SAFEARRAY **r, SAFEARRAY **wsave,
+                                   int32_t *info, const int32_t *inc) {
+  vba_transform(_rfft1b, n, r, wsave, info, inc);
+}
+
+}  // extern "C"
