@@ -52,6 +52,16 @@ class fft_view1 {
   std::ptrdiff_t in_;
 };
 
+// The source and the target of a pass with their strides: from c (stride in) into ch (stride 1)
+// when na = 0, from ch into c when na = 1.
+struct fft_pass_buffers {
+  double *src, *dst;
+  const int *lsrc, *ldst;
+  fft_pass_buffers(int na, double *c, const int *in, double *ch, const int *one)
+      : src(na == 0 ? c : ch), dst(na == 0 ? ch : c), lsrc(na == 0 ? in : one),
+        ldst(na == 0 ? one : in) {}
+};
+
 }  // namespace tv
 
 #endif

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "fft_views.h"
+
 // ---- Checking drivers ------------------------------------------------------------------------
 // RFFT1I fills the save array for length n; RFFT1F and RFFT1B transform r (stride inc) in place
 // with it. ier: -1 n, -2 inc, -4 lenr, -5 a save array that was not filled for n, -6 lensav
@@ -53,5 +55,15 @@ void R1FGKF(const int *ido, const int *ip, const int *l1, const int *idl1, doubl
             double *c2, const int *in1, double *ch, double *ch2, const int *in2, const double *wa);
 void R1FGKB(const int *ido, const int *ip, const int *l1, const int *idl1, double *cc, double *c1,
             double *c2, const int *in1, double *ch, double *ch2, const int *in2, const double *wa);
+
+namespace tv {
+// The general kernels' transform over the sequences, for every position ik = 1..idl1 at once:
+// from(ik, 1) holds sequence 1, from(ik, j) and from(ik, jc) (jc = ip+2-j, j = 2..(ip+1)/2) the
+// sum and the difference of a sequence and its mirror. Writes the cosine sums
+// from(1) + Σ_j cos(2π(l-1)(j-1)/ip)·from(j) into to(ik, l) and the sine sums
+// Σ_j sin(2π(l-1)(j-1)/ip)·from(jc) into to(ik, lc), l = 2..(ip+1)/2.
+void fft_rotation_sums(int ip, int idl1, const fft_view2<double> &from,
+                       const fft_view2<double> &to);
+}  // namespace tv
 
 #endif

@@ -27,23 +27,19 @@ void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa
     na = 1 - na;
     // Twiddle block m of this pass (0-based), WA(IW + m·IDO).
     auto tw = [&](int m) { return wa + (iw - 1) + static_cast<std::ptrdiff_t>(m) * ido; };
-    // na = 0: from c into ch; na = 1: from ch into c.
-    double *src = na == 0 ? c : ch;
-    double *dst = na == 0 ? ch : c;
-    const int *lsrc = na == 0 ? &IN : &one;
-    const int *ldst = na == 0 ? &one : &IN;
+    const tv::fft_pass_buffers b(na, c, &IN, ch, &one);
     switch (ip) {
       case 4:
-        R1F4KF(&ido, &l1, src, lsrc, dst, ldst, tw(0), tw(1), tw(2));
+        R1F4KF(&ido, &l1, b.src, b.lsrc, b.dst, b.ldst, tw(0), tw(1), tw(2));
         break;
       case 2:
-        R1F2KF(&ido, &l1, src, lsrc, dst, ldst, tw(0));
+        R1F2KF(&ido, &l1, b.src, b.lsrc, b.dst, b.ldst, tw(0));
         break;
       case 3:
-        R1F3KF(&ido, &l1, src, lsrc, dst, ldst, tw(0), tw(1));
+        R1F3KF(&ido, &l1, b.src, b.lsrc, b.dst, b.ldst, tw(0), tw(1));
         break;
       case 5:
-        R1F5KF(&ido, &l1, src, lsrc, dst, ldst, tw(0), tw(1), tw(2), tw(3));
+        R1F5KF(&ido, &l1, b.src, b.lsrc, b.dst, b.ldst, tw(0), tw(1), tw(2), tw(3));
         break;
       default:
         // The general kernel leaves its result in its first array; it reads its input there

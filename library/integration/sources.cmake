@@ -21,6 +21,7 @@ list(APPEND TV_CORE_SOURCES
   integration/r1f5kb.cpp
   integration/r1fgkf.cpp
   integration/r1fgkb.cpp
+  integration/r1fg_sums.cpp
 )
 
 # Piecewise cubic Hermite interpolation
