@@ -4,6 +4,7 @@
 #ifndef TARVEX_INTEGRATION_FFT_VIEWS_H
 #define TARVEX_INTEGRATION_FFT_VIEWS_H
 
+#include <algorithm>
 #include <cstddef>
 
 namespace tv {
@@ -50,6 +51,20 @@ class fft_view1 {
  private:
   T *base_;
   std::ptrdiff_t in_;
+};
+
+// The factor record's count and factors, read once before the first pass: the passes then depend
+// on nothing a transform writes, even where a caller's sequence overlaps the save array (the same
+// VBA array passed for both), which would otherwise change the factors of the later passes under
+// them. A record the drivers accepted has at most 30 factors (each at least 2, their product an
+// int).
+struct fft_factors {
+  int nf;
+  int p[32];
+  explicit fft_factors(const double *fac) : nf(std::min(static_cast<int>(fac[1]), 32)), p{} {
+    for (int k = 0; k < nf && k < 32; ++k) p[k] = static_cast<int>(fac[2 + k]);
+  }
+  int operator()(int k) const { return p[k - 1]; }  // factor k, 1-based
 };
 
 // The source and the target of a pass with their strides: from c (stride in) into ch (stride 1)

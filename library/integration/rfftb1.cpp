@@ -11,15 +11,15 @@ void RFFTB1(const int *n, const int *in, double *c, double *ch, const double *wa
   const int N = *n;
   const int IN = *in;
   const int one = 1;
-  const tv::fft_view1<const double> FAC(fac);
-  const int nf = static_cast<int>(FAC(2));
+  const tv::fft_factors factor(fac);
+  const int nf = factor.nf;
 
   // Every radix-2, 3, 4 and 5 pass moves the data to the other buffer; a general pass only when
   // it is the last one (ido = 1). na = 1: the data must start in ch.
   int na = 0;
   for (int k1 = 1; k1 <= nf; ++k1) {
     na = 1 - na;
-    if (FAC(k1 + 2) > 5 && k1 != nf) na = 1 - na;
+    if (factor(k1) > 5 && k1 != nf) na = 1 - na;
   }
 
   // The passes synthesise B(1) + 2·Σ (B(2k)·cos - B(2k+1)·sin) + B(n)·(-1)^j; halving the pairs
@@ -46,7 +46,7 @@ void RFFTB1(const int *n, const int *in, double *c, double *ch, const double *wa
   int l1 = 1;
   int iw = 1;
   for (int k1 = 1; k1 <= nf; ++k1) {
-    const int ip = static_cast<int>(FAC(k1 + 2));
+    const int ip = factor(k1);
     const int l2 = ip * l1;
     const int ido = N / l2;
     const int idl1 = ido * l1;

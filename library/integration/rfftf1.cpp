@@ -11,15 +11,15 @@ void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa
   const int N = *n;
   const int IN = *in;
   const int one = 1;
-  const tv::fft_view1<const double> FAC(fac);
-  const int nf = static_cast<int>(FAC(2));
+  const tv::fft_factors factor(fac);
+  const int nf = factor.nf;
 
   int na = 1;  // 1: the data is in c, 0: in ch
   int l2 = N;
   int iw = N;
   for (int k1 = 1; k1 <= nf; ++k1) {
     const int kh = nf - k1;
-    const int ip = static_cast<int>(FAC(kh + 3));
+    const int ip = factor(kh + 1);
     const int l1 = l2 / ip;
     const int ido = N / l2;
     const int idl1 = ido * l1;

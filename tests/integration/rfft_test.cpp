@@ -548,4 +548,25 @@ TEST(Rfft, UntrustedSaveArraysAreRefused) {
   }
 }
 
+// A sequence that overlaps its save array (the same array passed twice) breaks the documented
+// precondition and gives meaningless values; but the transform must still run to its end: the
+// factors are read before the passes overwrite them. (Reading them pass by pass, a later pass
+// found a factor 0 here and divided by it.)
+TEST(Rfft, SequenceOverlappingItsSaveArrayStillEnds) {
+  for (int n : {64, 256, 1024, 4096, 96, 98}) {
+    for (int inc : {2, 3, 4}) {
+      const int len = inc * (n - 1) + 1 + 100;
+      std::vector<double> a(len, 0.0), work(n);
+      int info = 99;
+      _rfft1i(n, a.data(), len, &info);
+      ASSERT_EQ(info, 0);
+      _rfft1f(n, inc, a.data(), len, a.data(), len, work.data(), n, &info);
+      EXPECT_EQ(info, 0) << "forward, n " << n << ", inc " << inc;
+      _rfft1i(n, a.data(), len, &info);
+      _rfft1b(n, inc, a.data(), len, a.data(), len, work.data(), n, &info);
+      EXPECT_EQ(info, 0) << "backward, n " << n << ", inc " << inc;
+    }
+  }
+}
+
 }  // namespace

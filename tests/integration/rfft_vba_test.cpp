@@ -181,4 +181,22 @@ TEST(RfftVba, InitInfoCodes) {
   }
 }
 
+// The same array passed as R and WSave (after TvRfft1i on it): the values are meaningless, but the
+// call ends with every lock released instead of stopping the host on a division by zero.
+TEST(RfftVba, SameArrayForRAndWSaveEnds) {
+  for (bool forward : {true, false}) {
+    for (int32_t n : {64, 256, 1024, 4096}) {
+      for (int32_t inc : {2, 3, 4}) {
+        int32_t info = 12345;
+        vba::array A = vba::array::doubles(1, std::vector<double>(inc * (n - 1) + 101));
+        vba::call(TvRfft1i, n, A, info);
+        ASSERT_EQ(info, 0);
+        vba::call(forward ? TvRfft1f : TvRfft1b, n, A, A, info, inc);
+        EXPECT_EQ(info, 0) << n << " " << inc;
+        EXPECT_EQ(vba::take_lock_faults(), std::vector<std::string>{});
+      }
+    }
+  }
+}
+
 }  // namespace
