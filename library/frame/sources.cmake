@@ -40,3 +40,9 @@ list(APPEND TV_CORE_SOURCES
 )
 
 # Special functions
+list(APPEND TV_CORE_SOURCES
+  frame/special_integrals.cpp
+  frame/bessel.cpp
+  frame/chebs.cpp
+  frame/bessel_scaled.cpp
+)

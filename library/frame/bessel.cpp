@@ -1,0 +1,275 @@
+// Front ends over Boost.Math for the Bessel functions J, Y, I and K of orders 0 and 1 and of real
+// order nu. Each settles NaN, infinities, poles, domain errors and the orders Boost cannot take
+// before it calls Boost; whatever Boost raises is caught, and a NaN that Boost makes of arguments
+// that are not NaN (its recurrences overflow into inf - inf) becomes the infinity it stands for.
+#include "boost_front.h"
+#include "special_functions.h"
+
+#include <boost/math/special_functions/bessel.hpp>
+
+#include <cmath>
+
+namespace tv {
+
+namespace {
+
+enum class bessel_kind { j, y, i, k };
+
+bool is_integer(double nu) { return nu == std::floor(nu); }
+
+bool is_odd_integer(double n) { return std::fmod(n, 2.0) != 0; }
+
+// An integer order outside the range of a 32-bit int, for which Boost raises its rounding error.
+bool huge_integer_order(double nu) {
+  return is_integer(nu) && (nu > 2147483647.0 || nu < -2147483648.0);
+}
+
+// The orders we never hand to Boost: every order beyond the 32-bit range, integral or not (Boost
+// throws for them or runs a recurrence over every integer below the order), and -2^31, whose
+// negation overflows in Boost's integer-order code.
+bool order_beyond_int(double nu) { return std::fabs(nu) > 2147483647.0; }
+
+// The sign of sin(mu*pi) for mu > 0 not an integer: + on (2k, 2k+1), - on (2k+1, 2k+2).
+double sin_pi_sign(double mu) { return is_odd_integer(std::floor(mu)) ? -1.0 : 1.0; }
+
+// The sign of cos(mu*pi) for mu >= 0, 0 at the half-integers.
+double cos_pi_sign(double mu) {
+  double r = std::fmod(mu, 2.0);
+  if (r == 0.5 || r == 1.5) return 0;
+  return (r < 0.5 || r > 1.5) ? 1.0 : -1.0;
+}
+
+// The sign of the unbounded value that a NaN from Boost stands for, 0 when there is none.
+// J of a negative order -mu that is not an integer is cos(mu pi) J_mu - sin(mu pi) Y_mu, dominated
+// by -sin(mu pi) Y_mu with Y_mu -> -infinity; Y_{-mu} = cos(mu pi) Y_mu + sin(mu pi) J_mu is
+// dominated by cos(mu pi) Y_mu; I_{-mu} = I_mu + (2/pi) sin(mu pi) K_mu has a sure sign only when
+// sin(mu pi) > 0; I of an integer order n is odd in x when n is odd; K is positive.
+double unbounded_sign(bessel_kind kind, double nu, double x) {
+  bool negative_fraction = nu < 0 && !is_integer(nu);
+  switch (kind) {
+    case bessel_kind::j:
+      return negative_fraction ? sin_pi_sign(-nu) : 0;
+    case bessel_kind::y:
+      return nu >= 0 ? -1.0 : -cos_pi_sign(-nu);
+    case bessel_kind::i:
+      if (negative_fraction) return sin_pi_sign(-nu) > 0 ? 1.0 : 0;
+      return (x < 0 && is_odd_integer(nu)) ? -1.0 : 1.0;
+    case bessel_kind::k:
+      return 1.0;
+  }
+  return 0;
+}
+
+double boost_bessel(bessel_kind kind, double nu, double x) {
+  switch (kind) {
+    case bessel_kind::j: return boost::math::cyl_bessel_j(nu, x, errno_policy());
+    case bessel_kind::y: return boost::math::cyl_neumann(nu, x, errno_policy());
+    case bessel_kind::i: return boost::math::cyl_bessel_i(nu, x, errno_policy());
+    case bessel_kind::k: return boost::math::cyl_bessel_k(nu, x, errno_policy());
+  }
+  return nan_value();
+}
+
+// Boost's value, with a NaN it returns for non-NaN arguments turned into its signed infinity
+// (ERANGE) or, where no sign is sure, left NaN with ERANGE. What Boost raises stays NaN with ERANGE:
+// there the value may well be finite. No narrowing test here.
+double bessel_value(bessel_kind kind, double nu, double x) {
+  double v;
+  try {
+    v = boost_bessel(kind, nu, x);
+  } catch (...) {
+    return with_errno(nan_value(), ERANGE);
+  }
+  if (!std::isnan(v)) return v;
+  double sign = unbounded_sign(kind, nu, x);
+  return with_errno(sign == 0 ? nan_value() : sign * inf_value(), ERANGE);
+}
+
+// Boost's I and K run a recurrence over every integer between 0 and the order, which at orders
+// near 2^31 takes many seconds. Beyond ten million the leading term of Debye's uniform expansion
+// decides instead: with z = x/nu and eta = sqrt(1+z^2) + ln(z/(1+sqrt(1+z^2))),
+//   ln K_nu(x) = ln sqrt(pi/(2 nu)) - nu eta - ln(1+z^2)/4,
+//   ln I_nu(x) = -ln sqrt(2 pi nu) + nu eta - ln(1+z^2)/4,
+// with a relative error of order 1/nu. A value that lies more than a factor e beyond the overflow
+// threshold is infinite, one more than a factor e below the smallest subnormal is zero; anything
+// between is an answer we cannot give to double precision there, NaN with ERANGE.
+constexpr double recurrence_limit = 1e7;
+
+enum class magnitude { zero, finite, infinite };
+
+magnitude classify_log(double log_value) {
+  const double log_max = std::log(DBL_MAX);
+  const double log_min = std::log(std::numeric_limits<double>::denorm_min());
+  if (log_value > log_max + 1) return magnitude::infinite;
+  if (log_value < log_min - 1) return magnitude::zero;
+  return magnitude::finite;
+}
+
+struct debye_logs {
+  double log_i;
+  double log_k;
+};
+
+// nu >= recurrence_limit, 0 < x <= DBL_MAX. Written without a logarithm of zero, so errno stays.
+debye_logs debye(double nu, double x) {
+  const double pi = 3.14159265358979323846;
+  double h = std::hypot(nu, x);  // nu sqrt(1+z^2)
+  double nu_eta = h + nu * (std::log(x) - std::log(nu + h));
+  double quarter_log = 0.5 * (std::log(h) - std::log(nu));  // ln(1+z^2)/4
+  return {-0.5 * std::log(2 * pi * nu) + nu_eta - quarter_log,
+          0.5 * std::log(pi / (2 * nu)) - nu_eta - quarter_log};
+}
+
+double from_magnitude(magnitude m, double sign) {
+  switch (m) {
+    case magnitude::zero: return sign * 0.0;
+    case magnitude::infinite: return with_errno(sign * inf_value(), ERANGE);
+    case magnitude::finite: break;
+  }
+  return with_errno(nan_value(), ERANGE);
+}
+
+// K_nu(x), x > 0, |nu| beyond the recurrence limit (K is even in nu).
+double besknu_large_order(double nu, double x) {
+  return from_magnitude(classify_log(debye(std::fabs(nu), x).log_k), 1.0);
+}
+
+// I_nu(x), x != 0, |nu| beyond the recurrence limit; x < 0 only for integer orders.
+double besinu_large_order(double nu, double x) {
+  double mu = std::fabs(nu);
+  debye_logs l = debye(mu, std::fabs(x));
+  if (nu > 0 || is_integer(nu)) {  // I_{-n} = I_n, I_n(-x) = (-1)^n I_n(x)
+    double sign = (x < 0 && is_odd_integer(mu)) ? -1.0 : 1.0;
+    return from_magnitude(classify_log(l.log_i), sign);
+  }
+  // I_{-mu}(x) = I_mu(x) + (2/pi) sin(mu pi) K_mu(x): the larger term decides, and only when it
+  // is larger by more than a factor e.
+  const double pi = 3.14159265358979323846;
+  double s = std::sin(pi * (mu - std::floor(mu)));  // |sin(mu pi)|
+  double log_k_term = l.log_k + std::log(2 / pi * s);
+  if (std::fabs(l.log_i - log_k_term) <= 1) return from_magnitude(magnitude::finite, 1.0);
+  bool i_wins = l.log_i > log_k_term;
+  return from_magnitude(classify_log(i_wins ? l.log_i : log_k_term),
+                        i_wins ? 1.0 : sin_pi_sign(mu));
+}
+
+// Orders 0 and 1: the narrowing test follows Boost's value.
+double order_01(bessel_kind kind, int order, double x) {
+  return narrowed(bessel_value(kind, order, x));
+}
+
+}  // namespace
+
+double besj0(double x) {
+  if (std::isnan(x)) return x;
+  if (std::isinf(x)) return with_errno(0.0, ERANGE);
+  return order_01(bessel_kind::j, 0, x);
+}
+
+double besj1(double x) {
+  if (std::isnan(x)) return x;
+  if (std::isinf(x)) return with_errno(0.0, ERANGE);
+  return order_01(bessel_kind::j, 1, x);
+}
+
+double besjnu(double nu, double x) {
+  if (std::isnan(nu) || std::isnan(x)) return nan_value();
+  if (x < 0 && !is_integer(nu)) return with_errno(nan_value(), EDOM);  // -Infinity too
+  if (std::isinf(x) || std::isinf(nu)) return with_errno(0.0, ERANGE);
+  if (x < 0 && huge_integer_order(nu)) return with_errno(nan_value(), ERANGE);
+  if (order_beyond_int(nu)) return with_errno(nan_value(), ERANGE);
+  return narrowed(bessel_value(bessel_kind::j, nu, x));
+}
+
+double besy0(double x) {
+  if (std::isnan(x)) return x;
+  if (x == inf_value()) return with_errno(0.0, ERANGE);
+  if (x <= 0) return with_errno(nan_value(), EDOM);
+  return order_01(bessel_kind::y, 0, x);
+}
+
+double besy1(double x) {
+  if (std::isnan(x)) return x;
+  if (x == inf_value()) return with_errno(0.0, ERANGE);
+  if (x <= 0) return with_errno(nan_value(), EDOM);
+  return order_01(bessel_kind::y, 1, x);
+}
+
+double besynu(double nu, double x) {
+  if (std::isnan(nu) || std::isnan(x)) return nan_value();
+  if (std::isinf(nu)) return with_errno(nan_value(), ERANGE);
+  if (x < 0) return with_errno(nan_value(), EDOM);
+  if (x == inf_value()) return with_errno(0.0, ERANGE);
+  if (x == 0) return with_errno(-inf_value(), ERANGE);
+  if (order_beyond_int(nu)) return with_errno(nan_value(), ERANGE);
+  return narrowed(bessel_value(bessel_kind::y, nu, x));
+}
+
+double besi0(double x) {
+  if (std::isnan(x)) return x;
+  if (std::isinf(x)) return with_errno(inf_value(), ERANGE);
+  return order_01(bessel_kind::i, 0, x);
+}
+
+double besi1(double x) {
+  if (std::isnan(x)) return x;
+  if (std::isinf(x)) return with_errno(x, ERANGE);
+  return order_01(bessel_kind::i, 1, x);
+}
+
+double besinu(double nu, double x) {
+  if (std::isnan(nu) || std::isnan(x)) return nan_value();
+  if (std::isinf(nu)) return with_errno(nan_value(), ERANGE);
+  if (x == inf_value()) return with_errno(inf_value(), ERANGE);
+  // The sign of I_nu at -Infinity, and of I_nu(0) for a negative order that is not an integer,
+  // follows the parity of the integer part of nu.
+  double parity_sign = is_odd_integer(std::trunc(nu)) ? -1.0 : 1.0;
+  if (x == -inf_value()) return with_errno(parity_sign * inf_value(), ERANGE);
+  if (x < 0 && !is_integer(nu)) return with_errno(nan_value(), EDOM);
+  if (x == 0 && !is_integer(nu)) {
+    if (nu > 0) return 0.0;
+    return with_errno(parity_sign * inf_value(), ERANGE);
+  }
+  if (x < 0 && huge_integer_order(nu)) return with_errno(nan_value(), ERANGE);
+  if (order_beyond_int(nu)) return with_errno(nan_value(), ERANGE);
+  if (x == 0) return nu == 0 ? 1.0 : 0.0;
+  if (std::fabs(nu) > recurrence_limit) return besinu_large_order(nu, x);
+  return narrowed(bessel_value(bessel_kind::i, nu, x));
+}
+
+double besk0(double x) {
+  if (std::isnan(x)) return x;
+  if (x < 0) return with_errno(nan_value(), EDOM);
+  if (x == inf_value()) return with_errno(0.0, ERANGE);
+  if (x == 0) return with_errno(inf_value(), ERANGE);
+  // No narrowing test: a subnormal K0 of a large x sets nothing, whatever Boost's inner steps set.
+  int saved = errno;
+  double v = bessel_value(bessel_kind::k, 0, x);
+  if (std::isfinite(v)) errno = saved;
+  return v;
+}
+
+double besk1(double x) {
+  if (std::isnan(x)) return x;
+  if (x < 0) return with_errno(nan_value(), EDOM);
+  if (x == inf_value()) return with_errno(0.0, ERANGE);
+  if (x == 0) return with_errno(inf_value(), ERANGE);
+  int saved = errno;
+  double v = bessel_value(bessel_kind::k, 1, x);
+  if (std::isfinite(v)) errno = saved;
+  return v;
+}
+
+double besknu(double nu, double x) {
+  if (std::isnan(nu) || std::isnan(x)) return nan_value();
+  if (x == -inf_value()) return with_errno(nan_value(), EDOM);
+  if (x == inf_value()) return with_errno(0.0, ERANGE);
+  if (std::isinf(nu)) return with_errno(inf_value(), ERANGE);
+  if (x < 0) return with_errno(nan_value(), EDOM);
+  if (x == 0) return with_errno(inf_value(), ERANGE);
+  if (order_beyond_int(nu)) return with_errno(nan_value(), ERANGE);
+  if (std::fabs(nu) > recurrence_limit) return besknu_large_order(nu, x);
+  return narrowed(bessel_value(bessel_kind::k, nu, x));
+}
+
+}  // namespace tv
