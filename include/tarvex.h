@@ -173,6 +173,39 @@ TV_EXPORT void TV_CDECL x_ccot_sub(dcomplex z, dcomplex *res, int *err);
 
 /* ---- Special functions ------------------------------------------------------------------------ */
 
+/* The special functions with errno handed back in *err: 0, 33 (EDOM, a domain error; the value is
+ * NaN) or 34 (ERANGE: a pole, an overflow, a subnormal value, or an infinite argument the function
+ * flags). A NaN argument gives NaN with *err 0. */
+/* c[0]/2 + c[1] T1(x) + ... + c[n-1] T(n-1)(x); n <= 0 gives NaN with EDOM. */
+TV_EXPORT double TV_CDECL x_chebs(const double *c, int n, double x, int *err);
+/* Logarithmic integral li(x) = Ei(ln x); exponential integrals Ei(x) and E1(x) = -Ei(-x). */
+TV_EXPORT double TV_CDECL x_li(double x, int *err);
+TV_EXPORT double TV_CDECL x_ei(double x, int *err);
+TV_EXPORT double TV_CDECL x_e1(double x, int *err);
+TV_EXPORT double TV_CDECL x_digamma(double x, int *err);
+/* Bessel functions J, Y, I, K of orders 0 and 1 and of real order nu; the forms ending in e are
+ * scaled: exp(-|x|) I0(x), exp(-|x|) I1(x), exp(x) K0(x), exp(x) K1(x). */
+TV_EXPORT double TV_CDECL x_besj0(double x, int *err);
+TV_EXPORT double TV_CDECL x_besj1(double x, int *err);
+TV_EXPORT double TV_CDECL x_besy0(double x, int *err);
+TV_EXPORT double TV_CDECL x_besy1(double x, int *err);
+TV_EXPORT double TV_CDECL x_besjnu(double nu, double x, int *err);
+TV_EXPORT double TV_CDECL x_besynu(double nu, double x, int *err);
+TV_EXPORT double TV_CDECL x_besi0(double x, int *err);
+TV_EXPORT double TV_CDECL x_besi0e(double x, int *err);
+TV_EXPORT double TV_CDECL x_besi1(double x, int *err);
+TV_EXPORT double TV_CDECL x_besi1e(double x, int *err);
+TV_EXPORT double TV_CDECL x_besk0(double x, int *err);
+TV_EXPORT double TV_CDECL x_besk0e(double x, int *err);
+TV_EXPORT double TV_CDECL x_besk1(double x, int *err);
+TV_EXPORT double TV_CDECL x_besk1e(double x, int *err);
+TV_EXPORT double TV_CDECL x_besinu(double nu, double x, int *err);
+TV_EXPORT double TV_CDECL x_besknu(double nu, double x, int *err);
+/* Complete elliptic integrals of modulus k: K(k), E(k), and Pi(n, k) of characteristic n. */
+TV_EXPORT double TV_CDECL x_celli1(double k, int *err);
+TV_EXPORT double TV_CDECL x_celli2(double k, int *err);
+TV_EXPORT double TV_CDECL x_celli3(double n, double k, int *err);
+
 /* ---- Solver callbacks, zero finder and Brent minimiser ---------------------------------------- */
 
 /* The user functions of the solvers' callback forms. The library hands them its own copies or work

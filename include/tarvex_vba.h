@@ -155,6 +155,37 @@ TV_EXPORT dcomplex TV_STDCALL TvCcot(const dcomplex *z, int32_t *info);
 
 /* ---- Special functions ---------------------------------------------------------------------- */
 
+/* Info 0, -k when argument k is refused (the result is then NaN and nothing is computed), or 1 when
+ * the computation set errno (the value is then NaN for a domain error, an infinity, a subnormal or
+ * zero for a range error). TvLi gives -1 for a domain error instead of 1; TvErf has no Info.
+ * Kode 1 gives I0, I1, K0, K1; Kode 2 their scaled forms exp(-|x|) I0(x), exp(-|x|) I1(x),
+ * exp(x) K0(x), exp(x) K1(x). */
+/* Chebyshev series of the first N elements of C (a one-dimensional Double array, any lower bound). */
+TV_EXPORT double TV_STDCALL TvChebs(SAFEARRAY **c, const int32_t *n, const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvLi(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvEi(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvE1(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvGamma(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvLngam(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvDigamma(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvErf(const double *x);
+TV_EXPORT double TV_STDCALL TvErfc(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvBesj0(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvBesj1(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvBesjnu(const double *nu, const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvBesy0(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvBesy1(const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvBesynu(const double *nu, const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvBesi0(const double *x, int32_t *info, const int32_t *kode);
+TV_EXPORT double TV_STDCALL TvBesi1(const double *x, int32_t *info, const int32_t *kode);
+TV_EXPORT double TV_STDCALL TvBesinu(const double *nu, const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvBesk0(const double *x, int32_t *info, const int32_t *kode);
+TV_EXPORT double TV_STDCALL TvBesk1(const double *x, int32_t *info, const int32_t *kode);
+TV_EXPORT double TV_STDCALL TvBesknu(const double *nu, const double *x, int32_t *info);
+TV_EXPORT double TV_STDCALL TvCelli1(const double *k, int32_t *info);
+TV_EXPORT double TV_STDCALL TvCelli2(const double *k, int32_t *info);
+TV_EXPORT double TV_STDCALL TvCelli3(const double *n, const double *k, int32_t *info);
+
 /* ---- Zero finder and Brent minimiser -------------------------------------------------------- */
 
 /* The user function of TvDfzero and TvDfmin: a VBA Function of one Double, taken by reference,

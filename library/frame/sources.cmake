@@ -45,4 +45,6 @@ list(APPEND TV_CORE_SOURCES
   frame/bessel.cpp
   frame/chebs.cpp
   frame/bessel_scaled.cpp
+  frame/special_functions_x.cpp
+  frame/special_functions_vba.cpp
 )
