@@ -158,6 +158,19 @@ double order_01(bessel_kind kind, int order, double x) {
   return narrowed(bessel_value(kind, order, x));
 }
 
+// K0 and K1 share their rules. No narrowing test: a subnormal K0 or K1 of a large x sets nothing,
+// whatever Boost's inner steps set.
+double besk_order_01(int order, double x) {
+  if (std::isnan(x)) return x;
+  if (x < 0) return with_errno(nan_value(), EDOM);
+  if (x == inf_value()) return with_errno(0.0, ERANGE);
+  if (x == 0) return with_errno(inf_value(), ERANGE);
+  int saved = errno;
+  double v = bessel_value(bessel_kind::k, order, x);
+  if (std::isfinite(v)) errno = saved;
+  return v;
+}
+
 }  // namespace
 
 double besj0(double x) {
@@ -237,28 +250,9 @@ double besinu(double nu, double x) {
   return narrowed(bessel_value(bessel_kind::i, nu, x));
 }
 
-double besk0(double x) {
-  if (std::isnan(x)) return x;
-  if (x < 0) return with_errno(nan_value(), EDOM);
-  if (x == inf_value()) return with_errno(0.0, ERANGE);
-  if (x == 0) return with_errno(inf_value(), ERANGE);
-  // No narrowing test: a subnormal K0 of a large x sets nothing, whatever Boost's inner steps set.
-  int saved = errno;
-  double v = bessel_value(bessel_kind::k, 0, x);
-  if (std::isfinite(v)) errno = saved;
-  return v;
-}
+double besk0(double x) { return besk_order_01(0, x); }
 
-double besk1(double x) {
-  if (std::isnan(x)) return x;
-  if (x < 0) return with_errno(nan_value(), EDOM);
-  if (x == inf_value()) return with_errno(0.0, ERANGE);
-  if (x == 0) return with_errno(inf_value(), ERANGE);
-  int saved = errno;
-  double v = bessel_value(bessel_kind::k, 1, x);
-  if (std::isfinite(v)) errno = saved;
-  return v;
-}
+double besk1(double x) { return besk_order_01(1, x); }
 
 double besknu(double nu, double x) {
   if (std::isnan(nu) || std::isnan(x)) return nan_value();
