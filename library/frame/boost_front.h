@@ -14,8 +14,11 @@ namespace tv {
 
 // Domain errors set EDOM, poles, overflows and subnormal results ERANGE, each with Boost's documented
 // value; evaluation stays in double (no promotion to long double, whose width differs by target).
-// Boost still throws its evaluation and rounding errors (a series that does not converge, an order
-// that does not fit an int); guarded_boost_value catches them.
+// Unlike the library's boost_errno_policy (boost_policy.h), this one leaves Boost's evaluation and
+// rounding errors (a series that does not converge, an order that does not fit an int) to throw:
+// under errno_on_error Boost answers them with its last iterate or even its argument (J of order
+// 3e9 at 1 comes back as 3e9, with EDOM), where the special functions answer NaN with ERANGE. The
+// front ends catch them (guarded_boost_value, and the Bessel functions' own guard).
 using errno_policy = boost::math::policies::policy<
     boost::math::policies::domain_error<boost::math::policies::errno_on_error>,
     boost::math::policies::pole_error<boost::math::policies::errno_on_error>,
