@@ -1,0 +1,753 @@
+#include "excel.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "dynlib.h"
+
+#if defined(_WIN32)
+#  include <windows.h>
+#else
+#  include <dlfcn.h>
+#endif
+
+namespace tv::excel {
+
+// ---- Values ----------------------------------------------------------------------------------
+
+value value::of(double x) {
+  value v;
+  v.kind = number;
+  v.num = x;
+  return v;
+}
+value value::of_text(std::u16string s) {
+  value v;
+  v.kind = text;
+  v.str = std::move(s);
+  return v;
+}
+value value::of_bool(bool b) {
+  value v;
+  v.kind = boolean;
+  v.w = b ? 1 : 0;
+  return v;
+}
+value value::of_error(int code) {
+  value v;
+  v.kind = error;
+  v.w = code;
+  return v;
+}
+value value::of_int(int i) {
+  value v;
+  v.kind = integer;
+  v.w = i;
+  return v;
+}
+value value::omitted() {
+  value v;
+  v.kind = missing;
+  return v;
+}
+value value::empty() { return value(); }
+value value::range(int rows, int columns, std::vector<value> cells) {
+  value v;
+  v.kind = multi;
+  v.rows = rows;
+  v.columns = columns;
+  v.cells = std::move(cells);
+  return v;
+}
+
+bool operator==(const value &a, const value &b) {
+  if (a.kind != b.kind) return false;
+  switch (a.kind) {
+    case value::number: return a.num == b.num || (std::isnan(a.num) && std::isnan(b.num));
+    case value::text: return a.str == b.str;
+    case value::boolean:
+    case value::error:
+    case value::integer: return a.w == b.w;
+    case value::multi: return a.rows == b.rows && a.columns == b.columns && a.cells == b.cells;
+    default: return true;
+  }
+}
+bool operator!=(const value &a, const value &b) { return !(a == b); }
+
+std::string to_utf8(const std::u16string &s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    std::uint32_t c = s[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000)
+      c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | (c >> 12));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | (c >> 18));
+      out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::u16string from_utf8(const std::string &s) {
+  std::u16string out;
+  for (std::size_t i = 0; i < s.size();) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+    std::uint32_t c = extra == 0 ? b : b & (0x3F >> extra);
+    for (int k = 1; k <= extra && i + std::size_t(k) < s.size(); ++k)
+      c = (c << 6) | (static_cast<unsigned char>(s[i + std::size_t(k)]) & 0x3F);
+    i += std::size_t(extra) + 1;
+    if (c >= 0x10000) {
+      out += char16_t(0xD800 + ((c - 0x10000) >> 10));
+      out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      out += char16_t(c);
+    }
+  }
+  return out;
+}
+
+namespace {
+
+const char *error_text(int code) {
+  switch (code) {
+    case xlerrNull: return "#NULL!";
+    case xlerrDiv0: return "#DIV/0!";
+    case xlerrValue: return "#VALUE!";
+    case xlerrRef: return "#REF!";
+    case xlerrName: return "#NAME?";
+    case xlerrNum: return "#NUM!";
+    case xlerrNA: return "#N/A";
+    case xlerrGettingData: return "#GETTING_DATA";
+    default: return "#?";
+  }
+}
+
+std::string number_text(double x) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.15g", x);
+  return buf;
+}
+
+}  // namespace
+
+std::string describe(const value &v) {
+  switch (v.kind) {
+    case value::number: return number_text(v.num);
+    case value::text: return "\"" + to_utf8(v.str) + "\"";
+    case value::boolean: return v.w ? "TRUE" : "FALSE";
+    case value::error: return error_text(v.w);
+    case value::integer: return "int " + std::to_string(v.w);
+    case value::missing: return "(omitted)";
+    case value::nil: return "(empty)";
+    case value::multi: {
+      std::string s = "{" + std::to_string(v.rows) + "x" + std::to_string(v.columns) + ":";
+      for (std::size_t i = 0; i < v.cells.size(); ++i) {
+        s += i == 0 ? " " : (v.columns > 0 && i % std::size_t(v.columns) == 0 ? "; " : ", ");
+        s += describe(v.cells[i]);
+      }
+      return s + "}";
+    }
+  }
+  return "(unknown)";
+}
+
+// ---- Records handed to add-ins ---------------------------------------------------------------
+
+// The memory behind one value the stand-in handed out, or behind one call's arguments.
+struct owned_memory {
+  std::vector<std::unique_ptr<XCHAR[]>> texts;
+  std::vector<std::unique_ptr<XLOPER12[]>> arrays;
+  std::vector<std::unique_ptr<char[]>> bytes;
+};
+
+namespace {
+
+constexpr std::size_t max_text_units = 32767;
+
+XCHAR *counted_copy(const std::u16string &s, owned_memory &mem) {
+  std::size_t n = s.size() > max_text_units ? max_text_units : s.size();
+  mem.texts.emplace_back(new XCHAR[n + 1]);
+  XCHAR *t = mem.texts.back().get();
+  t[0] = XCHAR(n);
+  std::memcpy(t + 1, s.data(), n * sizeof(XCHAR));
+  return t;
+}
+
+// The record of v; its texts and cells live in mem. Texts are counted and not NUL-terminated, as
+// Excel hands them, so that code reading past the count is caught by the sanitizers.
+XLOPER12 build(const value &v, owned_memory &mem) {
+  XLOPER12 x{};
+  x.xltype = v.kind;
+  switch (v.kind) {
+    case value::number: x.val.num = v.num; break;
+    case value::text: x.val.str = counted_copy(v.str, mem); break;
+    case value::boolean: x.val.xbool = v.w; break;
+    case value::error: x.val.err = v.w; break;
+    case value::integer: x.val.w = v.w; break;
+    case value::multi: {
+      std::size_t n = v.cells.size();
+      mem.arrays.emplace_back(new XLOPER12[n == 0 ? 1 : n]);
+      XLOPER12 *cells = mem.arrays.back().get();
+      for (std::size_t i = 0; i < n; ++i) cells[i] = build(v.cells[i], mem);
+      x.val.array.lparray = cells;
+      x.val.array.rows = v.rows;
+      x.val.array.columns = v.columns;
+      break;
+    }
+    default: break;
+  }
+  return x;
+}
+
+// Reads a record an add-in handed over; false, with the reason, when it is malformed.
+bool read(const XLOPER12 &x, value &out, std::string &why, bool inside_array = false) {
+  std::uint32_t type = x.xltype & ~std::uint32_t(xlbitXLFree | xlbitDLLFree);
+  switch (type) {
+    case xltypeNum: out = value::of(x.val.num); return true;
+    case xltypeStr:
+      if (x.val.str == nullptr) {
+        why = "a string record without text";
+        return false;
+      }
+      if (x.val.str[0] > max_text_units) {
+        why = "a string longer than 32767 units";
+        return false;
+      }
+      out = value::of_text(std::u16string(x.val.str + 1, x.val.str[0]));
+      return true;
+    case xltypeBool: out = value::of_bool(x.val.xbool != 0); return true;
+    case xltypeErr: out = value::of_error(x.val.err); return true;
+    case xltypeInt: out = value::of_int(x.val.w); return true;
+    case xltypeMissing: out = value::omitted(); return true;
+    case xltypeNil: out = value::empty(); return true;
+    case xltypeMulti: {
+      if (inside_array) {
+        why = "an array inside an array";
+        return false;
+      }
+      RW rows = x.val.array.rows;
+      COL columns = x.val.array.columns;
+      if (x.val.array.lparray == nullptr || rows < 1 || columns < 1 ||
+          std::int64_t(rows) * columns > 1048576LL * 16384) {
+        why = "an array without cells or with an impossible size";
+        return false;
+      }
+      std::vector<value> cells(std::size_t(rows) * std::size_t(columns));
+      for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (!read(x.val.array.lparray[i], cells[i], why, true)) return false;
+      }
+      out = value::range(rows, columns, std::move(cells));
+      return true;
+    }
+    default:
+      why = "a record of type " + std::to_string(x.xltype) + ", which the stand-in does not take";
+      return false;
+  }
+}
+
+// The key under which a handed-out value's memory is kept, or null for a value that owns none.
+const void *memory_key(const XLOPER12 &x) {
+  switch (x.xltype & ~std::uint32_t(xlbitXLFree | xlbitDLLFree)) {
+    case xltypeStr: return x.val.str;
+    case xltypeMulti: return x.val.array.lparray;
+    default: return nullptr;
+  }
+}
+
+// A text as a number, the way Excel reads a number typed as text: decimal digits with an optional
+// sign, point and exponent, surrounding blanks allowed.
+bool parse_number(const std::u16string &s, double &out) {
+  std::string a;
+  for (char16_t c : s) {
+    if (c > 0x7F) return false;
+    a += char(c);
+  }
+  std::size_t b = a.find_first_not_of(' '), e = a.find_last_not_of(' ');
+  if (b == std::string::npos) return false;
+  a = a.substr(b, e - b + 1);
+  if (a.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
+  char *end = nullptr;
+  out = std::strtod(a.c_str(), &end);
+  return end == a.c_str() + a.size() && std::isfinite(out);
+}
+
+// A scalar as a number, as Excel converts one for a number argument or a coercion: numbers and
+// ints as they are, TRUE 1 and FALSE 0, an empty cell or omitted argument 0, a text holding a
+// number its number; an array by its top-left cell. False for an error or any other text.
+bool to_number(const value &v, double &out) {
+  switch (v.kind) {
+    case value::number: out = v.num; return true;
+    case value::integer:
+    case value::boolean: out = v.w; return true;
+    case value::nil:
+    case value::missing: out = 0; return true;
+    case value::text: return parse_number(v.str, out);
+    case value::multi: return !v.cells.empty() && to_number(v.cells[0], out);
+    default: return false;
+  }
+}
+
+// A number as an int argument: the fraction cut off; false outside the 32-bit range or for NaN.
+bool to_int(double x, std::int32_t &out) {
+  if (!(x > -2147483649.0 && x < 2147483648.0)) return false;
+  out = std::int32_t(std::trunc(x));
+  return true;
+}
+
+}  // namespace
+
+// ---- The callback ----------------------------------------------------------------------------
+
+namespace {
+excel *current_excel = nullptr;
+}
+
+excel::excel() {
+  if (current_excel != nullptr) std::abort();  // one stand-in Excel at a time
+  current_excel = this;
+}
+
+excel::~excel() {
+  current_excel = nullptr;
+  // Add-ins still loaded are unloaded with Excel.
+  for (addin *a : addins_) {
+    tv::dynlib_close(a->lib_);
+    a->lib_ = nullptr;
+    a->xl_ = nullptr;
+  }
+}
+
+std::vector<call_record> excel::calls_of(int xlfn) const {
+  std::vector<call_record> out;
+  for (const call_record &c : calls_)
+    if (c.xlfn == xlfn) out.push_back(c);
+  return out;
+}
+
+void excel::fail_call(int xlfn, int nth, int rc) {
+  planned_failures_.push_back({xlfn, calls_seen_[xlfn] + nth, rc});
+}
+
+const registration *excel::registered(const std::u16string &name) const {
+  for (const auto &r : registrations_)
+    if (r->function_text() == name) return r.get();
+  return nullptr;
+}
+
+int excel::dispatch(int xlfn, int count, LPXLOPER12 *args, LPXLOPER12 result) {
+  call_record rec{xlfn, {}, xlretSuccess, value()};
+  if (count < 0 || count > 255 || (count > 0 && args == nullptr)) {
+    fault("function " + std::to_string(xlfn) + " called with " + std::to_string(count) + " arguments");
+    rec.rc = xlretInvCount;
+    calls_.push_back(rec);
+    return rec.rc;
+  }
+  for (int i = 0; i < count; ++i) {
+    value v;
+    std::string why;
+    bool ok = args[i] != nullptr;
+    if (!ok)
+      why = "a null record";
+    else if (xlfn == xlFree)
+      v.kind = value::kind_t(args[i]->xltype);  // a value being released is not read: it may be gone
+    else
+      ok = read(*args[i], v, why);
+    if (!ok) {
+      fault("function " + std::to_string(xlfn) + ", argument " + std::to_string(i + 1) + ": " + why);
+      rec.rc = xlretInvXloper;
+      calls_.push_back(rec);
+      return rec.rc;
+    }
+    rec.args.push_back(std::move(v));
+  }
+  // A planned failure answers instead of the function.
+  int seen = ++calls_seen_[xlfn];
+  for (auto it = planned_failures_.begin(); it != planned_failures_.end(); ++it) {
+    if (it->xlfn == xlfn && it->call == seen) {
+      rec.rc = it->rc;
+      planned_failures_.erase(it);
+      calls_.push_back(rec);
+      return rec.rc;
+    }
+  }
+  std::size_t index = calls_.size();
+  calls_.push_back(rec);
+  last_answer_ = value();
+  int rc;
+  switch (xlfn) {
+    case xlGetName: rc = get_name(count, result); break;
+    case xlfRegister: rc = register_function(count, calls_[index].args, result); break;
+    case xlfSetName: rc = set_name(count, calls_[index].args, result); break;
+    case xlCoerce: rc = coerce(count, calls_[index].args, result); break;
+    case xlFree: rc = release(count, args); break;
+    default:
+      fault("function " + std::to_string(xlfn) + " is not implemented by the stand-in Excel");
+      rc = xlretInvXlfn;
+  }
+  calls_[index].rc = rc;
+  calls_[index].answer = last_answer_;
+  return rc;
+}
+
+void excel::hand_out(const value &v, LPXLOPER12 result) {
+  last_answer_ = v;
+  if (result == nullptr) return;
+  auto mem = std::make_unique<owned_memory>();
+  *result = build(v, *mem);
+  if (const void *key = memory_key(*result)) handed_out_[key] = std::move(mem);
+}
+
+bool excel::release_one(const XLOPER12 &x) {
+  const void *key = memory_key(x);
+  if (key == nullptr) return true;  // numbers and the like own nothing
+  auto it = handed_out_.find(key);
+  if (it == handed_out_.end()) {
+    fault("a value released that the stand-in did not hand out or released already");
+    return false;
+  }
+  handed_out_.erase(it);
+  return true;
+}
+
+int excel::release(int count, LPXLOPER12 *args) {
+  if (count < 1) return xlretInvCount;
+  for (int i = 0; i < count; ++i) release_one(*args[i]);
+  return xlretSuccess;
+}
+
+int excel::get_name(int count, LPXLOPER12 result) {
+  if (count != 0) return xlretInvCount;
+  if (calling_ == nullptr) {
+    fault("the add-in's path asked for outside a call of an add-in");
+    return xlretFailed;
+  }
+  std::u16string path;
+  for (char c : calling_->path()) path += char16_t(static_cast<unsigned char>(c));
+  hand_out(value::of_text(path), result);
+  return xlretSuccess;
+}
+
+namespace {
+
+bool valid_type_text(const std::u16string &t) {
+  if (t.empty() || std::u16string(u"UQBJ").find(t[0]) == std::u16string::npos) return false;
+  if (t.size() - 1 > 8) return false;  // the stand-in calls functions of up to 8 arguments
+  for (std::size_t i = 1; i < t.size(); ++i)
+    if (std::u16string(u"BJCQU").find(t[i]) == std::u16string::npos) return false;
+  return true;
+}
+
+}  // namespace
+
+int excel::register_function(int count, const std::vector<value> &args, LPXLOPER12 result) {
+  if (count < 4) return xlretInvCount;
+  std::vector<std::u16string> texts;
+  for (int i = 1; i < count; ++i) {
+    const value &a = args[std::size_t(i)];
+    if (a.kind == value::text)
+      texts.push_back(a.str);
+    else if (a.kind == value::missing || a.kind == value::nil)
+      texts.emplace_back();
+    else {
+      hand_out(value::of_error(xlerrValue), result);
+      return xlretSuccess;
+    }
+  }
+  addin *owner = nullptr;
+  if (args[0].kind == value::text) {
+    for (addin *a : addins_) {
+      std::u16string path;
+      for (char c : a->path()) path += char16_t(static_cast<unsigned char>(c));
+      if (path == args[0].str) owner = a;
+    }
+  }
+  // Excel refuses a row whose module is not loaded, whose procedure the module does not export
+  // or whose type text it cannot read: the answer is #VALUE!.
+  void *proc = owner ? owner->symbol(to_utf8(texts[0]).c_str()) : nullptr;
+  if (proc == nullptr || !valid_type_text(texts[1]) || texts[2].empty()) {
+    hand_out(value::of_error(xlerrValue), result);
+    return xlretSuccess;
+  }
+  double id = next_id_++;
+  for (auto it = registrations_.begin(); it != registrations_.end(); ++it) {
+    if ((*it)->function_text() == texts[2]) {
+      registrations_.erase(it);
+      break;
+    }
+  }
+  registrations_.push_back(std::make_unique<registration>(registration{owner, proc, texts, id}));
+  names_[texts[2]] = value::of(id);
+  hand_out(value::of(id), result);
+  return xlretSuccess;
+}
+
+int excel::set_name(int count, const std::vector<value> &args, LPXLOPER12 result) {
+  if (count != 1 && count != 2) return xlretInvCount;
+  if (args[0].kind != value::text || args[0].str.empty()) {
+    hand_out(value::of_error(xlerrValue), result);
+    return xlretSuccess;
+  }
+  if (count == 2) {
+    names_[args[0].str] = args[1];
+    hand_out(value::of_bool(true), result);
+    return xlretSuccess;
+  }
+  // The name alone deletes it.
+  bool had = names_.erase(args[0].str) != 0;
+  hand_out(had ? value::of_bool(true) : value::of_error(xlerrValue), result);
+  return xlretSuccess;
+}
+
+int excel::coerce(int count, const std::vector<value> &args, LPXLOPER12 result) {
+  if (count != 1 && count != 2) return xlretInvCount;
+  double mask = 0;
+  if (count == 2 && !to_number(args[1], mask)) return xlretFailed;
+  if (count == 1 || (mask != xltypeInt && mask != xltypeNum)) {
+    fault("coercion to type mask " + number_text(mask) + " is not implemented by the stand-in");
+    return xlretFailed;
+  }
+  double x;
+  if (!to_number(args[0], x) || args[0].kind == value::missing) return xlretFailed;
+  if (mask == xltypeNum) {
+    hand_out(value::of(x), result);
+    return xlretSuccess;
+  }
+  std::int32_t i;
+  if (!to_int(x, i)) return xlretFailed;
+  hand_out(value::of_int(i), result);
+  return xlretSuccess;
+}
+
+// ---- Formulas --------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int max_formula_arguments = 8;
+
+// One argument as the function receives it: a double, or a machine word (an int, widened with
+// its sign, or a pointer). Both calling conventions the add-ins are built for pass an int in a
+// word-sized slot or register, so a word carries it unchanged.
+struct slot {
+  bool is_double;
+  double d;
+  std::uintptr_t w;
+};
+
+template <typename R, typename... A>
+R invoke(void *proc, const slot *s, int n, A... a) {
+  constexpr int k = int(sizeof...(A));
+  if constexpr (k < max_formula_arguments) {
+    if (k < n) {
+      if (s[k].is_double) return invoke<R, A..., double>(proc, s, n, a..., s[k].d);
+      return invoke<R, A..., std::uintptr_t>(proc, s, n, a..., s[k].w);
+    }
+  }
+  using function = R(TV_STDCALL *)(A...);
+  return reinterpret_cast<function>(proc)(a...);
+}
+
+std::string byte_text(const value &v) {
+  switch (v.kind) {
+    case value::number: return number_text(v.num);
+    case value::integer: return std::to_string(v.w);
+    case value::boolean: return v.w ? "TRUE" : "FALSE";
+    case value::text: {
+      // Excel hands a byte-string argument in the system's code page; the stand-in's code page
+      // is Latin-1, and a unit beyond it becomes '?'.
+      std::string s;
+      for (char16_t c : v.str) s += c < 0x100 ? char(c) : '?';
+      return s;
+    }
+    default: return std::string();  // empty cell, omitted argument
+  }
+}
+
+}  // namespace
+
+value excel::call(const std::u16string &name, const std::vector<value> &args) {
+  const registration *r = registered(name);
+  if (r == nullptr || !has_name(name)) return value::of_error(xlerrName);
+  const std::u16string &type = r->type_text();
+  std::size_t arity = type.size() - 1;
+  if (args.size() > arity) return value::of_error(xlerrValue);
+
+  owned_memory mem;
+  std::vector<XLOPER12> records(arity);
+  slot slots[max_formula_arguments] = {};
+  for (std::size_t i = 0; i < arity; ++i) {
+    value a = i < args.size() ? args[i] : value::omitted();
+    char16_t letter = type[i + 1];
+    slot &s = slots[i];
+    if (letter == u'Q' || letter == u'U') {
+      records[i] = build(a, mem);  // a range arrives as its values
+      s.w = reinterpret_cast<std::uintptr_t>(&records[i]);
+      continue;
+    }
+    if (a.kind == value::error) return a;  // an error argument is the formula's result
+    if (a.kind == value::multi) return value::of_error(xlerrValue);
+    if (letter == u'C') {
+      std::string t = byte_text(a);
+      mem.bytes.emplace_back(new char[t.size() + 1]);
+      std::memcpy(mem.bytes.back().get(), t.c_str(), t.size() + 1);
+      s.w = reinterpret_cast<std::uintptr_t>(mem.bytes.back().get());
+      continue;
+    }
+    double x;
+    if (!to_number(a, x)) return value::of_error(xlerrValue);
+    if (letter == u'B') {
+      s.is_double = true;
+      s.d = x;
+    } else {
+      std::int32_t j;
+      if (!to_int(x, j)) return value::of_error(xlerrValue);
+      s.w = std::uintptr_t(std::intptr_t(j));
+    }
+  }
+
+  addin *previous = calling_;
+  calling_ = r->owner;
+  value out;
+  int n = int(arity);
+  switch (type[0]) {
+    case u'B': {
+      double x = invoke<double>(r->procedure, slots, n);
+      out = std::isfinite(x) ? value::of(x) : value::of_error(xlerrNum);
+      break;
+    }
+    case u'J': out = value::of(invoke<std::int32_t>(r->procedure, slots, n)); break;
+    default: {
+      XLOPER12 *p = invoke<XLOPER12 *>(r->procedure, slots, n);
+      if (p == nullptr) {
+        out = value::of_error(xlerrNum);  // no value: Excel shows #NUM!
+        break;
+      }
+      std::string why;
+      if (!read(*p, out, why)) {
+        fault(to_utf8(name) + " returned " + why);
+        out = value::of_error(xlerrValue);
+      }
+      if (out.kind == value::integer) out = value::of(out.w);  // a cell shows an int as a number
+      if (out.kind == value::missing || out.kind == value::nil) out = value::of(0);
+      // Excel copies the result, then releases it as its flags say.
+      if (p->xltype & xlbitDLLFree) {
+        auto free12 = reinterpret_cast<void(TV_STDCALL *)(LPXLOPER12)>(
+            r->owner->symbol("xlAutoFree12"));
+        if (free12 == nullptr)
+          fault(to_utf8(name) + " returned a value for xlAutoFree12, which the add-in lacks");
+        else
+          free12(p);
+      } else if (p->xltype & xlbitXLFree) {
+        release_one(*p);
+      }
+    }
+  }
+  calling_ = previous;
+  return out;
+}
+
+void excel::forget_addin(addin *a) {
+  for (auto it = registrations_.begin(); it != registrations_.end();) {
+    if ((*it)->owner == a)
+      it = registrations_.erase(it);
+    else
+      ++it;
+  }
+  for (auto it = addins_.begin(); it != addins_.end(); ++it) {
+    if (*it == a) {
+      addins_.erase(it);
+      break;
+    }
+  }
+}
+
+// ---- Add-ins ---------------------------------------------------------------------------------
+
+namespace {
+
+// Excel opens an add-in by its full path; the platform loader takes only base names of siblings.
+void *open_by_path(const std::string &path) {
+#if defined(_WIN32)
+  return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+#else
+  return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+#endif
+}
+
+}  // namespace
+
+addin::addin(excel &xl, std::string path) : xl_(&xl), path_(std::move(path)) {
+  lib_ = open_by_path(path_);
+  if (lib_ != nullptr) xl_->addins_.push_back(this);
+}
+
+addin::~addin() {
+  if (xl_ != nullptr) xl_->forget_addin(this);
+  tv::dynlib_close(lib_);
+}
+
+void *addin::symbol(const char *name) const { return tv::dynlib_symbol(lib_, name); }
+
+void addin::hand_entry_point() {
+  auto set = reinterpret_cast<void(TV_STDCALL *)(EXCEL12PROC)>(symbol("SetExcel12EntryPt"));
+  if (set == nullptr) {
+    xl_->fault(path_ + " does not export SetExcel12EntryPt");
+    return;
+  }
+  set(&MdCallBack12);
+}
+
+int addin::run_int_entry(const char *name) {
+  auto entry = reinterpret_cast<int(TV_STDCALL *)()>(symbol(name));
+  if (entry == nullptr) return -1;
+  addin *previous = xl_->calling_;
+  xl_->calling_ = this;
+  int r = entry();
+  xl_->calling_ = previous;
+  return r;
+}
+
+int addin::auto_open() { return run_int_entry("xlAutoOpen"); }
+int addin::auto_close() { return run_int_entry("xlAutoClose"); }
+int addin::auto_add() { return run_int_entry("xlAutoAdd"); }
+int addin::auto_remove() { return run_int_entry("xlAutoRemove"); }
+
+value addin::manager_info(const value &action) {
+  auto info = reinterpret_cast<LPXLOPER12(TV_STDCALL *)(LPXLOPER12)>(symbol("xlAddInManagerInfo12"));
+  if (info == nullptr) return value();
+  owned_memory mem;
+  XLOPER12 a = build(action, mem);
+  addin *previous = xl_->calling_;
+  xl_->calling_ = this;
+  LPXLOPER12 p = info(&a);
+  xl_->calling_ = previous;
+  if (p == nullptr) return value();
+  value out;
+  std::string why;
+  if (!read(*p, out, why)) {
+    xl_->fault("xlAddInManagerInfo12 answered " + why);
+    return value();
+  }
+  return out;
+}
+
+}  // namespace tv::excel
+
+extern "C" TV_EXPORT int TV_STDCALL MdCallBack12(int xlfn, int coper, LPXLOPER12 *rgpxloper12,
+                                                 LPXLOPER12 xloper12Res) {
+  if (tv::excel::current_excel == nullptr) return xlretFailed;
+  return tv::excel::current_excel->dispatch(xlfn, coper, rgpxloper12, xloper12Res);
+}
