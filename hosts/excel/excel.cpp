@@ -435,9 +435,7 @@ int excel::get_name(int count, LPXLOPER12 result) {
     fault("the add-in's path asked for outside a call of an add-in");
     return xlretFailed;
   }
-  std::u16string path;
-  for (char c : calling_->path()) path += char16_t(static_cast<unsigned char>(c));
-  hand_out(value::of_text(path), result);
+  hand_out(value::of_text(from_utf8(calling_->path())), result);
   return xlretSuccess;
 }
 
@@ -469,11 +467,8 @@ int excel::register_function(int count, const std::vector<value> &args, LPXLOPER
   }
   addin *owner = nullptr;
   if (args[0].kind == value::text) {
-    for (addin *a : addins_) {
-      std::u16string path;
-      for (char c : a->path()) path += char16_t(static_cast<unsigned char>(c));
-      if (path == args[0].str) owner = a;
-    }
+    for (addin *a : addins_)
+      if (from_utf8(a->path()) == args[0].str) owner = a;
   }
   // Excel refuses a row whose module is not loaded, whose procedure the module does not export
   // or whose type text it cannot read: the answer is #VALUE!.
