@@ -3,8 +3,6 @@
 // opening without the add-in's path.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <string>
 #include <vector>
 
@@ -196,13 +194,6 @@ const char *column_name(std::size_t k) {
   return k < 10 ? names[k] : "argument help";
 }
 
-bool exported(const char *name) {
-  void *lib = dlopen(WORKSHEET_ADDIN, RTLD_NOW | RTLD_LOCAL);
-  bool found = lib != nullptr && dlsym(lib, name) != nullptr;
-  if (lib != nullptr) dlclose(lib);
-  return found;
-}
-
 class WorksheetAddin : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(WorksheetAddin, RegistersTheRowsOfTheLocalesTable) {
@@ -230,7 +221,8 @@ TEST_P(WorksheetAddin, RegistersTheRowsOfTheLocalesTable) {
                                      << describe(expected[k]);
     }
     // Functions not built into the add-in are refused, as Excel refuses them.
-    EXPECT_EQ(xl.registered(from_utf8(r.function)) != nullptr, exported(r.function)) << r.function;
+    bool exported = a.symbol(r.function) != nullptr;
+    EXPECT_EQ(xl.registered(from_utf8(r.function)) != nullptr, exported) << r.function;
   }
   EXPECT_EQ(xl.unreleased(), 0u);
   EXPECT_TRUE(xl.faults().empty());
