@@ -1,0 +1,96 @@
+// A worksheet user of Tarvex: the worksheet add-in loaded into the stand-in Excel (hosts/excel), a
+// small sheet filled with a linear system and a table of measurements, and two array formulas:
+//
+//   A1:B2  4 1      D1:D2  1        =WDgesv(2, A1:B2, D1:D2)                  the solution, 1/cond, info
+//          2 3             2
+//   A4:B8  1 0      D4:D8  1        =WDgels(5, 2, A4:B8, D4:D8, 1, "N", "C")  a straight line through
+//          1 1             3                                                  the points (x, y): a, b,
+//          1 2             2                                                  the residual sum of
+//          1 3             5                                                  squares, info, and the
+//          1 4             4                                                  covariance matrix
+//
+// The program is given the folder that holds the add-in (it defaults to its own folder).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "excel.h"
+
+using tv::excel::value;
+
+namespace {
+
+// A sheet of numbers, addressed by row and column from 0, handing out rectangular ranges as Excel
+// hands them to a function registered with the type letter Q.
+struct sheet {
+  std::vector<std::vector<double>> cells;
+  void put(int row, int column, double x) {
+    if (int(cells.size()) <= row) cells.resize(std::size_t(row) + 1);
+    std::vector<double> &r = cells[std::size_t(row)];
+    if (int(r.size()) <= column) r.resize(std::size_t(column) + 1);
+    r[std::size_t(column)] = x;
+  }
+  value range(int row, int column, int rows, int columns) const {
+    std::vector<value> v;
+    for (int i = row; i < row + rows; ++i)
+      for (int j = column; j < column + columns; ++j) v.push_back(value::of(cells[std::size_t(i)][std::size_t(j)]));
+    return value::range(rows, columns, v);
+  }
+};
+
+void print(const char *formula, const value &result) {
+  std::printf("%s\n", formula);
+  if (result.kind != value::multi) {
+    std::printf("  %s\n", describe(result).c_str());
+    return;
+  }
+  for (int i = 0; i < result.rows; ++i) {
+    std::printf(" ");
+    for (int j = 0; j < result.columns; ++j)
+      std::printf(" %12.6g", result.cells[std::size_t(i * result.columns + j)].num);
+    std::printf("\n");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  std::string folder = argc > 1 ? argv[1] : std::string(argv[0]);
+  if (argc <= 1) folder = folder.substr(0, folder.find_last_of('/') + 1);
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+
+  tv::excel::excel xl;
+  tv::excel::addin addin(xl, folder + ADDIN_FILE);
+  if (!addin.loaded()) {
+    std::fprintf(stderr, "cannot load %s%s\n", folder.c_str(), ADDIN_FILE);
+    return 1;
+  }
+  addin.hand_entry_point();
+  addin.auto_open();
+
+  sheet s;
+  const double a[2][2] = {{4, 1}, {2, 3}}, b[2] = {1, 2};
+  for (int i = 0; i < 2; ++i) {
+    s.put(i, 0, a[i][0]);
+    s.put(i, 1, a[i][1]);
+    s.put(i, 3, b[i]);
+  }
+  const double x[5] = {0, 1, 2, 3, 4}, y[5] = {1, 3, 2, 5, 4};
+  for (int i = 0; i < 5; ++i) {
+    s.put(3 + i, 0, 1);
+    s.put(3 + i, 1, x[i]);
+    s.put(3 + i, 3, y[i]);
+  }
+
+  print("=WDgesv(2, A1:B2, D1:D2)   x1, x2, rcond, info",
+        xl.call(u"WDgesv", {value::of(2), s.range(0, 0, 2, 2), s.range(0, 3, 2, 1)}));
+  print("=WDgels(5, 2, A4:B8, D4:D8, 1, \"N\", \"C\")   a, b, residual, info | covariances",
+        xl.call(u"WDgels", {value::of(5), value::of(2), s.range(3, 0, 5, 2), s.range(3, 3, 5, 1),
+                            value::of(1), value::of_text(u"N"), value::of_text(u"C")}));
+  // A range that holds a text where a number belongs: no value, which Excel shows as #NUM!.
+  print("=WDgesv(2, A1:B2, \"abc\")",
+        xl.call(u"WDgesv", {value::of(2), s.range(0, 0, 2, 2), value::of_text(u"abc")}));
+
+  addin.auto_close();
+  return xl.unreleased() == 0 && xl.faults().empty() ? 0 : 1;
+}
