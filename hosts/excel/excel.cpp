@@ -1,6 +1,8 @@
 #include "excel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +55,13 @@ value value::omitted() {
   return v;
 }
 value value::empty() { return value(); }
+value value::ref(IDSHEET sheet, int first_row, int last_row, int first_column, int last_column) {
+  value v;
+  v.kind = reference;
+  v.sheet = sheet;
+  v.areas.push_back(XLREF12{first_row, last_row, first_column, last_column});
+  return v;
+}
 value value::range(int rows, int columns, std::vector<value> cells) {
   value v;
   v.kind = multi;
@@ -71,6 +80,16 @@ bool operator==(const value &a, const value &b) {
     case value::error:
     case value::integer: return a.w == b.w;
     case value::multi: return a.rows == b.rows && a.columns == b.columns && a.cells == b.cells;
+    case value::reference: {
+      if (a.sheet != b.sheet || a.areas.size() != b.areas.size()) return false;
+      for (std::size_t i = 0; i < a.areas.size(); ++i) {
+        const XLREF12 &p = a.areas[i], &q = b.areas[i];
+        if (p.rwFirst != q.rwFirst || p.rwLast != q.rwLast || p.colFirst != q.colFirst ||
+            p.colLast != q.colLast)
+          return false;
+      }
+      return true;
+    }
     default: return true;
   }
 }
@@ -161,6 +180,14 @@ std::string describe(const value &v) {
       }
       return s + "}";
     }
+    case value::reference: {
+      std::string s = "ref sheet " + std::to_string(v.sheet);
+      for (const XLREF12 &a : v.areas) {
+        s += " R" + std::to_string(a.rwFirst + 1) + "C" + std::to_string(a.colFirst + 1) + ":R" +
+             std::to_string(a.rwLast + 1) + "C" + std::to_string(a.colLast + 1);
+      }
+      return s;
+    }
   }
   return "(unknown)";
 }
@@ -208,6 +235,18 @@ XLOPER12 build(const value &v, owned_memory &mem) {
       x.val.array.columns = v.columns;
       break;
     }
+    case value::reference: {
+      // The area list with as many areas as the reference has (the record declares one).
+      std::size_t n = v.areas.size();
+      std::size_t bytes = sizeof(XLMREF12) + (n > 1 ? n - 1 : 0) * sizeof(XLREF12);
+      mem.bytes.emplace_back(new char[bytes]);
+      XLMREF12 *list = reinterpret_cast<XLMREF12 *>(mem.bytes.back().get());
+      list->count = std::uint16_t(n);
+      for (std::size_t i = 0; i < n; ++i) list->reftbl[i] = v.areas[i];
+      x.val.mref.lpmref = list;
+      x.val.mref.idSheet = v.sheet;
+      break;
+    }
     default: break;
   }
   return x;
@@ -253,6 +292,24 @@ bool read(const XLOPER12 &x, value &out, std::string &why, bool inside_array = f
       out = value::range(rows, columns, std::move(cells));
       return true;
     }
+    case xltypeRef: {
+      const XLMREF12 *list = x.val.mref.lpmref;
+      if (list == nullptr || list->count == 0) {
+        why = "a reference without areas";
+        return false;
+      }
+      out = value();
+      out.kind = value::reference;
+      out.sheet = x.val.mref.idSheet;
+      for (int i = 0; i < list->count; ++i) out.areas.push_back(list->reftbl[i]);
+      return true;
+    }
+    case xltypeSRef:
+      // A reference on the active sheet: sheet id 0, resolved by the function that reads it.
+      out = value();
+      out.kind = value::reference;
+      out.areas.push_back(x.val.sref.ref);
+      return true;
     default:
       why = "a record of type " + std::to_string(x.xltype) + ", which the stand-in does not take";
       return false;
@@ -264,6 +321,7 @@ const void *memory_key(const XLOPER12 &x) {
   switch (x.xltype & ~std::uint32_t(xlbitXLFree | xlbitDLLFree)) {
     case xltypeStr: return x.val.str;
     case xltypeMulti: return x.val.array.lparray;
+    case xltypeRef: return x.val.mref.lpmref;
     default: return nullptr;
   }
 }
@@ -316,9 +374,24 @@ namespace {
 excel *current_excel = nullptr;
 }
 
+namespace {
+const char16_t *const standard_menus_en[] = {u"File", u"Edit",  u"View",   u"Insert", u"Format",
+                                             u"Tools", u"Data", u"Window", u"Help"};
+const char16_t *const standard_menus_ja[] = {u"ファイル", u"編集",   u"表示",       u"挿入",
+                                             u"書式",     u"ツール", u"データ",     u"ウィンドウ",
+                                             u"ヘルプ"};
+}  // namespace
+
 excel::excel() {
   if (current_excel != nullptr) std::abort();  // one stand-in Excel at a time
   current_excel = this;
+  active_ = add_sheet(u"Sheet1");
+  for (const char16_t *name : standard_menus_en) menu_bar_.push_back(menu{name, {}});
+}
+
+void excel::use_japanese_menus() {
+  for (std::size_t i = 0; i < std::size(standard_menus_ja); ++i)
+    menu_bar_[i].name = standard_menus_ja[i];
 }
 
 excel::~excel() {
@@ -394,6 +467,15 @@ int excel::dispatch(int xlfn, int count, LPXLOPER12 *args, LPXLOPER12 result) {
     case xlfSetName: rc = set_name(count, calls_[index].args, result); break;
     case xlCoerce: rc = coerce(count, calls_[index].args, result); break;
     case xlFree: rc = release(count, args); break;
+    case xlfTextref: rc = text_ref(count, calls_[index].args, result); break;
+    case xlSheetId: rc = sheet_id_of_active(count, result); break;
+    case xlfGetCell: rc = get_cell(count, calls_[index].args, result); break;
+    case xlSet: rc = set_cells(count, calls_[index].args, result); break;
+    case xlcCalculateDocument: rc = calculate_document(count, result); break;
+    case xlcAlert: rc = alert(count, calls_[index].args, result); break;
+    case xlfGetBar: rc = get_bar(count, calls_[index].args, result); break;
+    case xlfAddMenu: rc = add_menu(count, calls_[index].args, result); break;
+    case xlfDeleteMenu: rc = delete_menu(count, calls_[index].args, result); break;
     default:
       fault("function " + std::to_string(xlfn) + " is not implemented by the stand-in Excel");
       rc = xlretInvXlfn;
@@ -473,7 +555,9 @@ int excel::register_function(int count, const std::vector<value> &args, LPXLOPER
   // Excel refuses a row whose module is not loaded, whose procedure the module does not export
   // or whose type text it cannot read: the answer is #VALUE!.
   void *proc = owner ? owner->symbol(to_utf8(texts[0]).c_str()) : nullptr;
-  if (proc == nullptr || !valid_type_text(texts[1]) || texts[2].empty()) {
+  // A command (macro type "2") takes no arguments; its type text is not read.
+  bool command = texts.size() > 4 && texts[4] == u"2";
+  if (proc == nullptr || (!command && !valid_type_text(texts[1])) || texts[2].empty()) {
     hand_out(value::of_error(xlerrValue), result);
     return xlretSuccess;
   }
@@ -511,12 +595,35 @@ int excel::coerce(int count, const std::vector<value> &args, LPXLOPER12 result) 
   if (count != 1 && count != 2) return xlretInvCount;
   double mask = 0;
   if (count == 2 && !to_number(args[1], mask)) return xlretFailed;
-  if (count == 1 || (mask != xltypeInt && mask != xltypeNum)) {
+  const double number_or_multi = xltypeNum | xltypeMulti;
+  if (count == 1 || (mask != xltypeInt && mask != xltypeNum && mask != number_or_multi)) {
     fault("coercion to type mask " + number_text(mask) + " is not implemented by the stand-in");
     return xlretFailed;
   }
+  // A reference stands for the values of its first area's cells.
+  value source = args[0];
+  if (source.kind == value::reference) {
+    if (source.areas.size() != 1 || !area_values(args[0], source)) return xlretFailed;
+    if (source.rows == 1 && source.columns == 1 && mask != number_or_multi) source = source.cells[0];
+  }
+  if (mask == number_or_multi) {
+    // One cell becomes a number when it converts to one; otherwise the values as they are.
+    double x;
+    const value &single = source.kind == value::multi && source.cells.size() == 1 ? source.cells[0]
+                                                                                  : source;
+    if (single.kind != value::multi && single.kind != value::missing && to_number(single, x)) {
+      hand_out(value::of(x), result);
+      return xlretSuccess;
+    }
+    if (source.kind != value::multi) {
+      if (single.kind == value::missing) return xlretFailed;
+      source = value::range(1, 1, {single});
+    }
+    hand_out(source, result);
+    return xlretSuccess;
+  }
   double x;
-  if (!to_number(args[0], x) || args[0].kind == value::missing) return xlretFailed;
+  if (!to_number(source, x) || source.kind == value::missing) return xlretFailed;
   if (mask == xltypeNum) {
     hand_out(value::of(x), result);
     return xlretSuccess;
@@ -746,3 +853,427 @@ extern "C" TV_EXPORT int TV_STDCALL MdCallBack12(int xlfn, int coper, LPXLOPER12
   if (tv::excel::current_excel == nullptr) return xlretFailed;
   return tv::excel::current_excel->dispatch(xlfn, coper, rgpxloper12, xloper12Res);
 }
+
+// ---- Commands --------------------------------------------------------------------------------
+
+namespace tv::excel {
+
+int excel::run_registered(const registration *r) {
+  if (r == nullptr || !r->is_command()) return -1;
+  addin *previous = calling_;
+  calling_ = r->owner;
+  int rc = reinterpret_cast<int(TV_STDCALL *)()>(r->procedure)();
+  calling_ = previous;
+  return rc;
+}
+
+int excel::run_command(const std::u16string &name) {
+  if (!has_name(name)) return -1;
+  return run_registered(registered(name));
+}
+
+int excel::press_shortcut(char16_t letter) {
+  for (const auto &r : registrations_) {
+    if (r->is_command() && r->shortcut() == std::u16string(1, letter))
+      return run_registered(r.get());
+  }
+  return -1;
+}
+
+// ---- The workbook ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr int sheet_rows = 1048576;
+constexpr int sheet_columns = 16384;
+// The most cells the stand-in copies for one answer or writes in one call.
+constexpr std::int64_t max_cells_at_once = 1 << 20;
+
+char16_t upper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
+
+bool same_name(const std::u16string &a, const std::u16string &b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+// A menu name as Excel compares it: without its '&' marks, regardless of case.
+std::u16string menu_key(const std::u16string &s) {
+  std::u16string out;
+  for (char16_t c : s)
+    if (c != u'&') out += upper(c);
+  return out;
+}
+
+// Reads "[$]letters[$]digits", "[$]letters" (a whole column: row -1) at s[i]; advances i.
+bool parse_cell(const std::u16string &s, std::size_t &i, int &row, int &column) {
+  if (i < s.size() && s[i] == u'$') ++i;
+  std::int64_t col = 0;
+  int letters = 0;
+  while (i < s.size() && upper(s[i]) >= u'A' && upper(s[i]) <= u'Z' && letters < 4) {
+    col = col * 26 + (upper(s[i]) - u'A' + 1);
+    ++i;
+    ++letters;
+  }
+  if (letters == 0 || letters > 3 || col > sheet_columns) return false;
+  column = int(col - 1);
+  std::size_t mark = i;
+  if (i < s.size() && s[i] == u'$') ++i;
+  std::int64_t r = 0;
+  int digits = 0;
+  while (i < s.size() && s[i] >= u'0' && s[i] <= u'9' && digits < 8) {
+    r = r * 10 + (s[i] - u'0');
+    ++i;
+    ++digits;
+  }
+  if (digits == 0) {
+    if (i != mark) return false;  // "A$" is no column
+    row = -1;
+    return true;
+  }
+  if (r < 1 || r > sheet_rows) return false;
+  row = int(r - 1);
+  return true;
+}
+
+}  // namespace
+
+IDSHEET excel::add_sheet(const std::u16string &name) {
+  IDSHEET id = next_sheet_id_++;
+  sheets_.push_back(sheet_data{id, name, {}});
+  return id;
+}
+
+IDSHEET excel::sheet_id(const std::u16string &name) const {
+  for (const sheet_data &s : sheets_)
+    if (same_name(s.name, name)) return s.id;
+  return 0;
+}
+
+excel::sheet_data *excel::find_sheet(IDSHEET id) {
+  if (id == 0) id = active_;
+  for (sheet_data &s : sheets_)
+    if (s.id == id) return &s;
+  return nullptr;
+}
+
+const excel::sheet_data *excel::find_sheet(IDSHEET id) const {
+  return const_cast<excel *>(this)->find_sheet(id);
+}
+
+bool excel::parse_reference(const std::u16string &text, value &out) const {
+  value ref;
+  ref.kind = value::reference;
+  ref.sheet = 0;
+  std::size_t i = 0;
+  while (true) {
+    // An optional sheet name: 'quoted, with '' for a quote' or plain, ended by '!'.
+    IDSHEET sheet = active_;
+    std::size_t bang = text.find(u'!', i);
+    std::size_t comma = text.find(u',', i);
+    if (bang != std::u16string::npos && (comma == std::u16string::npos || bang < comma)) {
+      std::u16string name;
+      if (text[i] == u'\'') {
+        std::size_t k = i + 1;
+        for (; k < text.size(); ++k) {
+          if (text[k] == u'\'') {
+            if (k + 1 < text.size() && text[k + 1] == u'\'') {
+              name += u'\'';
+              ++k;
+              continue;
+            }
+            break;
+          }
+          name += text[k];
+        }
+        if (k + 1 >= text.size() || text[k + 1] != u'!') return false;
+        i = k + 2;
+      } else {
+        name = text.substr(i, bang - i);
+        i = bang + 1;
+      }
+      sheet = sheet_id(name);
+      if (name.empty() || sheet == 0) return false;
+    }
+    if (ref.sheet != 0 && ref.sheet != sheet) return false;  // every area on one sheet
+    ref.sheet = sheet;
+
+    int r1, c1, r2, c2;
+    if (!parse_cell(text, i, r1, c1)) return false;
+    r2 = r1;
+    c2 = c1;
+    bool range = i < text.size() && text[i] == u':';
+    if (range) {
+      ++i;
+      if (!parse_cell(text, i, r2, c2)) return false;
+    }
+    if ((r1 < 0) != (r2 < 0)) return false;  // a column with a cell
+    XLREF12 a;
+    if (r1 < 0) {
+      // A whole column, or several: "B:B", "A:C". A lone "B" is a name, not a column.
+      if (!range) return false;
+      a = XLREF12{0, sheet_rows - 1, std::min(c1, c2), std::max(c1, c2)};
+    } else {
+      a = XLREF12{std::min(r1, r2), std::max(r1, r2), std::min(c1, c2), std::max(c1, c2)};
+    }
+    ref.areas.push_back(a);
+    if (i == text.size()) break;
+    if (text[i] != u',') return false;
+    ++i;
+  }
+  out = ref;
+  return true;
+}
+
+namespace {
+void parse_or_abort(const excel &xl, const std::u16string &a1, value &ref) {
+  if (!xl.parse_reference(a1, ref)) {
+    std::fprintf(stderr, "stand-in Excel: \"%s\" is no reference\n", to_utf8(a1).c_str());
+    std::abort();
+  }
+}
+}  // namespace
+
+void excel::put(const std::u16string &a1, const value &v) {
+  value ref;
+  parse_or_abort(*this, a1, ref);
+  sheet_data *s = find_sheet(ref.sheet);
+  cell_data &c = s->cells[{ref.areas[0].rwFirst, ref.areas[0].colFirst}];
+  c.shown = v.kind == value::integer ? value::of(v.w) : v;
+  c.f = nullptr;
+}
+
+void excel::put_formula(const std::u16string &a1, formula f) {
+  value ref;
+  parse_or_abort(*this, a1, ref);
+  sheet_data *s = find_sheet(ref.sheet);
+  int row = ref.areas[0].rwFirst, column = ref.areas[0].colFirst;
+  s->cells[{row, column}] = cell_data{value(), std::move(f)};
+  formula_order_.push_back(formula_entry{s->id, row, column});
+}
+
+value excel::cell(IDSHEET sheet, int row, int column) const {
+  const sheet_data *s = find_sheet(sheet);
+  if (s == nullptr) return value::of_error(xlerrRef);
+  auto it = s->cells.find({row, column});
+  return it == s->cells.end() ? value() : it->second.shown;
+}
+
+value excel::cell(const std::u16string &a1) const {
+  value ref;
+  parse_or_abort(*this, a1, ref);
+  return cell(ref.sheet, ref.areas[0].rwFirst, ref.areas[0].colFirst);
+}
+
+bool excel::area_values(const value &ref, value &out) const {
+  const XLREF12 &a = ref.areas[0];
+  const sheet_data *s = find_sheet(ref.sheet);
+  if (s == nullptr || a.rwFirst < 0 || a.colFirst < 0 || a.rwLast < a.rwFirst ||
+      a.colLast < a.colFirst || a.rwLast >= sheet_rows || a.colLast >= sheet_columns)
+    return false;
+  int rows = a.rwLast - a.rwFirst + 1, columns = a.colLast - a.colFirst + 1;
+  if (std::int64_t(rows) * columns > max_cells_at_once) {
+    const_cast<excel *>(this)->fault("an area of more than 2^20 cells asked for");
+    return false;
+  }
+  std::vector<value> cells;
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < columns; ++j) cells.push_back(cell(s->id, a.rwFirst + i, a.colFirst + j));
+  out = value::range(rows, columns, std::move(cells));
+  return true;
+}
+
+int excel::text_ref(int count, const std::vector<value> &args, LPXLOPER12 result) {
+  if (count != 1 && count != 2) return xlretInvCount;
+  if (count == 2 && args[1].kind == value::boolean && args[1].w == 0) {
+    fault("TEXTREF of R1C1 texts is not implemented by the stand-in");
+    return xlretFailed;
+  }
+  value ref;
+  if (args[0].kind != value::text) {
+    hand_out(value::of_error(xlerrValue), result);
+  } else if (!parse_reference(args[0].str, ref)) {
+    hand_out(value::of_error(xlerrRef), result);
+  } else {
+    hand_out(ref, result);
+  }
+  return xlretSuccess;
+}
+
+int excel::sheet_id_of_active(int count, LPXLOPER12 result) {
+  if (count != 0) {
+    fault("the id of a named sheet is not implemented by the stand-in");
+    return xlretFailed;
+  }
+  // The answer is a reference that carries only the sheet's id.
+  value v;
+  v.kind = value::reference;
+  v.sheet = active_;
+  hand_out(v, result);
+  return xlretSuccess;
+}
+
+int excel::get_cell(int count, const std::vector<value> &args, LPXLOPER12 result) {
+  if (count != 2) return xlretInvCount;
+  double type;
+  if (!to_number(args[0], type) || type != 5) {
+    fault("GET.CELL of information type " + describe(args[0]) + " is not implemented");
+    return xlretFailed;
+  }
+  if (args[1].kind != value::reference) {
+    hand_out(value::of_error(xlerrValue), result);
+    return xlretSuccess;
+  }
+  const XLREF12 &a = args[1].areas[0];
+  hand_out(cell(args[1].sheet, a.rwFirst, a.colFirst), result);
+  return xlretSuccess;
+}
+
+int excel::set_cells(int count, const std::vector<value> &args, LPXLOPER12 result) {
+  if (count != 1 && count != 2) return xlretInvCount;
+  const value &ref = args[0];
+  if (ref.kind != value::reference || ref.areas.size() != 1) return xlretFailed;
+  const XLREF12 &a = ref.areas[0];
+  sheet_data *s = find_sheet(ref.sheet);
+  if (s == nullptr || a.rwFirst < 0 || a.colFirst < 0 || a.rwLast < a.rwFirst ||
+      a.colLast < a.colFirst || a.rwLast >= sheet_rows || a.colLast >= sheet_columns)
+    return xlretFailed;
+  int rows = a.rwLast - a.rwFirst + 1, columns = a.colLast - a.colFirst + 1;
+  if (std::int64_t(rows) * columns > max_cells_at_once) {
+    fault("more than 2^20 cells set at once");
+    return xlretFailed;
+  }
+  for (int i = 0; i < rows; ++i) {
+    for (int j = 0; j < columns; ++j) {
+      // No value clears the cells; one value fills them all; an array fills its part, and the
+      // cells beyond it show #N/A.
+      value v;
+      if (count == 2) {
+        const value &src = args[1];
+        if (src.kind != value::multi)
+          v = src;
+        else if (i < src.rows && j < src.columns)
+          v = src.cells[std::size_t(i) * std::size_t(src.columns) + std::size_t(j)];
+        else
+          v = value::of_error(xlerrNA);
+      }
+      if (v.kind == value::integer) v = value::of(v.w);
+      if (v.kind == value::missing) v = value();
+      if (v.kind == value::reference) v = value::of_error(xlerrValue);
+      int row = a.rwFirst + i, column = a.colFirst + j;
+      if (v.kind == value::nil)
+        s->cells.erase({row, column});
+      else
+        s->cells[{row, column}] = cell_data{v, nullptr};
+      writes_.push_back(cell_write{s->id, row, column, v});
+    }
+  }
+  hand_out(value::of_bool(true), result);
+  return xlretSuccess;
+}
+
+int excel::calculate_document(int count, LPXLOPER12 result) {
+  if (count != 0) return xlretInvCount;
+  ++recalculations_;
+  for (const formula_entry &e : formula_order_) {
+    if (e.sheet != active_) continue;
+    sheet_data *s = find_sheet(e.sheet);
+    auto it = s->cells.find({e.row, e.column});
+    if (it == s->cells.end() || !it->second.f) continue;  // overwritten by a constant since
+    value v = it->second.f(*this);
+    s->cells[{e.row, e.column}].shown = v;
+  }
+  hand_out(value::of_bool(true), result);
+  return xlretSuccess;
+}
+
+int excel::alert(int count, const std::vector<value> &args, LPXLOPER12 result) {
+  if (count != 1 && count != 2) return xlretInvCount;
+  double type = 2;
+  if (count == 2 && !to_number(args[1], type)) type = -1;
+  // Excel shows at most 255 characters in an alert and refuses a longer text.
+  if (args[0].kind != value::text || args[0].str.size() > 255 || type < 1 || type > 3) {
+    hand_out(value::of_error(xlerrValue), result);
+    return xlretSuccess;
+  }
+  alerts_.push_back(alert_record{args[0].str, int(type)});
+  hand_out(value::of_bool(true), result);  // the user presses OK
+  return xlretSuccess;
+}
+
+int excel::find_menu(const std::u16string &name) const {
+  for (std::size_t i = 0; i < menu_bar_.size(); ++i)
+    if (menu_key(menu_bar_[i].name) == menu_key(name)) return int(i);
+  return -1;
+}
+
+namespace {
+bool is_worksheet_bar(const value &v) {
+  double bar;
+  return v.kind != value::text && to_number(v, bar) && bar == 10;
+}
+}  // namespace
+
+int excel::get_bar(int count, const std::vector<value> &args, LPXLOPER12 result) {
+  if (count != 3) {
+    fault("GET.BAR is implemented with its three arguments only");
+    return xlretFailed;
+  }
+  double command;
+  if (!is_worksheet_bar(args[0]) || args[1].kind != value::text || !to_number(args[2], command) ||
+      command != 0) {
+    fault("GET.BAR is implemented for a menu of the worksheet menu bar only");
+    return xlretFailed;
+  }
+  int k = find_menu(args[1].str);
+  hand_out(k < 0 ? value::of_error(xlerrNA) : value::of(k + 1), result);
+  return xlretSuccess;
+}
+
+int excel::add_menu(int count, const std::vector<value> &args, LPXLOPER12 result) {
+  if (count != 2 && count != 3) return xlretInvCount;
+  const value &table = args[1];
+  if (!is_worksheet_bar(args[0]) || table.kind != value::multi || table.columns < 2 ||
+      table.cells[0].kind != value::text || table.cells[0].str.empty()) {
+    hand_out(value::of_error(xlerrValue), result);
+    return xlretSuccess;
+  }
+  // Before the menu named (or at the position given); at the end when no position is given.
+  std::size_t at = menu_bar_.size();
+  if (count == 3 && args[2].kind != value::missing) {
+    double position;
+    int k = -1;
+    if (args[2].kind == value::text)
+      k = find_menu(args[2].str);
+    else if (to_number(args[2], position) && position >= 1 && position <= double(menu_bar_.size()))
+      k = int(position) - 1;
+    if (k < 0) {
+      hand_out(value::of_error(xlerrValue), result);
+      return xlretSuccess;
+    }
+    at = std::size_t(k);
+  }
+  menu m{table.cells[0].str, {}};
+  for (int i = 0; i < table.rows; ++i) {
+    auto first = table.cells.begin() + std::ptrdiff_t(i) * table.columns;
+    m.rows.emplace_back(first, first + table.columns);
+  }
+  menu_bar_.insert(menu_bar_.begin() + std::ptrdiff_t(at), std::move(m));
+  hand_out(value::of(double(at + 1)), result);
+  return xlretSuccess;
+}
+
+int excel::delete_menu(int count, const std::vector<value> &args, LPXLOPER12 result) {
+  if (count != 2) return xlretInvCount;
+  int k = args[1].kind == value::text && is_worksheet_bar(args[0]) ? find_menu(args[1].str) : -1;
+  if (k < 0) {
+    hand_out(value::of_error(xlerrValue), result);
+    return xlretSuccess;
+  }
+  menu_bar_.erase(menu_bar_.begin() + k);
+  hand_out(value::of_bool(true), result);
+  return xlretSuccess;
+}
+
+}  // namespace tv::excel

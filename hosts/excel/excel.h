@@ -7,6 +7,7 @@
 #define TARVEX_HOSTS_EXCEL_H
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,7 +27,8 @@ struct value {
     multi = xltypeMulti,
     missing = xltypeMissing,  // an omitted argument
     nil = xltypeNil,          // an empty cell
-    integer = xltypeInt
+    integer = xltypeInt,
+    reference = xltypeRef     // cells of a sheet: one or more areas
   };
   kind_t kind = nil;
   double num = 0;     // number
@@ -34,6 +36,8 @@ struct value {
   std::u16string str;  // text
   int rows = 0, columns = 0;
   std::vector<value> cells;  // multi: rows x columns cells, row by row
+  IDSHEET sheet = 0;              // reference: the sheet's id
+  std::vector<XLREF12> areas;     // reference: its areas, 0-based and inclusive
 
   static value of(double x);
   static value of_text(std::u16string s);
@@ -44,6 +48,8 @@ struct value {
   static value empty();
   // A range's values: rows x columns cells, row by row.
   static value range(int rows, int columns, std::vector<value> cells);
+  // A reference to one area of a sheet.
+  static value ref(IDSHEET sheet, int first_row, int last_row, int first_column, int last_column);
 };
 bool operator==(const value &a, const value &b);
 bool operator!=(const value &a, const value &b);
@@ -64,7 +70,33 @@ struct call_record {
 };
 
 class addin;
-struct owned_memory;  // the memory behind a value the stand-in hands out
+class excel;
+struct owned_memory;
+
+// A formula: a C++ callable over other cells (it reads them through the excel it is given). Only
+// recalculation runs it; its cell shows what it answered last (empty before the first run).
+using formula = std::function<value(const excel &)>;
+
+// One cell written through function 16387 (set cells): where, and the value it received.
+struct cell_write {
+  IDSHEET sheet;
+  int row, column;  // 0-based
+  value written;
+};
+
+// One alert box shown through ALERT: its text and type.
+struct alert_record {
+  std::u16string text;
+  int type;
+};
+
+// A menu on the worksheet menu bar: its name and, for a menu an add-in added, the rows of the
+// table ADD.MENU received (row 0 names the menu), each as the values of its cells.
+struct menu {
+  std::u16string name;
+  std::vector<std::vector<value>> rows;
+};
+  // the memory behind a value the stand-in hands out
 
 // A registered function: who registered it and the texts of the registration, in Excel's order
 // (procedure, type text, function text, argument text, macro type, category, shortcut, help
@@ -76,6 +108,9 @@ struct registration {
   double id;
   const std::u16string &type_text() const { return texts[1]; }
   const std::u16string &function_text() const { return texts[2]; }
+  // Macro type "2": a command, run from a menu, a shortcut or by name.
+  bool is_command() const { return texts.size() > 4 && texts[4] == u"2"; }
+  std::u16string shortcut() const { return texts.size() > 6 ? texts[6] : std::u16string(); }
 };
 
 class excel {
@@ -98,6 +133,8 @@ class excel {
   // it does not implement, releases of values it did not hand out or released already, malformed
   // records, results it could not take. Tests expect none unless they provoke one.
   const std::vector<std::string> &faults() const { return faults_; }
+  // Forgets the faults seen so far (for a test that provoked one on purpose).
+  void forget_faults() { faults_.clear(); }
   // Values handed out to add-ins and not released yet.
   std::size_t unreleased() const { return handed_out_.size(); }
 
@@ -116,6 +153,46 @@ class excel {
   // result flagged for it). Missing trailing arguments are omitted ones.
   value call(const std::u16string &name, const std::vector<value> &args);
 
+  // Runs a registered command as the menu or its name does; -1 when no command has the name.
+  int run_command(const std::u16string &name);
+  // Runs the command whose shortcut is `letter` (Ctrl+letter); -1 when none has it.
+  int press_shortcut(char16_t letter);
+
+  // ---- The workbook ----
+  // Excel starts with one sheet, "Sheet1", active. Sheet ids are opaque numbers, as in Excel.
+  IDSHEET add_sheet(const std::u16string &name);
+  void activate(IDSHEET sheet) { active_ = sheet; }
+  IDSHEET active_sheet() const { return active_; }
+  // The sheet's id, or 0 when there is no sheet of that name (compared without regard to case).
+  IDSHEET sheet_id(const std::u16string &name) const;
+
+  // Parses a reference text as TEXTREF does ("B2", "$A$1:C3", "Sheet2!A1", "'My sheet'!B:B",
+  // "A1:A3,C1"): the reference, its sheet being the active one when the text names none. False,
+  // and `out` untouched, for a text that is no reference or names no sheet of the workbook.
+  bool parse_reference(const std::u16string &text, value &out) const;
+
+  // A user's entry: a constant (replacing any formula) or a formula, in the cell at the top left
+  // of an A1 text. Not logged as a write. An invalid text aborts the test program.
+  void put(const std::u16string &a1, const value &v);
+  void put_formula(const std::u16string &a1, formula f);
+  // What the cell shows: its constant, or its formula's last result; empty when it holds nothing.
+  value cell(IDSHEET sheet, int row, int column) const;
+  value cell(const std::u16string &a1) const;
+
+  // CALCULATE.DOCUMENT runs the formulas of the active sheet, once each, in the order they were
+  // entered; this counts its runs.
+  int recalculations() const { return recalculations_; }
+  // Every cell written by function 16387, in order.
+  const std::vector<cell_write> &writes() const { return writes_; }
+  void forget_writes() { writes_.clear(); }
+  // Every alert shown, in order.
+  const std::vector<alert_record> &alerts() const { return alerts_; }
+
+  // The worksheet menu bar (bar 10), left to right. It starts with Excel's standard menus, named
+  // in English; use_japanese_menus() names them as a Japanese Excel does.
+  const std::vector<menu> &menu_bar() const { return menu_bar_; }
+  void use_japanese_menus();
+
  private:
   friend class addin;
   struct planned_failure {
@@ -129,6 +206,20 @@ class excel {
   int set_name(int count, const std::vector<value> &args, LPXLOPER12 result);
   int coerce(int count, const std::vector<value> &args, LPXLOPER12 result);
   int release(int count, LPXLOPER12 *args);
+  int text_ref(int count, const std::vector<value> &args, LPXLOPER12 result);
+  int sheet_id_of_active(int count, LPXLOPER12 result);
+  int get_cell(int count, const std::vector<value> &args, LPXLOPER12 result);
+  int set_cells(int count, const std::vector<value> &args, LPXLOPER12 result);
+  int calculate_document(int count, LPXLOPER12 result);
+  int alert(int count, const std::vector<value> &args, LPXLOPER12 result);
+  int get_bar(int count, const std::vector<value> &args, LPXLOPER12 result);
+  int add_menu(int count, const std::vector<value> &args, LPXLOPER12 result);
+  int delete_menu(int count, const std::vector<value> &args, LPXLOPER12 result);
+  int find_menu(const std::u16string &name) const;
+  // The cell values of a reference's first area (rows x columns, row by row); false for a
+  // reference to no sheet of the workbook or too many cells to copy.
+  bool area_values(const value &ref, value &out) const;
+  int run_registered(const registration *r);
   void hand_out(const value &v, LPXLOPER12 result);
   bool release_one(const XLOPER12 &x);
   void fault(std::string what) { faults_.push_back(std::move(what)); }
@@ -145,6 +236,30 @@ class excel {
   addin *calling_ = nullptr;  // the add-in whose code is running
   value last_answer_;  // what hand_out gave the call being answered
   double next_id_ = 1;
+
+  struct cell_data {
+    value shown;
+    formula f;  // empty for a constant
+  };
+  struct sheet_data {
+    IDSHEET id;
+    std::u16string name;
+    std::map<std::pair<int, int>, cell_data> cells;  // (row, column) -> contents
+  };
+  struct formula_entry {
+    IDSHEET sheet;
+    int row, column;
+  };
+  sheet_data *find_sheet(IDSHEET id);
+  const sheet_data *find_sheet(IDSHEET id) const;
+  std::vector<sheet_data> sheets_;
+  IDSHEET active_ = 0;
+  IDSHEET next_sheet_id_ = 0x5100;
+  std::vector<formula_entry> formula_order_;
+  int recalculations_ = 0;
+  std::vector<cell_write> writes_;
+  std::vector<alert_record> alerts_;
+  std::vector<menu> menu_bar_;
 };
 
 // An add-in loaded into the stand-in Excel from its full path; unloaded with the object.
