@@ -137,6 +137,7 @@ void make_err_oper(int code, XLOPER12 *v) {
 }
 
 int multi_to_doubles(XLOPER12 *v, int m, int n, int ld, double *dst) {
+  if (v == nullptr) return 1;
   // A single cell coerces to a number; it answers a 1 x 1 request and no larger one, whose
   // other elements it would leave unwritten.
   if (kind_of(v) == xltypeNum && m == 1 && n == 1) {

@@ -265,6 +265,7 @@ TEST_F(Layer, ReferenceResolutionReleasesEveryAnswerOnEveryPath) {
       {"no room in the pool for the copy", 0, true, 1},
       {"the active sheet's id refused", xlSheetId, false, 1},
   };
+  xl.add_sheet(u"Data");
   tv::addin::pool_heap saved = tv::addin::pool_heap_in_use;
   for (const row &r : cases) {
     tv::addin::pool_free_all();
@@ -272,7 +273,6 @@ TEST_F(Layer, ReferenceResolutionReleasesEveryAnswerOnEveryPath) {
     if (r.refuse_pool)
       tv::addin::pool_heap_in_use = {[](std::size_t) -> void * { return nullptr; }, saved.give_back};
     counted t(u"Data!A1:B2");
-    xl.add_sheet(u"Data");
     XLOPER12 in = t.record(), out;
     EXPECT_EQ(text_to_ref(&in, &out), r.code) << r.shows;
     tv::addin::pool_heap_in_use = saved;
