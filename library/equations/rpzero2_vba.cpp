@@ -16,11 +16,7 @@ namespace {
 // Checks a Double vector argument of at least `need` elements and locks it. The need is counted in
 // 64 bits: N + 1 for N = 2^31 - 1 exceeds every array and must not wrap to a small number.
 bool hold_doubles(tv::held_array &h, SAFEARRAY **var, std::int64_t need) {
-  if (need > INT_MAX) return false;
-  int extent;
-  h.psa = *var;
-  h.data = tv::sa_vector_data(h.psa, static_cast<int>(need), &extent, tv::double_element);
-  return h.data != nullptr;
+  return tv::hold_vector(h, var, need, tv::double_element);
 }
 
 double *doubles(const tv::held_array &h) { return static_cast<double *>(h.data); }

@@ -95,4 +95,13 @@ HRESULT sa_to_vector(int count, SAFEARRAY *psa, double *dst) {
   return hr;
 }
 
+bool hold_vector(held_array &held, SAFEARRAY **var, std::int64_t need, std::uint32_t element_size,
+                 int *extent) {
+  if (need > INT_MAX) return false;
+  int count = 0;
+  held.psa = *var;
+  held.data = sa_vector_data(held.psa, static_cast<int>(need), extent ? extent : &count, element_size);
+  return held.data != nullptr;
+}
+
 }  // namespace tv

@@ -71,6 +71,13 @@ struct held_array {
   ~held_array() { sa_release_data(psa, data); }
 };
 
+// Checks *var as a one-dimensional array of at least `need` elements of `element_size` bytes (see
+// sa_vector_data) and locks it into `held`; false when it is refused. The need is counted in 64
+// bits: one that no extent can reach is refused rather than narrowed. `extent`, when given,
+// receives the array's element count.
+bool hold_vector(held_array &held, SAFEARRAY **var, std::int64_t need, std::uint32_t element_size,
+                 int *extent = nullptr);
+
 }  // namespace tv
 
 #endif

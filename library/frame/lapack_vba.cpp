@@ -40,13 +40,6 @@ bool hold_matrix(held_array &h, SAFEARRAY **var, int mode, int m, int n, int *ld
   return h.data != nullptr;
 }
 
-bool hold_vector(held_array &h, SAFEARRAY **var, int need, std::uint32_t element_size) {
-  int extent;
-  h.psa = *var;
-  h.data = tv::sa_vector_data(h.psa, need, &extent, element_size);
-  return h.data != nullptr;
-}
-
 double *doubles(const held_array &h) { return static_cast<double *>(h.data); }
 double *doubles(const held_block &w) { return static_cast<double *>(w.block); }
 

@@ -15,14 +15,9 @@ std::int64_t strided_need(std::int32_t n, std::int32_t incfd, std::int32_t off) 
   return (static_cast<std::int64_t>(n) - 1) * incfd + off + 1;
 }
 
-// Checks that *var is a Double vector of at least `need` elements and locks it into `held`. A need
-// beyond what an array's extent can reach is refused here rather than narrowed.
+// A Double vector of at least `need` elements, locked into `held`.
 bool hold_vector(SAFEARRAY **var, std::int64_t need, tv::held_array &held) {
-  if (need > INT_MAX) return false;
-  held.psa = *var;
-  int extent = 0;
-  held.data = tv::sa_vector_data(held.psa, static_cast<int>(need), &extent, tv::double_element);
-  return held.data != nullptr;
+  return tv::hold_vector(held, var, need, tv::double_element);
 }
 
 double *doubles(const tv::held_array &held, std::int32_t off = 0) {

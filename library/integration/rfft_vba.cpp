@@ -23,9 +23,7 @@ const info_renumbering init_positions[] = {{-3, -2}};
 
 // A one-dimensional array of Doubles, of any length; false when it is refused.
 bool hold_doubles(held_array &h, SAFEARRAY **var, int *extent) {
-  h.psa = *var;
-  h.data = tv::sa_vector_data(h.psa, 0, extent, tv::double_element);
-  return h.data != nullptr;
+  return tv::hold_vector(h, var, 0, tv::double_element, extent);
 }
 
 using c_transform = void(TV_CDECL *)(int, int, double *, int, double *, int, double *, int, int *);
