@@ -20,3 +20,10 @@ list(APPEND TV_CORE_SOURCES
   equations/rpzero2_c.cpp
   equations/rpzero2_vba.cpp
 )
+
+# MINPACK's shared routines (HYBRD and LMDIF)
+list(APPEND TV_CORE_SOURCES
+  equations/dpmpar.cpp
+  equations/enorm.cpp
+  equations/qrfac.cpp
+)
