@@ -25,23 +25,6 @@ struct linear_algebra_results {
 };
 linear_algebra_results results;
 
-// The record starts every call as no array, so that only an array built by this call is returned.
-void clear(XLOPER12 *r) { *r = XLOPER12{}; r->xltype = xltypeNil; }
-
-// The function's answer for its final status. Excel releases each returned array before it calls
-// the next function, so a call that returns no value leaves nothing in the result pool either.
-LPXLOPER12 answer(int status, XLOPER12 *r) {
-  addin::pool_free_all();
-  if (status >= 0 && r->xltype == (xltypeMulti | xlbitDLLFree)) return r;
-  result_pool_free_all();
-  return nullptr;
-}
-
-// Cell (row, column) of a result array with `columns` columns, stored row by row.
-void set_cell(XLOPER12 *cells, int columns, int row, int column, double x) {
-  cells[std::size_t(row) * std::size_t(columns) + std::size_t(column)].val.num = x;
-}
-
 // Element (i, j) of a column-major array with leading dimension ld.
 double element(const double *a, int ld, int i, int j) {
   return a[std::size_t(i) + std::size_t(ld) * std::size_t(j)];
@@ -273,26 +256,27 @@ using namespace tv::worksheet;
 extern "C" {
 
 TV_EXPORT LPXLOPER12 TV_STDCALL WDgesv(int N, LPXLOPER12 A, LPXLOPER12 B, int Nrhs) {
-  clear(&results.dgesv);
-  return answer(dgesv_status(N, A, B, Nrhs, &results.dgesv), &results.dgesv);
+  clear_result(&results.dgesv);
+  return array_answer(dgesv_status(N, A, B, Nrhs, &results.dgesv), &results.dgesv);
 }
 
 TV_EXPORT LPXLOPER12 TV_STDCALL WDposv(const char *Uplo, int N, LPXLOPER12 A, LPXLOPER12 B,
                                        int Nrhs) {
-  clear(&results.dposv);
-  return answer(dposv_status(option_letter(Uplo), N, A, B, Nrhs, &results.dposv), &results.dposv);
+  clear_result(&results.dposv);
+  return array_answer(dposv_status(option_letter(Uplo), N, A, B, Nrhs, &results.dposv),
+                      &results.dposv);
 }
 
 TV_EXPORT LPXLOPER12 TV_STDCALL WDsyev(const char *Jobz, const char *Uplo, int N, LPXLOPER12 A) {
-  clear(&results.dsyev);
-  return answer(dsyev_status(option_letter(Jobz), option_letter(Uplo), N, A, &results.dsyev),
-                &results.dsyev);
+  clear_result(&results.dsyev);
+  return array_answer(dsyev_status(option_letter(Jobz), option_letter(Uplo), N, A, &results.dsyev),
+                      &results.dsyev);
 }
 
 TV_EXPORT LPXLOPER12 TV_STDCALL WDgels(int M, int N, LPXLOPER12 A, LPXLOPER12 B, int Nrhs,
                                        const char *Trans, const char *Cov) {
-  clear(&results.dgels);
-  return answer(dgels_status(M, N, A, B, Nrhs, Trans, Cov, &results.dgels), &results.dgels);
+  clear_result(&results.dgels);
+  return array_answer(dgels_status(M, N, A, B, Nrhs, Trans, Cov, &results.dgels), &results.dgels);
 }
 
 }  // extern "C"

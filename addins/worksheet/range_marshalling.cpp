@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "result_pool.h"
+#include "work_pool.h"
 
 namespace tv::worksheet {
 
@@ -97,6 +98,18 @@ XLOPER12 *new_result_array(int rows, int columns, XLOPER12 *r) {
   r->val.array.rows = rows;
   r->val.array.columns = columns;
   return cells;
+}
+
+void clear_result(XLOPER12 *r) {
+  *r = XLOPER12{};
+  r->xltype = xltypeNil;
+}
+
+LPXLOPER12 array_answer(int status, XLOPER12 *r) {
+  addin::pool_free_all();
+  if (status >= 0 && r->xltype == (xltypeMulti | xlbitDLLFree)) return r;
+  result_pool_free_all();
+  return nullptr;
 }
 
 }  // namespace tv::worksheet

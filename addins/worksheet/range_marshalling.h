@@ -7,6 +7,7 @@
 #ifndef TARVEX_WORKSHEET_RANGE_MARSHALLING_H
 #define TARVEX_WORKSHEET_RANGE_MARSHALLING_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "xlcall.h"
@@ -39,6 +40,21 @@ void get_vector(const XLOPER12 *arg, int n, double *v, int *err);
 // rows x columns cells from the result pool, each the number 0, described by r as an array that
 // Excel hands back through xlAutoFree12; the first cell, or null when the pool refuses.
 XLOPER12 *new_result_array(int rows, int columns, XLOPER12 *r);
+
+// An array function's result record starts every call as no value, so that only an array built by
+// this call is returned.
+void clear_result(XLOPER12 *r);
+
+// An array function's answer for its final status: the work pool is released on every exit; the
+// array in r is returned when the status is not negative and the call built one; otherwise no
+// value (a null pointer, which Excel shows as #NUM!), and the result pool is released too, since
+// Excel releases each returned array before it calls the next function.
+LPXLOPER12 array_answer(int status, XLOPER12 *r);
+
+// Cell (row, column) of a result array with `columns` columns, stored row by row.
+inline void set_cell(XLOPER12 *cells, int columns, int row, int column, double x) {
+  cells[std::size_t(row) * std::size_t(columns) + std::size_t(column)].val.num = x;
+}
 
 // Counts formed from worksheet counts are computed in 64 bits; an array is only taken when its
 // element count is an int, the width in which the library and the pools count elements.
