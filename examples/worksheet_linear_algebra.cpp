@@ -11,10 +11,11 @@
 //
 // The program is given the folder that holds the add-in (it defaults to its own folder).
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "excel.h"
+#include "worksheet_example.h"
 
 using tv::excel::value;
 
@@ -38,35 +39,12 @@ struct sheet {
   }
 };
 
-void print(const char *formula, const value &result) {
-  std::printf("%s\n", formula);
-  if (result.kind != value::multi) {
-    std::printf("  %s\n", describe(result).c_str());
-    return;
-  }
-  for (int i = 0; i < result.rows; ++i) {
-    std::printf(" ");
-    for (int j = 0; j < result.columns; ++j)
-      std::printf(" %12.6g", result.cells[std::size_t(i * result.columns + j)].num);
-    std::printf("\n");
-  }
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
-  std::string folder = argc > 1 ? argv[1] : std::string(argv[0]);
-  if (argc <= 1) folder = folder.substr(0, folder.find_last_of('/') + 1);
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-
   tv::excel::excel xl;
-  tv::excel::addin addin(xl, folder + ADDIN_FILE);
-  if (!addin.loaded()) {
-    std::fprintf(stderr, "cannot load %s%s\n", folder.c_str(), ADDIN_FILE);
-    return 1;
-  }
-  addin.hand_entry_point();
-  addin.auto_open();
+  std::unique_ptr<tv::excel::addin> addin = open_worksheet_addin(xl, argc, argv);
+  if (addin == nullptr) return 1;
 
   sheet s;
   const double a[2][2] = {{4, 1}, {2, 3}}, b[2] = {1, 2};
@@ -91,6 +69,6 @@ int main(int argc, char **argv) {
   print("=WDgesv(2, A1:B2, \"abc\")",
         xl.call(u"WDgesv", {value::of(2), s.range(0, 0, 2, 2), value::of_text(u"abc")}));
 
-  addin.auto_close();
+  addin->auto_close();
   return xl.unreleased() == 0 && xl.faults().empty() ? 0 : 1;
 }

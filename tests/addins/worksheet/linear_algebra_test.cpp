@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "capture.h"
-#include "excel.h"
+#include "worksheet_formulas.h"
 
 namespace {
 
@@ -22,10 +21,9 @@ using tv::excel::addin;
 using tv::excel::excel;
 using tv::excel::from_utf8;
 using tv::excel::value;
+using namespace tvtest;
+using session = worksheet_session;
 
-value n(double x) { return value::of(x); }
-value t(const char *s) { return value::of_text(from_utf8(s)); }
-const value NUM = value::of_error(xlerrNum);
 
 // A range of mixed cells, or of numbers, given row by row.
 value sheet(int rows, int columns, std::vector<value> cells) {
@@ -43,70 +41,7 @@ const double r2 = std::sqrt(2.0), r3 = std::sqrt(3.0);
 const value line_design = m(5, 2, {1, 0, 1, 1, 1, 2, 1, 3, 1, 4});
 const value line_y = m(5, 1, {1, 3, 2, 5, 4});
 
-bool near(const value &got, const value &want, double tol) {
-  if (want.kind != value::multi || got.kind != value::multi) return got == want;
-  if (got.rows != want.rows || got.columns != want.columns) return false;
-  for (std::size_t k = 0; k < want.cells.size(); ++k) {
-    if (got.cells[k].kind != value::number) return false;
-    if (!(std::fabs(got.cells[k].num - want.cells[k].num) <= tol)) return false;
-  }
-  return true;
-}
-
-// The test build of the add-in, opened in English, with its probes.
-struct session {
-  tvtest::scoped_language english{"en"};
-  excel xl;
-  addin a{xl, WORKSHEET_PROBE};
-  int (*pool_blocks)(int) = nullptr;
-  int (*heap)(int, int) = nullptr;
-
-  session() {
-    a.hand_entry_point();
-    a.auto_open();
-    pool_blocks = reinterpret_cast<int (*)(int)>(a.symbol("ProbePoolBlocks"));
-    heap = reinterpret_cast<int (*)(int, int)>(a.symbol("ProbeHeap"));
-    if (pool_blocks == nullptr || heap == nullptr) std::abort();
-    heap(0, 1);
-  }
-};
-
-struct formula_case {
-  const char *shows;
-  const char *function;
-  std::vector<value> args;
-  value expected;  // the array, or #NUM! for no value
-  double tolerance;
-  std::string report;  // what the library writes on the standard error stream
-};
-
-// Evaluates the case and checks the answer, the report, the pools and the host's values.
-void check(session &s, const formula_case &c) {
-  value got;
-  std::string report =
-      tvtest::capture_stderr([&] { got = s.xl.call(from_utf8(c.function), c.args); });
-  EXPECT_TRUE(near(got, c.expected, c.tolerance))
-      << c.shows << ":\n  " << describe(got) << "\ninstead of\n  " << describe(c.expected);
-  EXPECT_EQ(report, c.report) << c.shows;
-  EXPECT_EQ(s.pool_blocks(0), 0) << c.shows << ": the work pool is released";
-  EXPECT_EQ(s.pool_blocks(1), 0) << c.shows << ": the result pool is released";
-  EXPECT_EQ(s.xl.unreleased(), 0u) << c.shows;
-  EXPECT_TRUE(s.xl.faults().empty()) << c.shows;
-}
-
-void check_all(const std::vector<formula_case> &cases) {
-  session s;
-  for (const formula_case &c : cases) check(s, c);
-}
-
 const std::string no_report;
-std::string error_number(int info, const char *name) {
-  return "** Error number " + std::to_string(info) + " occurred in " + name + "\n";
-}
-std::string illegal(const char *name, int k) {
-  return "** On entry to " + std::string(name) + ", parameter number " + std::to_string(k) +
-         " had an illegal value\n";
-}
 
 // A = [4 1; 2 3]: ||A||_1 = 6, A^-1 = [3 -1; -2 4] / 10, ||A^-1||_1 = 1/2, so rcond = 1/3. The
 // norm of the LU factors would be 4.5 and give 4/9.

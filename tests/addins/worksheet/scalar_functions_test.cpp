@@ -10,46 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "capture.h"
-#include "excel.h"
+#include "worksheet_formulas.h"
 
 namespace {
 
-using tv::excel::addin;
-using tv::excel::excel;
-using tv::excel::from_utf8;
 using tv::excel::to_utf8;
 using tv::excel::value;
 
-value n(double x) { return value::of(x); }
-const value NUM = value::of_error(xlerrNum);
+using namespace tvtest;
 const value VALUE = value::of_error(xlerrValue);
 const double inf = INFINITY;
 
-// The test build of the add-in, opened in English, with its pool probe.
-struct session {
-  tvtest::scoped_language english{"en"};
-  excel xl;
-  addin a{xl, WORKSHEET_PROBE};
-  int (*pool_blocks)(int) = nullptr;
-
-  session() {
-    a.hand_entry_point();
-    a.auto_open();
-    pool_blocks = reinterpret_cast<int (*)(int)>(a.symbol("ProbePoolBlocks"));
-    if (pool_blocks == nullptr) std::abort();
-  }
-
-  // =function(args...), with the pools and the host's values checked after it.
-  value call(const char16_t *function, const std::vector<value> &args, const std::string &shows) {
-    value got = xl.call(function, args);
-    EXPECT_EQ(pool_blocks(0), 0) << shows << ": the work pool is empty";
-    EXPECT_EQ(pool_blocks(1), 0) << shows << ": the result pool is empty";
-    EXPECT_EQ(xl.unreleased(), 0u) << shows;
-    EXPECT_TRUE(xl.faults().empty()) << shows;
-    return got;
-  }
-};
+// =function(args...) in the session; the pools and the host's values are checked afterwards.
+value evaluate(tvtest::worksheet_session &s, const char16_t *function,
+               const std::vector<value> &args, const std::string &shows) {
+  return s.evaluate(to_utf8(function), args, nullptr, shows);
+}
 
 struct reference_row {
   const char16_t *function;
@@ -62,7 +38,7 @@ const reference_row reference[] = {
 };
 
 TEST(ScalarFunctions, AgreeWithMpmath) {
-  session s;
+  tvtest::worksheet_session s;
   for (const reference_row &r : reference) {
     std::vector<value> args;
     std::string shows = to_utf8(r.function) + "(";
@@ -71,7 +47,7 @@ TEST(ScalarFunctions, AgreeWithMpmath) {
       shows += (k ? ", " : "") + std::to_string(r.args[k]);
     }
     shows += ")";
-    value got = s.call(r.function, args, shows);
+    value got = evaluate(s, r.function, args, shows);
     ASSERT_EQ(got.kind, value::number) << shows << ": " << describe(got);
     // The functions are tested to their last bits with the library; here a few units in the last
     // place show that the right function got the right arguments.
@@ -101,16 +77,16 @@ bool same(const value &got, const value &want) {
   return got == want;
 }
 
-void check_cells(session &s, const std::vector<cell_case> &cases) {
+void check_cells(tvtest::worksheet_session &s, const std::vector<cell_case> &cases) {
   for (const cell_case &c : cases) {
-    value got = s.call(c.function, c.args, c.shows);
+    value got = evaluate(s, c.function, c.args, c.shows);
     EXPECT_TRUE(same(got, c.expected))
         << c.shows << ": " << describe(got) << " instead of " << describe(c.expected);
   }
 }
 
 TEST(ScalarFunctions, ErrnoDecidesTheCell) {
-  session s;
+  tvtest::worksheet_session s;
   check_cells(s, {
       // The run time's functions.
       {"fma overflows without errno: +Infinity as it is", u"WFma", {n(DBL_MAX), n(2), n(0)}, n(inf)},
@@ -161,7 +137,7 @@ TEST(ScalarFunctions, ErrnoDecidesTheCell) {
 // The worksheet order is (X, Nu); the library takes the order first. Closed forms at order 1/2:
 // Y(x) = -sqrt(2 / (pi x)) cos x and K(x) = sqrt(pi / (2 x)) exp(-x).
 TEST(ScalarFunctions, BesselFunctionsTakeTheArgumentFirst) {
-  session s;
+  tvtest::worksheet_session s;
   struct row {
     const char *shows;
     const char16_t *function;
@@ -176,7 +152,7 @@ TEST(ScalarFunctions, BesselFunctionsTakeTheArgumentFirst) {
       {"K(X = 2, Nu = 0.5)", u"WBesk", 2, 0.5, std::sqrt(M_PI / 4) * std::exp(-2.0)},
   };
   for (const row &r : rows) {
-    value got = s.call(r.function, {n(r.x), n(r.nu)}, r.shows);
+    value got = evaluate(s, r.function, {n(r.x), n(r.nu)}, r.shows);
     ASSERT_EQ(got.kind, value::number) << r.shows << ": " << describe(got);
     EXPECT_NEAR(got.num, r.expected, 4e-16 * (1 + std::fabs(r.expected))) << r.shows;
   }
@@ -185,7 +161,7 @@ TEST(ScalarFunctions, BesselFunctionsTakeTheArgumentFirst) {
 // errno is cleared before each run-time function and overwritten by the library, so a success after
 // a failure shows its number.
 TEST(ScalarFunctions, ASuccessAfterAFailureShowsItsNumber) {
-  session s;
+  tvtest::worksheet_session s;
   struct row {
     const char16_t *function;
     std::vector<value> failing, good;
@@ -209,11 +185,11 @@ TEST(ScalarFunctions, ASuccessAfterAFailureShowsItsNumber) {
   };
   for (const row &r : rows) {
     const std::string f = to_utf8(r.function);
-    value failed = s.call(r.function, r.failing, f + ", failing");
+    value failed = evaluate(s, r.function, r.failing, f + ", failing");
     EXPECT_EQ(failed.kind, value::error) << f;
     // Another function's failure leaves errno set too.
-    s.call(u"WLog1p", {n(-2)}, f + ", log1p(-2)");
-    value got = s.call(r.function, r.good, f + ", good");
+    evaluate(s, u"WLog1p", {n(-2)}, f + ", log1p(-2)");
+    value got = evaluate(s, r.function, r.good, f + ", good");
     ASSERT_EQ(got.kind, value::number) << f << ": " << describe(got);
     EXPECT_NEAR(got.num, r.expected, 1e-16) << f;
   }

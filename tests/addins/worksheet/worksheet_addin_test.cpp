@@ -220,9 +220,9 @@ TEST_P(WorksheetAddin, RegistersTheRowsOfTheLocalesTable) {
                                      << describe(got[k]) << " instead of "
                                      << describe(expected[k]);
     }
-    // Functions not built into the add-in are refused, as Excel refuses them.
-    bool exported = a.symbol(r.function) != nullptr;
-    EXPECT_EQ(xl.registered(from_utf8(r.function)) != nullptr, exported) << r.function;
+    // Every row names a function the add-in exports, so Excel registers all 27.
+    EXPECT_NE(a.symbol(r.function), nullptr) << r.function;
+    EXPECT_NE(xl.registered(from_utf8(r.function)), nullptr) << r.function;
   }
   EXPECT_EQ(xl.unreleased(), 0u);
   EXPECT_TRUE(xl.faults().empty());
