@@ -244,6 +244,26 @@ TV_EXPORT double TV_CDECL _dfmin(double a, double b, scalar_callback f, double t
  * every call. When *irev comes back 0, *xx is the abscissa of the minimum. */
 TV_EXPORT void TV_CDECL _dfmin_r(double a, double b, double tol, double *xx, double fx, int *irev);
 
+/* ---- Nonlinear least squares ------------------------------------------------------------------ */
+
+/* x minimising fvec[0]^2 + ... + fvec[m-1]^2 for m functions of n variables (m >= n >= 1), by
+ * MINPACK's Levenberg-Marquardt method (LMDIF1) with a forward-difference Jacobian. x: in the
+ * starting point, out the solution; fvec: out the residuals there. tol: relative tolerance on the
+ * sum of squares and on x. wa: lwa doubles, iwa: n ints. On return wa[0] holds the kind of
+ * convergence when info is 0: 1 the sum of squares, 2 x, 3 both, 4 fvec orthogonal to the
+ * Jacobian's columns. info: 0 success; 1 200(n+1) evaluations made; 2 tol too small for the sum of
+ * squares, 3 tol too small for x (x holds the best point found); 5 the callback set *iflag
+ * negative; -2 m < n, -3 n < 1, -6 tol < 0, -8 lwa < (m+6)n + 2m; -300 a request the form does
+ * not know. */
+TV_EXPORT void TV_CDECL _lmdif1(lmdif1_callback fcn, int m, int n, double *x, double *fvec,
+                                double tol, double *wa, int lwa, int *iwa, int *info);
+/* One step: requests 1 (the starting point), 2 (a trial point) and 3 (a finite-difference point)
+ * ask for yy[0..m) = F(xx[0..n)). lwa >= m + n(m+5). info as _lmdif1, without 5, with -1 m < n,
+ * -2 n < 1, -5 tol < 0, -7 lwa too small. While request 3 is outstanding one component of x is
+ * perturbed; the next call puts it back. m and n must stay the same for the whole problem. */
+TV_EXPORT void TV_CDECL _lmdif1_r(int m, int n, double *x, double *fvec, double tol, double *wa,
+                                  int lwa, int *iwa, int *info, double *xx, double *yy, int *irev);
+
 /* ---- Zeros of real polynomials ---------------------------------------------------------------- */
 
 /* All zeros zr[k] + i zi[k] of a[0] z^n + a[1] z^(n-1) + ... + a[n], each with an error radius s[k]

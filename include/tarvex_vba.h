@@ -210,6 +210,31 @@ TV_EXPORT void TV_STDCALL TvDfmin(const double *a, const double *b, vba_scalar_f
 TV_EXPORT void TV_STDCALL TvDfmin_r(const double *a, const double *b, const double *tol, double *xx,
                                     const double *fx, int32_t *irev);
 
+/* ---- Nonlinear least squares ---------------------------------------------------------------- */
+
+/* The user procedure of TvLmdif1: a VBA Sub (M As Long, N As Long, X() As Double, Fvec() As Double,
+ * IFlag As Long), every argument by reference, that fills Fvec(0..M-1) with the residuals at X;
+ * IFlag is 1 for an ordinary evaluation and 2 for a finite-difference point; set it negative to
+ * stop. X and Fvec are fresh zero-based arrays; changes to X, M and N are ignored. */
+typedef void(TV_STDCALL *vba_lmdif1_procedure)(int32_t *m, int32_t *n, SAFEARRAY **x,
+                                                SAFEARRAY **fvec, int32_t *iflag);
+
+/* Least squares, as _lmdif1: X (at least N Doubles) the start and the solution, Fvec (at least M)
+ * the residuals; Kind the kind of convergence (1-4 on success, 0 otherwise). Info as _lmdif1, with
+ * -4 and -5 for X and Fvec refused, -100 and -101 for the double and integer work arrays. */
+TV_EXPORT void TV_STDCALL TvLmdif1(vba_lmdif1_procedure fcn, const int32_t *m, const int32_t *n,
+                                   SAFEARRAY **x, SAFEARRAY **fvec, const double *tol,
+                                   int32_t *info, int32_t *kind);
+/* Reverse communication: IRev 0 starts; while IRev comes back 1 (the starting or a trial point) or
+ * 2 (a finite-difference point), put F(XX) into YY (M values) and call again with everything else
+ * unchanged. Info as _lmdif1_r (-1 M < N, -2 N < 1, -5 Tol < 0), with -3, -4, -7, -8 for X, Fvec,
+ * XX, YY refused, -9 for an IRev other than 0, 1 and 2 or a continuation of a problem that has
+ * ended, was replaced or changed M or N, -100/-101 the work arrays. */
+TV_EXPORT void TV_STDCALL TvLmdif1_r(const int32_t *m, const int32_t *n, SAFEARRAY **x,
+                                     SAFEARRAY **fvec, const double *tol, int32_t *info,
+                                     SAFEARRAY **xx, SAFEARRAY **yy, int32_t *irev,
+                                     int32_t *kind);
+
 /* ---- Zeros of real polynomials -------------------------------------------------------------- */
 
 /* The zeros Zr(k) + i Zi(k) of A(1) z^N + ... + A(N+1), with error radii S(k), through _rpzero2.

@@ -27,3 +27,14 @@ list(APPEND TV_CORE_SOURCES
   equations/enorm.cpp
   equations/qrfac.cpp
 )
+
+# Nonlinear least squares (MINPACK's LMDIF1)
+list(APPEND TV_CORE_SOURCES
+  equations/qrsolv.cpp
+  equations/lmpar.cpp
+  equations/fdjac2_r.cpp
+  equations/lmdif_r.cpp
+  equations/lmdif1_r.cpp
+  equations/lmdif1_c.cpp
+  equations/lmdif1_vba.cpp
+)

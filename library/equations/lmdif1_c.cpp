@@ -1,0 +1,74 @@
+// The C entry points of nonlinear least squares. _lmdif1 runs LMDIF1_R to the end with the user's
+// callback, keeping the point and the values of each request behind the driver's part of wa
+// (xx at m + n(m+5), yy n further on); _lmdif1_r makes one step.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "lmdif.h"
+#include "report.h"
+#include "tarvex.h"
+
+namespace {
+
+// The driver's codes in _lmdif1's list, whose first argument is the callback. -8 keeps its
+// number: lwa is argument 8 of both.
+const tv::info_renumbering lmdif1_positions[] = {{-1, -2}, {-2, -3}, {-5, -6}};
+// The driver's lwa is argument 8; _lmdif1_r's is argument 7.
+const tv::info_renumbering lmdif1_r_positions[] = {{-8, -7}};
+
+}  // namespace
+
+extern "C" {
+
+TV_EXPORT void TV_CDECL _lmdif1(lmdif1_callback fcn, int m, int n, double *x, double *fvec,
+                                double tol, double *wa, int lwa, int *iwa, int *info) {
+  // The driver sees the workspace without the n + m elements of xx and yy. The difference is
+  // taken in 64 bits and kept within an int: the driver compares it with its need in 64 bits.
+  const std::int64_t rest = std::int64_t{lwa} - n - m;
+  const int driver_lwa = static_cast<int>(std::clamp<std::int64_t>(rest, INT_MIN, INT_MAX));
+  // xx and yy lie where the driver's part ends; for sizes the driver refuses, they are never used
+  // and no pointer is formed from them.
+  const bool sized = n >= 1 && m >= n;
+  double *xx = sized ? wa + (std::int64_t{m} + std::int64_t{n} * (std::int64_t{m} + 5)) : wa;
+  double *yy = sized ? xx + n : wa;
+
+  int asked = 0;
+  const tv::loop_end end = tv::serve_requests(
+      1, 3,
+      [&](int *state) {
+        tv::LMDIF1_R(&m, &n, x, fvec, &tol, iwa, wa, &driver_lwa, info, xx, yy, state);
+      },
+      [&](int state) {
+        asked = state;
+        int iflag = state == 3 ? 2 : 1;
+        fcn(m, n, xx, yy, &iflag);
+        return iflag >= 0;
+      });
+  switch (end) {
+    case tv::loop_end::stopped:
+      // x holds the last accepted iterate again, also when the stop came during a column of the
+      // Jacobian, for which one component was perturbed.
+      if (asked == 3) tv::fdjac2_restore(x);
+      *info = 5;
+      wa[0] = 0.0;
+      break;
+    case tv::loop_end::unknown_request:
+      *info = -300;
+      break;
+    case tv::loop_end::finished:
+      if (*info > 0) wa[0] = 0.0;
+      *info = tv::renumber_info(*info, lmdif1_positions);
+      break;
+  }
+  tv::report_if_nonzero("lmdif1", *info);
+}
+
+TV_EXPORT void TV_CDECL _lmdif1_r(int m, int n, double *x, double *fvec, double tol, double *wa,
+                                  int lwa, int *iwa, int *info, double *xx, double *yy, int *irev) {
+  tv::LMDIF1_R(&m, &n, x, fvec, &tol, iwa, wa, &lwa, info, xx, yy, irev);
+  if (*irev == 0) *info = tv::renumber_info(*info, lmdif1_r_positions);
+  tv::report_when_finished("lmdif1_r", *irev, *info);
+}
+
+}  // extern "C"

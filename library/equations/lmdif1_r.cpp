@@ -1,0 +1,87 @@
+// LMDIF1_R: MINPACK's easy-to-use LMDIF1 over the core LMDIF_R. It tests the arguments and fixes
+// the settings when a problem starts, and splits the caller's workspace:
+//   wa[0, n)         wa1 (on return wa[0] holds the convergence kind)
+//   wa[n, 2n)        qtf
+//   wa[2n, 3n)       diag
+//   wa[3n, 4n)       wa2 (the trial point during request 2)
+//   wa[4n, 5n)       wa3
+//   wa[5n, 5n + m)   wa4 (the values at the trial point)
+//   wa[5n + m, ...)  fjac, m x n, leading dimension m
+// so that it needs m + n(m+5) doubles, and iwa the n integers of the permutation.
+#include <cstdint>
+
+#include "lmdif.h"
+
+namespace tv {
+
+namespace {
+
+// The settings LMDIF1 fixes, written at the start of every problem and handed to the core.
+struct lmdif1_state {
+  double ftol;
+  double xtol;
+  double gtol;
+  int maxfev;
+  double epsfcn;
+  int mode;
+  double factor;
+  int nprint;
+  int nfev;  // counted by the core; no caller reads it
+  std::int64_t fjac_offset;
+};
+
+lmdif1_state st;
+
+constexpr int last_request = 3;
+
+// The first test that fails counts last: -8 wins over -5, -5 over -1, -1 over -2. Sizes are
+// counted in 64 bits, so that m·n cannot wrap around to a small need.
+int argument_code(int m, int n, double tol, int lwa) {
+  int code = 0;
+  if (n < 1) code = -2;
+  if (m < n) code = -1;
+  if (tol < 0) code = -5;
+  if (lwa < std::int64_t{m} + std::int64_t{n} * (std::int64_t{m} + 5)) code = -8;
+  return code;
+}
+
+}  // namespace
+
+void LMDIF1_R(const int *m, const int *n, double *x, double *fvec, const double *tol, int *iwa,
+              double *wa, const int *lwa, int *info, double *xx, const double *yy, int *irev) {
+  // Only a request that the core handed out continues; anything else is a new problem, which is
+  // tested and set up here before the core sees it.
+  if (!continues(lmdif_progress(), *irev, last_request)) {
+    const int code = argument_code(*m, *n, *tol, *lwa);
+    if (code != 0) return lmdif_refuse_start("LMDIF1_R", code, info, irev);
+    st = lmdif1_state{};
+    st.ftol = *tol;
+    st.xtol = *tol;
+    st.gtol = 0.0;
+    st.maxfev = 200 * (*n + 1);
+    st.epsfcn = 0.0;
+    st.mode = 1;
+    st.factor = 100.0;
+    st.nprint = 0;
+    st.fjac_offset = std::int64_t{*m} + 5 * std::int64_t{*n};
+    *irev = 0;
+  }
+
+  const int nn = *n;
+  double *wa1 = wa;
+  double *qtf = wa + nn;
+  double *diag = wa + 2 * static_cast<std::int64_t>(nn);
+  double *wa2 = wa + 3 * static_cast<std::int64_t>(nn);
+  double *wa3 = wa + 4 * static_cast<std::int64_t>(nn);
+  double *wa4 = wa + 5 * static_cast<std::int64_t>(nn);
+  double *fjac = wa + st.fjac_offset;
+  LMDIF_R(m, n, x, fvec, &st.ftol, &st.xtol, &st.gtol, &st.maxfev, &st.epsfcn, diag, &st.mode,
+          &st.factor, &st.nprint, &st.nfev, fjac, m, iwa, qtf, wa1, wa2, wa3, wa4, info, xx, yy,
+          irev);
+  if (*irev == 0 && *info == 4) {
+    wa[0] = 4.0;
+    *info = 0;
+  }
+}
+
+}  // namespace tv

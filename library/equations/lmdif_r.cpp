@@ -1,0 +1,316 @@
+// LMDIF_R: MINPACK's LMDIF, the Levenberg-Marquardt method in a trust region with a forward-
+// difference Jacobian, recast to return whenever it needs values of F. What survives a request
+// lives in one static record; the caller's arrays carry the rest (x, fvec, diag, fjac, ipvt, qtf
+// and the four work vectors).
+//
+// Departures from the published routine: requests instead of calls of the user function (its
+// print calls become requests 50 and 51, and there is no user stop); epsmch is d1mach(4), exactly
+// 2^-52; each bad argument has its own negative code; success is info 0 with the published codes
+// 1-4 moved into wa1(1) as 1.0-4.0, and the published failures 5-8 become 1-4. The largest scaled
+// cosine gnorm keeps a NaN (the published DMAX1 lets it drop), so that residuals that are NaN can
+// never pass the gradient test and come back as a success.
+#include <algorithm>
+#include <cmath>
+
+#include "lmdif.h"
+#include "machine_constants.h"
+#include "minpack.h"
+
+namespace tv {
+
+namespace {
+
+struct lmdif_state {
+  rc_progress progress;
+  double epsmch;  // d1mach(4)
+  double fnorm;   // ‖fvec‖
+  double gnorm;   // largest scaled cosine between fvec and a column of the Jacobian
+  double par;     // Levenberg-Marquardt parameter
+  double delta;   // step bound
+  double pnorm;   // ‖diag·p‖ of the last step p
+  double xnorm;   // ‖diag·x‖
+  int iter;       // 1 at the start, one more after each successful step
+  int fdjac;      // FDJAC2_R's own state word
+};
+
+lmdif_state st;
+
+// Requests.
+constexpr int at_start = 1;
+constexpr int at_trial = 2;
+constexpr int at_column = 3;  // FDJAC2_R's request 1, shifted by 2
+constexpr int fdjac_offset = 2;
+constexpr int progress_report = 50;
+constexpr int final_report = 51;
+
+constexpr double p1 = 0.1;
+constexpr double p5 = 0.5;
+constexpr double p25 = 0.25;
+constexpr double p75 = 0.75;
+constexpr double p0001 = 1.0e-4;
+
+// The arguments of one call, gathered so that the steps below read like the published routine.
+struct lmdif_args {
+  const int *m, *n;
+  double *x, *fvec;
+  const double *ftol, *xtol, *gtol;
+  const int *maxfev;
+  const double *epsfcn;
+  double *diag;
+  const int *mode;
+  const double *factor;
+  const int *nprint;
+  int *nfev;
+  double *fjac;
+  const int *ldfjac;
+  int *ipvt;
+  double *qtf, *wa1, *wa2, *wa3, *wa4;
+  int *info;
+  double *xx;
+  const double *yy;
+  int *irev;
+
+  double &J(int i, int j) const { return minpack::mat(fjac, *ldfjac, i, j); }
+};
+
+// The end of the problem: the final report when reports are asked for, else irev 0.
+void finish(const lmdif_args &a) {
+  if (*a.nprint > 0 && *a.info >= 0) {
+    *a.irev = hand_out(st.progress, final_report);
+    return;
+  }
+  finish_problem(st.progress);
+  *a.irev = 0;
+}
+
+// Step 11: the Levenberg-Marquardt step for the current delta and its trial point.
+void request_trial(const lmdif_args &a) {
+  const int n = *a.n;
+  LMPAR(a.n, a.fjac, a.ldfjac, a.ipvt, a.diag, a.qtf, &st.delta, &st.par, a.wa1, a.wa2, a.wa3,
+        a.wa4);
+  for (int j = 0; j < n; ++j) {
+    a.wa1[j] = -a.wa1[j];
+    a.wa2[j] = a.x[j] + a.wa1[j];
+    a.wa3[j] = a.diag[j] * a.wa1[j];
+  }
+  st.pnorm = ENORM(a.n, a.wa3);
+  // On the first iteration the initial step bound is cut down to the first step.
+  if (st.iter == 1) st.delta = std::min(st.delta, st.pnorm);
+  std::copy(a.wa2, a.wa2 + n, a.xx);
+  *a.irev = hand_out(st.progress, at_trial);
+}
+
+// Steps 6-10: the factorisation of the new Jacobian, the scaling, Q^T·fvec and the gradient test.
+void factorise(const lmdif_args &a) {
+  const int m = *a.m;
+  const int n = *a.n;
+  const int pivot = minpack::flag_true;
+  QRFAC(a.m, a.n, a.fjac, a.ldfjac, &pivot, a.ipvt, a.n, a.wa1, a.wa2, a.wa3);
+
+  if (st.iter == 1) {
+    if (*a.mode != 2)
+      for (int j = 0; j < n; ++j) a.diag[j] = a.wa2[j] != 0 ? a.wa2[j] : 1.0;
+    for (int j = 0; j < n; ++j) a.wa3[j] = a.diag[j] * a.x[j];
+    st.xnorm = ENORM(a.n, a.wa3);
+    st.delta = *a.factor * st.xnorm;
+    if (st.delta == 0) st.delta = *a.factor;
+  }
+
+  // Q^T·fvec: its first n elements go to qtf; R's diagonal goes back into fjac.
+  std::copy(a.fvec, a.fvec + m, a.wa4);
+  for (int j = 1; j <= n; ++j) {
+    if (a.J(j, j) != 0) {
+      double sum = 0;
+      for (int i = j; i <= m; ++i) sum = sum + a.J(i, j) * a.wa4[i - 1];
+      const double t = -sum / a.J(j, j);
+      for (int i = j; i <= m; ++i) a.wa4[i - 1] = a.wa4[i - 1] + a.J(i, j) * t;
+    }
+    a.J(j, j) = a.wa1[j - 1];
+    a.qtf[j - 1] = a.wa4[j - 1];
+  }
+
+  // The largest cosine between fvec and a scaled column of the Jacobian; a NaN stays.
+  st.gnorm = 0;
+  if (st.fnorm != 0) {
+    for (int j = 1; j <= n; ++j) {
+      const int l = a.ipvt[j - 1];
+      if (a.wa2[l - 1] == 0) continue;
+      double sum = 0;
+      for (int i = 1; i <= j; ++i) sum = sum + a.J(i, j) * (a.qtf[i - 1] / st.fnorm);
+      const double g = std::fabs(sum / a.wa2[l - 1]);
+      if (std::isnan(g) || g > st.gnorm) st.gnorm = g;
+      if (std::isnan(st.gnorm)) break;
+    }
+  }
+  if (st.gnorm <= *a.gtol) {
+    a.wa1[0] = 4.0;
+    return finish(a);
+  }
+
+  if (*a.mode != 2)
+    for (int j = 0; j < n; ++j) a.diag[j] = std::max(a.diag[j], a.wa2[j]);
+  request_trial(a);
+}
+
+// Steps 4-5: the next column of the Jacobian, or, when it is complete, the report point and the
+// factorisation. `state` is FDJAC2_R's state word on entry (0 to start a Jacobian).
+void jacobian(const lmdif_args &a, int state) {
+  st.fdjac = state;
+  FDJAC2_R(a.m, a.n, a.x, a.fvec, a.fjac, a.ldfjac, a.epsfcn, a.wa4, a.xx, a.yy, &st.fdjac);
+  if (st.fdjac != 0) {
+    *a.irev = hand_out(st.progress, st.fdjac + fdjac_offset);
+    return;
+  }
+  *a.nfev = *a.nfev + *a.n;
+  if (*a.nprint > 0 && (st.iter - 1) % *a.nprint == 0) {
+    *a.irev = hand_out(st.progress, progress_report);
+    return;
+  }
+  factorise(a);
+}
+
+// Steps 12-15: the values at the trial point, the reductions, the new step bound, the step's
+// acceptance and the termination tests.
+void evaluate_trial(const lmdif_args &a) {
+  const int m = *a.m;
+  const int n = *a.n;
+  std::copy(a.yy, a.yy + m, a.wa4);
+  *a.nfev = *a.nfev + 1;
+  const double fnorm1 = ENORM(a.m, a.wa4);
+
+  // Actual reduction; a trial ten times worse (or NaN) counts as -1.
+  double actred = -1;
+  if (p1 * fnorm1 < st.fnorm) actred = 1 - (fnorm1 / st.fnorm) * (fnorm1 / st.fnorm);
+
+  // Predicted reduction and the directional derivative.
+  for (int j = 1; j <= n; ++j) {
+    a.wa3[j - 1] = 0;
+    const double t = a.wa1[a.ipvt[j - 1] - 1];
+    for (int i = 1; i <= j; ++i) a.wa3[i - 1] = a.wa3[i - 1] + a.J(i, j) * t;
+  }
+  const double temp1 = ENORM(a.n, a.wa3) / st.fnorm;
+  const double temp2 = (std::sqrt(st.par) * st.pnorm) / st.fnorm;
+  const double prered = temp1 * temp1 + temp2 * temp2 / p5;
+  const double dirder = -(temp1 * temp1 + temp2 * temp2);
+  const double ratio = prered != 0 ? actred / prered : 0;
+
+  // The step bound follows the ratio of actual to predicted reduction.
+  if (ratio <= p25) {
+    double t = actred >= 0 ? p5 : p5 * dirder / (dirder + p5 * actred);
+    if (p1 * fnorm1 >= st.fnorm || t < p1) t = p1;
+    st.delta = t * std::min(st.delta, st.pnorm / p1);
+    st.par = st.par / t;
+  } else if (st.par == 0 || ratio >= p75) {
+    st.delta = st.pnorm / p5;
+    st.par = p5 * st.par;
+  }
+
+  if (ratio >= p0001) {  // a successful step
+    for (int j = 0; j < n; ++j) {
+      a.x[j] = a.wa2[j];
+      a.wa2[j] = a.diag[j] * a.x[j];
+    }
+    std::copy(a.wa4, a.wa4 + m, a.fvec);
+    st.xnorm = ENORM(a.n, a.wa2);
+    st.fnorm = fnorm1;
+    ++st.iter;
+  }
+
+  const bool reduced = std::fabs(actred) <= *a.ftol && prered <= *a.ftol && p5 * ratio <= 1;
+  const bool small_step = st.delta <= *a.xtol * st.xnorm;
+  if (reduced || small_step) {
+    a.wa1[0] = reduced && small_step ? 3.0 : reduced ? 1.0 : 2.0;
+    return finish(a);
+  }
+  int code = 0;
+  if (*a.nfev >= *a.maxfev) code = 1;
+  if (std::fabs(actred) <= st.epsmch && prered <= st.epsmch && p5 * ratio <= 1) code = 2;
+  if (st.delta <= st.epsmch * st.xnorm) code = 3;
+  if (st.gnorm <= st.epsmch) code = 4;
+  if (code != 0) {
+    *a.info = code;
+    a.wa1[0] = 0.0;
+    return finish(a);
+  }
+  if (ratio < p0001)
+    request_trial(a);  // the same Jacobian, a shorter step
+  else
+    jacobian(a, 0);
+}
+
+// Step 1: the argument tests of a new problem; the last failing test gives the code, and the
+// diagonal of mode 2 is tested last of all.
+int argument_code(const lmdif_args &a) {
+  int code = 0;
+  if (*a.n <= 0) code = -2;
+  if (*a.m < *a.n) code = -1;
+  if (*a.ftol < 0) code = -5;
+  if (*a.xtol < 0) code = -6;
+  if (*a.gtol < 0) code = -7;
+  if (*a.maxfev <= 0) code = -8;
+  if (*a.factor <= 0) code = -12;
+  if (*a.ldfjac < *a.m) code = -16;
+  if (*a.mode == 2 && *a.n >= 1)
+    for (int j = 0; j < *a.n; ++j)
+      if (a.diag[j] <= 0) code = -10;
+  return code;
+}
+
+}  // namespace
+
+const rc_progress &lmdif_progress() { return st.progress; }
+
+void lmdif_refuse_start(const char *name, int code, int *info, int *irev) {
+  refuse_start(st.progress, name, code, info, irev);
+}
+
+void LMDIF_R(const int *m, const int *n, double *x, double *fvec, const double *ftol,
+             const double *xtol, const double *gtol, const int *maxfev, const double *epsfcn,
+             double *diag, const int *mode, const double *factor, const int *nprint, int *nfev,
+             double *fjac, const int *ldfjac, int *ipvt, double *qtf, double *wa1, double *wa2,
+             double *wa3, double *wa4, int *info, double *xx, const double *yy, int *irev) {
+  const lmdif_args a{m,    n,    x,      fvec,   ftol, xtol, gtol,   maxfev, epsfcn,
+                     diag, mode, factor, nprint, nfev, fjac, ldfjac, ipvt,   qtf,
+                     wa1,  wa2,  wa3,    wa4,    info, xx,   yy,     irev};
+
+  if (continues(st.progress, *irev, final_report)) {
+    switch (*irev) {
+      case at_start:
+        std::copy(yy, yy + *m, fvec);
+        *nfev = 1;
+        st.fnorm = ENORM(m, fvec);
+        st.par = 0;
+        st.iter = 1;
+        return jacobian(a, 0);
+      case at_trial:
+        return evaluate_trial(a);
+      case at_column:
+        return jacobian(a, at_column - fdjac_offset);
+      case progress_report:
+        return factorise(a);
+      case final_report:
+        finish_problem(st.progress);
+        *irev = 0;
+        return;
+      default:
+        break;  // not a request of this routine: a start
+    }
+  }
+  // The answer to a final report that is no longer outstanding ends nothing and starts nothing.
+  if (*irev == final_report) {
+    *irev = 0;
+    return;
+  }
+
+  start_afresh(st);
+  const int four = 4;
+  st.epsmch = d1mach(&four);
+  *nfev = 0;
+  const int code = argument_code(a);
+  *info = code;
+  if (code != 0) return refuse_start(st.progress, "LMDIF_R", code, info, irev);
+  std::copy(x, x + *n, xx);
+  *irev = hand_out(st.progress, at_start);
+}
+
+}  // namespace tv
