@@ -310,6 +310,51 @@ TV_EXPORT void TV_CDECL _pchfe(int n, double *x, double *f, double *d, int incfd
 TV_EXPORT double TV_CDECL _pchia(int n, double *x, double *f, double *d, int incfd, int skip,
                                  double a, double b, int *info);
 
+/* ---- Quadrature ------------------------------------------------------------------------------ */
+
+/* QUADPACK's 15-point Gauss-Kronrod rule over [a, b]: result the integral, abserr an estimate of
+ * |integral - result|, resabs the rule's integral of |f|, resasc that of |f - mean of f|. */
+TV_EXPORT void TV_CDECL _qk15(scalar_callback f, double a, double b, double *result,
+                              double *abserr, double *resabs, double *resasc);
+/* Reverse communication: irev 0 starts; while irev comes back non-zero (1-5), call again with
+ * yy = f(*xx) and everything else unchanged; the four results are written when it comes back 0. */
+TV_EXPORT void TV_CDECL _qk15_r(double a, double b, double *result, double *abserr,
+                                double *resabs, double *resasc, double *xx, double yy, int *irev);
+/* The integral of f over [a, b] by globally adaptive bisection (QUADPACK's QAG) to within
+ * max(epsabs, epsrel·|integral|). key chooses the rule pair: 1 7/15 points, 2 10/21, 3 15/31,
+ * 4 20/41, 5 25/51, 6 30/61 (below 1 counts as 1, above 6 as 6). limit is the largest number of
+ * subintervals; work holds lenw >= 4·limit doubles (the left and right ends, integrals and error
+ * estimates of the subintervals, limit of each), iwork limit ints (their order by error). neval
+ * counts the evaluations of f, last the subintervals. Without a positive epsabs the relative
+ * tolerance is at least max(50·2^-52, 5e-29). info: 0 success, 1 limit reached, 2 roundoff
+ * prevents the accuracy asked for, 3 extremely bad integrand behaviour at some point (result and
+ * abserr are then the best found); -7 limit < 1, -13 lenw < 4·limit (result, abserr, neval, last
+ * all 0). */
+TV_EXPORT void TV_CDECL _qag(scalar_callback f, double a, double b, double epsabs, double epsrel,
+                             int key, int limit, double *result, double *abserr, int *neval,
+                             int *last, double *work, int lenw, int *iwork, int *info);
+/* Reverse communication: irev 0 starts; while irev comes back non-zero (1-15), call again with
+ * yy = f(*xx) and everything else unchanged (work and iwork with their contents). info as _qag's
+ * with the codes of this list: -6 limit < 1, -12 lenw < 4·limit. */
+TV_EXPORT void TV_CDECL _qag_r(double a, double b, double epsabs, double epsrel, int key,
+                               int limit, double *result, double *abserr, int *neval, int *last,
+                               double *work, int lenw, int *iwork, int *info, double *xx,
+                               double yy, int *irev);
+/* The integral of f over (bound, +inf) (inf 1), (-inf, bound) (inf -1) or the whole line (any
+ * other inf; bound is then ignored), mapped onto (0, 1] by x = bound ± (1 - t)/t and integrated
+ * there by bisection with the 15-point rule and extrapolation by the epsilon algorithm
+ * (QUADPACK's QAGI). work and iwork as for _qag; they describe the subdivision of (0, 1]. info:
+ * 0, 1, 2, 3 as for _qag, 4 the extrapolation does not converge (roundoff in the table), 5 the
+ * integral diverges or converges too slowly; -6 limit < 1, -12 lenw < 4·limit. */
+TV_EXPORT void TV_CDECL _qagi(scalar_callback f, double bound, int inf, double epsabs,
+                              double epsrel, int limit, double *result, double *abserr, int *neval,
+                              int *last, double *work, int lenw, int *iwork, int *info);
+/* Reverse communication as _qag_r, requests 1-18; info -5 limit < 1, -11 lenw < 4·limit. */
+TV_EXPORT void TV_CDECL _qagi_r(double bound, int inf, double epsabs, double epsrel, int limit,
+                                double *result, double *abserr, int *neval, int *last,
+                                double *work, int lenw, int *iwork, int *info, double *xx,
+                                double yy, int *irev);
+
 #ifdef __cplusplus
 }
 #endif

@@ -277,6 +277,42 @@ TV_EXPORT double TV_STDCALL TvPchia(const int32_t *n, SAFEARRAY **x, SAFEARRAY *
                                     const VARIANT_BOOL *skip, const int32_t *off,
                                     const int32_t *incfd);
 
+/* ---- Quadrature ---------------------------------------------------------------------------- */
+
+/* As _qk15, _qag and _qagi (tarvex.h), F a VBA Function of one Double (by reference) returning a
+ * Double, passed by value as the address AddressOf gives; every other argument by reference. */
+TV_EXPORT void TV_STDCALL TvQk15(vba_scalar_function f, const double *a, const double *b,
+                                 double *result, double *abserr, double *resabs, double *resasc);
+/* Reverse communication: IRev 0 starts; while IRev comes back 1, put F(XX) into YY and call again.
+ * An IRev other than 0 and 1 returns at once, changing nothing. */
+TV_EXPORT void TV_STDCALL TvQk15_r(const double *a, const double *b, double *result, double *xx,
+                                   const double *yy, int32_t *irev, double *abserr, double *resabs,
+                                   double *resasc);
+/* EpsAbs not positive (or NaN) counts as 0, EpsRel below 0 as 1.0E-12, Limit not positive as 100;
+ * the caller's values stay as they are. The workspace is the library's: Info -100 (4·Limit doubles)
+ * or -101 (Limit Longs) when it cannot be had; otherwise Info as _qag's (_qagi's). */
+TV_EXPORT void TV_STDCALL TvQag(vba_scalar_function f, const double *a, const double *b,
+                                double *result, int32_t *info, double *abserr, int32_t *neval,
+                                const double *epsabs, const double *epsrel, const int32_t *key,
+                                const int32_t *limit, int32_t *last);
+/* Reverse communication: IRev 0 starts (EpsAbs, EpsRel and Limit are read then only); while IRev
+ * comes back 1, put F(XX) into YY and call again with IRev 1. Info -7 (IRev 0, workspace freed) for
+ * an IRev other than 0 and 1, or a continuation with no problem of the family in progress;
+ * -100/-101 as for TvQag; -300 an unknown request state. */
+TV_EXPORT void TV_STDCALL TvQag_r(const double *a, const double *b, double *result,
+                                  int32_t *info, double *xx, const double *yy, int32_t *irev,
+                                  double *abserr, int32_t *neval, const double *epsabs,
+                                  const double *epsrel, const int32_t *key, const int32_t *limit,
+                                  int32_t *last);
+TV_EXPORT void TV_STDCALL TvQagi(vba_scalar_function f, const double *bound, const int32_t *inf,
+                                 double *result, int32_t *info, double *abserr, int32_t *neval,
+                                 const double *epsabs, const double *epsrel, const int32_t *limit,
+                                 int32_t *last);
+TV_EXPORT void TV_STDCALL TvQagi_r(const double *bound, const int32_t *inf, double *result,
+                                   int32_t *info, double *xx, const double *yy, int32_t *irev,
+                                   double *abserr, int32_t *neval, const double *epsabs,
+                                   const double *epsrel, const int32_t *limit, int32_t *last);
+
 #ifdef __cplusplus
 }
 #endif

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "callconv.h"
 #include "safearray.h"
 
 namespace vba {
@@ -112,6 +113,11 @@ inline SAFEARRAY **pass(array &a) { return a.ref(); }
 inline SAFEARRAY **pass(SAFEARRAY **var) { return var; }
 inline const char *pass(const char *text) { return text; }
 inline const char *pass(const std::string &text) { return text.c_str(); }
+// A procedure's address, as AddressOf gives it: passed by value.
+template <typename R, typename... A>
+auto pass(R(TV_STDCALL *procedure)(A...)) {
+  return procedure;
+}
 }  // namespace detail
 
 // Calls a Tv entry point as a VBA Call statement would and checks the lock balance afterwards.

@@ -37,3 +37,24 @@ list(APPEND TV_CORE_SOURCES
   integration/pchip_c.cpp
   integration/pchip_vba.cpp
 )
+
+# Quadrature (QUADPACK's 15-point rule, QAG and QAGI)
+list(APPEND TV_CORE_SOURCES
+  integration/gauss_kronrod_rule.cpp
+  integration/dqk15_r.cpp
+  integration/dqk21_r.cpp
+  integration/dqk31_r.cpp
+  integration/dqk41_r.cpp
+  integration/dqk51_r.cpp
+  integration/dqk61_r.cpp
+  integration/dqk15i_r.cpp
+  integration/adaptive_pieces.cpp
+  integration/dqpsrt.cpp
+  integration/dqelg.cpp
+  integration/dqage_r.cpp
+  integration/dqagie_r.cpp
+  integration/dqag_r.cpp
+  integration/dqagi.cpp
+  integration/quadpack_c.cpp
+  integration/quadpack_vba.cpp
+)

@@ -1,0 +1,22 @@
+// DQAG_R: the driver of QUADPACK's QAG method. When a problem starts it checks LIMIT and LENW;
+// on every call it splits WORK into the four blocks of LIMIT elements that DQAGE_R keeps its
+// subdivision in (ALIST, BLIST, RLIST, ELIST) and passes the call on.
+#include "quadpack.h"
+
+namespace tv {
+
+void DQAG_R(const double *a, const double *b, const double *epsabs, const double *epsrel,
+            const int *key, const int *limit, double *result, double *abserr, int *neval,
+            int *last, double *work, const int *lenw, int *iwork, int *ier, double *xx,
+            const double *yy, int *irev) {
+  // LIMIT is argument 6 and LENW argument 12 of this list.
+  if (!dqage_continues(*irev) && refuse_workspace("DQAG_R", -6, -12, limit, lenw, dqage_progress(),
+                                                  result, abserr, neval, last, ier, irev))
+    return;
+  const int l = *limit;
+  DQAGE_R(a, b, epsabs, epsrel, key, limit, result, abserr, neval, ier, work, work + l,
+          work + 2 * static_cast<long long>(l), work + 3 * static_cast<long long>(l), iwork, last,
+          xx, yy, irev);
+}
+
+}  // namespace tv

@@ -1,0 +1,195 @@
+// DQAGE_R: QUADPACK's DQAGE recast in reverse communication. Globally adaptive integration over
+// [A, B]: the subinterval with the largest error estimate is halved, both halves integrated by the
+// rule pair KEY chooses, until the sum of the error estimates meets max(EPSABS, EPSREL |integral|)
+// or one of the failure tests holds. Requests 1-5 belong to the rule over [A, B], 6-10 to the rule
+// over the left half and 11-15 to the right half of the bisection in progress.
+#include <cmath>
+
+#include "machine_constants.h"
+#include "quadpack.h"
+
+namespace tv {
+
+namespace {
+
+constexpr int rule_requests = 5;
+constexpr int left_offset = rule_requests;
+constexpr int right_offset = 2 * rule_requests;
+constexpr int last_request = 3 * rule_requests;
+
+
+struct dqage_state {
+  rc_progress progress;
+  quad_phase now;
+  double epmach, uflow;
+  double epsrel;   // the effective relative tolerance
+  int keyf;        // the rule pair, 1..6
+  int bisections;
+  int count;       // subintervals so far (QUADPACK's LAST)
+  double error;    // the current error estimate
+  double defabs;   // the first approximation's integral of |f|
+  double resabs;   // and of |f - mean|
+  double errmax, area, errsum, errbnd;
+  int maxerr, nrmax, iroff1, iroff2;
+  bisected_halves h;  // the bisection in progress
+  double defab1, defab2;
+  double unused;   // the rules' integral of |f| over a half, which the bisection does not read
+};
+
+dqage_state st;
+
+using rule_routine = void (*)(const double *, const double *, double *, double *, double *,
+                              double *, double *, const double *, int *);
+const rule_routine rules[6] = {DQK15_R, DQK21_R, DQK31_R, DQK41_R, DQK51_R, DQK61_R};
+
+// 1-based views of the caller's arrays.
+inline double &at(double *v, int i) { return v[i - 1]; }
+inline int &at(int *v, int i) { return v[i - 1]; }
+
+// The subinterval maxerr is halved; its halves are asked for next.
+void begin_bisection(const double *alist, const double *blist) {
+  halve(st.maxerr, alist, blist, st.h);
+  st.now = quad_phase::left;
+}
+
+// After the first approximation: whether the problem is already over.
+bool first_is_final(const double *epsabs, const int *limit, const double *result, int *ier,
+                    double *rlist, double *elist, int *iord) {
+  at(rlist, 1) = *result;
+  at(elist, 1) = st.error;
+  st.count = 1;
+  at(iord, 1) = 1;
+  st.errbnd = std::fmax(*epsabs, st.epsrel * std::fabs(*result));
+  if (st.error <= 50 * st.epmach * st.defabs && st.error > st.errbnd) *ier = 2;
+  if (*limit == 1) *ier = 1;
+  if (*ier != 0 || (accurate(st.error, st.errbnd, *result) && st.error != st.resabs) ||
+      st.error == 0)
+    return true;
+  st.errmax = st.error;
+  st.maxerr = 1;
+  st.area = *result;
+  st.errsum = st.error;
+  st.nrmax = 1;
+  st.iroff1 = 0;
+  st.iroff2 = 0;
+  return false;
+}
+
+// Both halves are known: QUADPACK's bookkeeping of one bisection. Whether the problem is over.
+bool bisection_is_final(const double *epsabs, const int *limit, int *ier, double *alist,
+                        double *blist, double *rlist, double *elist, int *iord) {
+  ++st.bisections;
+  ++st.count;
+  const int last = st.count;
+  const double area12 = st.h.area1 + st.h.area2;
+  const double erro12 = st.h.error1 + st.h.error2;
+  st.errsum = st.errsum + erro12 - st.errmax;
+  st.area = st.area + area12 - at(rlist, st.maxerr);
+  if (st.defab1 != st.h.error1 && st.defab2 != st.h.error2) {
+    if (std::fabs(at(rlist, st.maxerr) - area12) <= 1.0e-5 * std::fabs(area12) &&
+        erro12 >= 0.99 * st.errmax)
+      ++st.iroff1;
+    if (last > 10 && erro12 > st.errmax) ++st.iroff2;
+  }
+  st.errbnd = std::fmax(*epsabs, st.epsrel * std::fabs(st.area));
+  const bool met = accurate(st.errsum, st.errbnd, st.area);
+  if (!met) {
+    if (st.iroff1 >= 6 || st.iroff2 >= 20) *ier = 2;
+    if (last == *limit) *ier = 1;
+    if (std::fmax(std::fabs(st.h.a1), std::fabs(st.h.b2)) <=
+        (1 + 100 * st.epmach) * (std::fabs(st.h.a2) + 1000 * st.uflow))
+      *ier = 3;
+  }
+  store_halves(st.h, st.maxerr, last, alist, blist, rlist, elist);
+  DQPSRT(limit, &last, &st.maxerr, &st.errmax, elist, iord, &st.nrmax);
+  return *ier != 0 || met || last >= *limit;
+}
+
+void finish(double *result, double *abserr, int *neval, int *last, const double *rlist,
+            bool summed) {
+  if (summed) {
+    *result = sum_of_integrals(rlist, st.count);
+    st.error = st.errsum;
+  }
+  *neval = st.keyf == 1 ? 30 * st.bisections + 15 : (10 * st.keyf + 1) * (2 * st.bisections + 1);
+  *abserr = st.error;
+  *last = st.count;
+  finish_problem(st.progress);
+}
+
+}  // namespace
+
+bool dqage_continues(int irev) { return continues(st.progress, irev, last_request); }
+rc_progress &dqage_progress() { return st.progress; }
+
+void DQAGE_R(const double *a, const double *b, const double *epsabs, const double *epsrel,
+             const int *key, const int *limit, double *result, double *abserr, int *neval, int *ier,
+             double *alist, double *blist, double *rlist, double *elist, int *iord, int *last,
+             double *xx, const double *yy, int *irev) {
+  int rule_state;
+  if (!dqage_continues(*irev)) {
+    start_afresh(st);
+    const int four = 4, one = 1;
+    st.epmach = d1mach(&four);
+    st.uflow = d1mach(&one);
+    *ier = 0;
+    at(iord, 1) = 0;
+    *result = 0;
+    at(alist, 1) = *a;
+    at(blist, 1) = *b;
+    at(rlist, 1) = 0;
+    at(elist, 1) = 0;
+    // No absolute tolerance (a NaN counts as none): the relative one is raised to what the
+    // arithmetic can give, rather than refused as the published routine does.
+    st.epsrel = *epsrel;
+    if (!(*epsabs > 0)) st.epsrel = std::fmax(*epsrel, std::fmax(50 * st.epmach, 5.0e-29));
+    st.keyf = *key <= 0 ? 1 : *key >= 7 ? 6 : *key;
+    st.now = quad_phase::first;
+    rule_state = 0;
+  } else {
+    rule_state = rule_state_of(*irev, rule_requests);
+  }
+  const rule_routine rule = rules[st.keyf - 1];
+  for (;;) {
+    switch (st.now) {
+      case quad_phase::first:
+        rule(a, b, result, &st.error, &st.defabs, &st.resabs, xx, yy, &rule_state);
+        if (rule_state != 0) {
+          *irev = hand_out(st.progress, rule_state);
+          return;
+        }
+        if (first_is_final(epsabs, limit, result, ier, rlist, elist, iord)) {
+          finish(result, abserr, neval, last, rlist, false);
+          *irev = 0;
+          return;
+        }
+        begin_bisection(alist, blist);
+        break;
+      case quad_phase::left:
+        rule(&st.h.a1, &st.h.b1, &st.h.area1, &st.h.error1, &st.unused, &st.defab1, xx, yy,
+             &rule_state);
+        if (rule_state != 0) {
+          *irev = hand_out(st.progress, rule_state + left_offset);
+          return;
+        }
+        st.now = quad_phase::right;
+        break;
+      case quad_phase::right:
+        rule(&st.h.a2, &st.h.b2, &st.h.area2, &st.h.error2, &st.unused, &st.defab2, xx, yy,
+             &rule_state);
+        if (rule_state != 0) {
+          *irev = hand_out(st.progress, rule_state + right_offset);
+          return;
+        }
+        if (bisection_is_final(epsabs, limit, ier, alist, blist, rlist, elist, iord)) {
+          finish(result, abserr, neval, last, rlist, true);
+          *irev = 0;
+          return;
+        }
+        begin_bisection(alist, blist);
+        break;
+    }
+  }
+}
+
+}  // namespace tv

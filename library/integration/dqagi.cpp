@@ -1,0 +1,20 @@
+// DQAGI: the driver of QUADPACK's QAGI method, as DQAG_R is for QAG: LIMIT and LENW checked when
+// a problem starts, WORK split into the four blocks of DQAGIE_R's subdivision of (0, 1].
+#include "quadpack.h"
+
+namespace tv {
+
+void DQAGI(const double *bound, const int *inf, const double *epsabs, const double *epsrel,
+           const int *limit, double *result, double *abserr, int *neval, int *last, double *work,
+           const int *lenw, int *iwork, int *ier, double *xx, const double *yy, int *irev) {
+  // LIMIT is argument 5 and LENW argument 11 of this list.
+  if (!dqagie_continues(*irev) && refuse_workspace("DQAGI", -5, -11, limit, lenw, dqagie_progress(),
+                                                  result, abserr, neval, last, ier, irev))
+    return;
+  const int l = *limit;
+  DQAGIE_R(bound, inf, epsabs, epsrel, limit, result, abserr, neval, ier, work, work + l,
+           work + 2 * static_cast<long long>(l), work + 3 * static_cast<long long>(l), iwork, last,
+           xx, yy, irev);
+}
+
+}  // namespace tv

@@ -1,0 +1,301 @@
+// DQAGIE_R: QUADPACK's DQAGIE recast in reverse communication. The range (BOUND, +inf),
+// (-inf, BOUND) or the whole line is mapped onto (0, 1] and integrated there by bisection with the
+// transformed 15-point rule, as DQAGE does, while Wynn's epsilon algorithm extrapolates the
+// sequence of partial sums taken each time the smallest subintervals have been bisected. Requests
+// 1-6 belong to the rule over (0, 1], 7-12 to the left half and 13-18 to the right half of the
+// bisection in progress.
+#include <cmath>
+
+#include "machine_constants.h"
+#include "quadpack.h"
+
+namespace tv {
+
+namespace {
+
+constexpr int rule_requests = 6;
+constexpr int left_offset = rule_requests;
+constexpr int right_offset = 2 * rule_requests;
+constexpr int last_request = 3 * rule_requests;
+
+// Where a bisection leaves the iteration: on with the next one, to the tests of the final result
+// (QUADPACK's label 100), or to the plain sum of the subintervals' integrals (label 115).
+enum class next_step { bisect, final_tests, summation };
+
+struct dqagie_state {
+  rc_progress progress;
+  quad_phase now;
+  double epmach, uflow, oflow;
+  double epsrel;  // the effective relative tolerance
+  int inf;        // the effective INF: 1, -1 or 2
+  double boun;    // the effective bound
+  int count;      // subintervals so far (QUADPACK's LAST)
+  double error;   // the current error estimate (QUADPACK's ABSERR)
+  double defabs, resabs;
+  double rlist2[52];
+  double res3la[3];
+  int nres, numrl2;
+  double errmax;
+  int maxerr;
+  double area, errsum, errbnd, erlarg, erlast, ertest, correc, small;
+  int nrmax, ktmin;
+  bool extrap, noext;
+  int ierro, iroff1, iroff2, iroff3, ksgn;
+  bisected_halves h;  // the bisection in progress
+  double defab1, defab2;
+  double unused;  // the rule's integral of |f| over a half, which the bisection does not read
+};
+
+dqagie_state st;
+
+inline double &at(double *v, int i) { return v[i - 1]; }
+inline int &at(int *v, int i) { return v[i - 1]; }
+
+void begin_bisection(const double *alist, const double *blist) {
+  halve(st.maxerr, alist, blist, st.h);
+  st.erlast = st.errmax;
+  st.now = quad_phase::left;
+}
+
+// After the first approximation: whether the problem is already over; otherwise the bisection
+// phase is set up.
+bool first_is_final(const double *epsabs, const int *limit, const double *result, int *ier,
+                    double *rlist, double *elist, int *iord) {
+  st.count = 1;
+  at(rlist, 1) = *result;
+  at(elist, 1) = st.error;
+  at(iord, 1) = 1;
+  const double dres = std::fabs(*result);
+  st.errbnd = std::fmax(*epsabs, st.epsrel * dres);
+  if (st.error <= 100 * st.epmach * st.defabs && st.error > st.errbnd) *ier = 2;
+  if (*limit == 1) *ier = 1;
+  if (*ier != 0 || (accurate(st.error, st.errbnd, *result) && st.error != st.resabs) ||
+      st.error == 0)
+    return true;
+  const int one = 1, two = 2;
+  st.uflow = d1mach(&one);
+  st.oflow = d1mach(&two);
+  st.rlist2[0] = *result;
+  st.errmax = st.error;
+  st.maxerr = 1;
+  st.area = *result;
+  st.errsum = st.error;
+  st.error = st.oflow;
+  st.nrmax = 1;
+  st.nres = 0;
+  st.ktmin = 0;
+  st.numrl2 = 2;
+  st.extrap = false;
+  st.noext = false;
+  st.ierro = 0;
+  st.iroff1 = 0;
+  st.iroff2 = 0;
+  st.iroff3 = 0;
+  st.ksgn = dres >= (1 - 50 * st.epmach) * st.defabs ? 1 : -1;
+  return false;
+}
+
+// Both halves are known: QUADPACK's bookkeeping of one bisection and its extrapolation logic.
+next_step after_bisection(const double *epsabs, const int *limit, double *result, int *ier,
+                          double *alist, double *blist, double *rlist, double *elist, int *iord) {
+  ++st.count;
+  const int last = st.count;
+  const double area12 = st.h.area1 + st.h.area2;
+  const double erro12 = st.h.error1 + st.h.error2;
+  st.errsum = st.errsum + erro12 - st.errmax;
+  st.area = st.area + area12 - at(rlist, st.maxerr);
+  if (st.defab1 != st.h.error1 && st.defab2 != st.h.error2) {
+    if (std::fabs(at(rlist, st.maxerr) - area12) <= 1.0e-5 * std::fabs(area12) &&
+        erro12 >= 0.99 * st.errmax) {
+      if (st.extrap)
+        ++st.iroff2;
+      else
+        ++st.iroff1;
+    }
+    if (last > 10 && erro12 > st.errmax) ++st.iroff3;
+  }
+  st.errbnd = std::fmax(*epsabs, st.epsrel * std::fabs(st.area));
+  if (st.iroff1 + st.iroff2 >= 10 || st.iroff3 >= 20) *ier = 2;
+  if (st.iroff2 >= 5) st.ierro = 3;
+  if (last == *limit) *ier = 1;
+  if (std::fmax(std::fabs(st.h.a1), std::fabs(st.h.b2)) <=
+      (1 + 100 * st.epmach) * (std::fabs(st.h.a2) + 1000 * st.uflow))
+    *ier = 4;
+  store_halves(st.h, st.maxerr, last, alist, blist, rlist, elist);
+  DQPSRT(limit, &last, &st.maxerr, &st.errmax, elist, iord, &st.nrmax);
+  if (accurate(st.errsum, st.errbnd, st.area)) return next_step::summation;
+  if (*ier != 0) return next_step::final_tests;
+  if (last >= *limit) return next_step::final_tests;  // LIMIT must not change; if it shrank, stop
+  if (last == 2) {
+    st.small = 0.375;
+    st.erlarg = st.errsum;
+    st.ertest = st.errbnd;
+    st.rlist2[1] = st.area;
+    return next_step::bisect;
+  }
+  if (st.noext) return next_step::bisect;
+  st.erlarg -= st.erlast;
+  if (std::fabs(st.h.b1 - st.h.a1) > st.small) st.erlarg += erro12;
+  if (!st.extrap) {
+    // Extrapolate only once the interval to be bisected next is among the smallest.
+    if (std::fabs(at(blist, st.maxerr) - at(alist, st.maxerr)) > st.small)
+      return next_step::bisect;
+    st.extrap = true;
+    st.nrmax = 2;
+  }
+  if (st.ierro != 3 && st.erlarg > st.ertest) {
+    // The smallest interval has the largest error: bisect the larger ones first, as long as one
+    // of them is among those still kept in order.
+    const int id = st.nrmax;
+    const int jupbnd = last > 2 + *limit / 2 ? *limit + 3 - last : last;
+    for (int k = id; k <= jupbnd; ++k) {
+      st.maxerr = at(iord, st.nrmax);
+      st.errmax = at(elist, st.maxerr);
+      if (std::fabs(at(blist, st.maxerr) - at(alist, st.maxerr)) > st.small)
+        return next_step::bisect;
+      ++st.nrmax;
+    }
+  }
+  ++st.numrl2;
+  st.rlist2[st.numrl2 - 1] = st.area;
+  double reseps, abseps;
+  DQELG(&st.numrl2, st.rlist2, &reseps, &abseps, st.res3la, &st.nres);
+  ++st.ktmin;
+  if (st.ktmin > 5 && st.error < 1.0e-3 * st.errsum) *ier = 5;
+  if (abseps < st.error) {
+    st.ktmin = 0;
+    st.error = abseps;
+    *result = reseps;
+    st.correc = st.erlarg;
+    st.ertest = std::fmax(*epsabs, st.epsrel * std::fabs(reseps));
+    if (accurate(st.error, st.ertest, *result)) return next_step::final_tests;
+  }
+  if (st.numrl2 == 1) st.noext = true;
+  if (*ier == 5) return next_step::final_tests;
+  st.maxerr = at(iord, 1);
+  st.errmax = at(elist, st.maxerr);
+  st.nrmax = 1;
+  st.extrap = false;
+  st.small *= 0.5;
+  st.erlarg = st.errsum;
+  return next_step::bisect;
+}
+
+// QUADPACK's tests of the extrapolated result against the plain sum, and its divergence test.
+// Whether the plain sum is to be taken.
+bool take_sum(const double *result, int *ier) {
+  if (st.error == st.oflow) return true;
+  bool test_divergence = true;
+  if (*ier + st.ierro != 0) {
+    if (st.ierro == 3) st.error += st.correc;
+    if (*ier == 0) *ier = 3;
+    if (*result != 0 && st.area != 0) {
+      if (st.error / std::fabs(*result) > st.errsum / std::fabs(st.area)) return true;
+    } else {
+      if (st.error > st.errsum) return true;
+      if (st.area == 0) test_divergence = false;
+    }
+  }
+  if (test_divergence &&
+      !(st.ksgn == -1 && std::fmax(std::fabs(*result), std::fabs(st.area)) <= st.defabs * 0.01)) {
+    const double ratio = *result / st.area;
+    if (0.01 > ratio || ratio > 100 || st.errsum > std::fabs(st.area)) *ier = 6;
+  }
+  return false;
+}
+
+void finish(double *result, double *abserr, int *neval, int *ier, int *last, const double *rlist,
+            bool summed) {
+  if (summed) {
+    *result = sum_of_integrals(rlist, st.count);
+    st.error = st.errsum;
+  }
+  *neval = 30 * st.count - 15;
+  if (st.inf == 2) *neval *= 2;
+  if (*ier > 2) --*ier;
+  *abserr = st.error;
+  *last = st.count;
+  finish_problem(st.progress);
+}
+
+}  // namespace
+
+bool dqagie_continues(int irev) { return continues(st.progress, irev, last_request); }
+rc_progress &dqagie_progress() { return st.progress; }
+
+void DQAGIE_R(const double *bound, const int *inf, const double *epsabs, const double *epsrel,
+              const int *limit, double *result, double *abserr, int *neval, int *ier,
+              double *alist, double *blist, double *rlist, double *elist, int *iord, int *last,
+              double *xx, const double *yy, int *irev) {
+  int rule_state;
+  if (!dqagie_continues(*irev)) {
+    start_afresh(st);
+    const int four = 4;
+    st.epmach = d1mach(&four);
+    st.inf = *inf == 1 || *inf == -1 ? *inf : 2;
+    st.boun = st.inf == 2 ? 0.0 : *bound;
+    *ier = 0;
+    *neval = 0;
+    at(alist, 1) = 0;
+    at(blist, 1) = 1;
+    at(rlist, 1) = 0;
+    at(elist, 1) = 0;
+    at(iord, 1) = 0;
+    *result = 0;
+    // As in DQAGE_R: no absolute tolerance raises the relative one instead of being refused.
+    st.epsrel = *epsrel;
+    if (!(*epsabs > 0)) st.epsrel = std::fmax(*epsrel, std::fmax(50 * st.epmach, 5.0e-29));
+    st.now = quad_phase::first;
+    rule_state = 0;
+  } else {
+    rule_state = rule_state_of(*irev, rule_requests);
+  }
+  static const double zero = 0, one = 1;
+  for (;;) {
+    switch (st.now) {
+      case quad_phase::first:
+        DQK15I_R(&st.boun, &st.inf, &zero, &one, result, &st.error, &st.defabs, &st.resabs, xx, yy,
+                 &rule_state);
+        if (rule_state != 0) {
+          *irev = hand_out(st.progress, rule_state);
+          return;
+        }
+        if (first_is_final(epsabs, limit, result, ier, rlist, elist, iord)) {
+          finish(result, abserr, neval, ier, last, rlist, false);
+          *irev = 0;
+          return;
+        }
+        begin_bisection(alist, blist);
+        break;
+      case quad_phase::left:
+        DQK15I_R(&st.boun, &st.inf, &st.h.a1, &st.h.b1, &st.h.area1, &st.h.error1, &st.unused,
+                 &st.defab1, xx, yy, &rule_state);
+        if (rule_state != 0) {
+          *irev = hand_out(st.progress, rule_state + left_offset);
+          return;
+        }
+        st.now = quad_phase::right;
+        break;
+      case quad_phase::right: {
+        DQK15I_R(&st.boun, &st.inf, &st.h.a2, &st.h.b2, &st.h.area2, &st.h.error2, &st.unused,
+                 &st.defab2, xx, yy, &rule_state);
+        if (rule_state != 0) {
+          *irev = hand_out(st.progress, rule_state + right_offset);
+          return;
+        }
+        const next_step step =
+            after_bisection(epsabs, limit, result, ier, alist, blist, rlist, elist, iord);
+        if (step == next_step::bisect) {
+          begin_bisection(alist, blist);
+          break;
+        }
+        const bool summed = step == next_step::summation || take_sum(result, ier);
+        finish(result, abserr, neval, ier, last, rlist, summed);
+        *irev = 0;
+        return;
+      }
+    }
+  }
+}
+
+}  // namespace tv

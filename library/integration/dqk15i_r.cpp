@@ -1,0 +1,182 @@
+// DQK15I_R: QUADPACK's DQK15I in reverse communication. The 15-point Gauss-Kronrod rule over a
+// subinterval [A, B] of (0, 1], the range (BOUN, +inf), (-inf, BOUN) or the whole line being mapped
+// onto (0, 1] by x(t) = boun + dinf (1 - t)/t, whose Jacobian 1/t^2 divides each value.
+#include <cmath>
+
+#include "gauss_kronrod_rule.h"
+#include "machine_constants.h"
+
+namespace tv {
+
+// This rule keeps its own copy of the 7/15 data; wg carries the Gauss weights at the even places,
+// beside the Gauss abscissae, so that one loop over the seven pairs serves both sums.
+const double dqk15i_xgk[8] = {
+    9.91455371120812639206854697526e-1,
+    9.49107912342758524526189684048e-1,
+    8.64864423359769072789712788641e-1,
+    7.41531185599394439863864773281e-1,
+    5.86087235467691130294144838259e-1,
+    4.05845151377397166906606412077e-1,
+    2.07784955007898467600689403773e-1,
+    0.0,
+};
+const double dqk15i_wgk[8] = {
+    2.29353220105292249637320080590e-2,
+    6.30920926299785532907006631892e-2,
+    1.04790010322250183839876322542e-1,
+    1.40653259715525918745189590510e-1,
+    1.69004726639267902826583426599e-1,
+    1.90350578064785409913256402421e-1,
+    2.04432940075298892414161999235e-1,
+    2.09482141084727828012999174892e-1,
+};
+const double dqk15i_wg[8] = {
+    0.0,
+    1.29484966168869693270611432679e-1,
+    0.0,
+    2.79705391489276667901467771424e-1,
+    0.0,
+    3.81830050505118944950369775489e-1,
+    0.0,
+    4.17959183673469387755102040816e-1,
+};
+
+namespace {
+
+// Requests.
+constexpr int at_centre = 1;
+constexpr int at_centre_mirror = 2;
+constexpr int at_left = 3;
+constexpr int at_right = 4;
+constexpr int at_left_mirror = 5;
+constexpr int at_right_mirror = 6;
+
+constexpr int pairs = 7;
+
+struct dqk15i_state {
+  rc_progress progress;
+  bool whole_line;   // the effective INF is 2
+  double boun;       // the effective bound
+  double dinf;       // +1 or -1: the direction of the half line
+  double epmach, uflow;
+  double centr, hlgth;
+  double fc;
+  double resg, resk, resabs;
+  double t1, t2;     // the current pair's points of (0, 1]
+  double x1, x2;     // and their images
+  double fval1, fval2;
+  double fv1[pairs], fv2[pairs];
+  int pair;          // from 1
+};
+
+dqk15i_state st;
+
+double image(double t) { return st.boun + st.dinf * (1 - t) / t; }
+
+int ask(int request, double x, double *xx) {
+  *xx = x;
+  return hand_out(st.progress, request);
+}
+
+int ask_pair(double *xx) {
+  const double absc = st.hlgth * dqk15i_xgk[st.pair - 1];
+  st.t1 = st.centr - absc;
+  st.t2 = st.centr + absc;
+  st.x1 = image(st.t1);
+  st.x2 = image(st.t2);
+  return ask(at_left, st.x1, xx);
+}
+
+// The pair is complete: both values divided by t twice, added to the sums.
+int take_pair(double *result, double *abserr, double *resabs, double *resasc, double *xx) {
+  const double f1 = st.fval1 / st.t1 / st.t1;
+  const double f2 = st.fval2 / st.t2 / st.t2;
+  const int j = st.pair;
+  st.fv1[j - 1] = f1;
+  st.fv2[j - 1] = f2;
+  const double fsum = f1 + f2;
+  st.resg += dqk15i_wg[j - 1] * fsum;
+  st.resk += dqk15i_wgk[j - 1] * fsum;
+  st.resabs += dqk15i_wgk[j - 1] * (std::fabs(f1) + std::fabs(f2));
+  if (j < pairs) {
+    ++st.pair;
+    return ask_pair(xx);
+  }
+  const double reskh = st.resk * 0.5;
+  double asc = dqk15i_wgk[pairs] * std::fabs(st.fc - reskh);
+  for (int k = 0; k < pairs; ++k)
+    asc += dqk15i_wgk[k] * (std::fabs(st.fv1[k] - reskh) + std::fabs(st.fv2[k] - reskh));
+  *result = st.resk * st.hlgth;
+  *resasc = asc * st.hlgth;
+  *resabs = st.resabs * st.hlgth;
+  *abserr = kronrod_error(st.resk, st.resg, st.hlgth, *resabs, *resasc, st.epmach, st.uflow);
+  finish_problem(st.progress);
+  return 0;
+}
+
+void take_centre() {
+  st.fc = st.fval1 / st.centr / st.centr;
+  st.resg = dqk15i_wg[pairs] * st.fc;
+  st.resk = dqk15i_wgk[pairs] * st.fc;
+  st.resabs = std::fabs(st.resk);
+  st.pair = 1;
+}
+
+}  // namespace
+
+void DQK15I_R(const double *boun, const int *inf, const double *a, const double *b, double *result,
+              double *abserr, double *resabs, double *resasc, double *xx, const double *yy,
+              int *irev) {
+  if (!continues(st.progress, *irev, at_right_mirror)) {
+    start_afresh(st);
+    st.whole_line = *inf != 1 && *inf != -1;
+    st.boun = st.whole_line ? 0.0 : *boun;
+    st.dinf = st.whole_line ? 1.0 : *inf;
+    const int four = 4, one = 1;
+    st.epmach = d1mach(&four);
+    st.uflow = d1mach(&one);
+    st.centr = 0.5 * (*a + *b);
+    st.hlgth = 0.5 * (*b - *a);
+    st.x1 = image(st.centr);
+    *irev = ask(at_centre, st.x1, xx);
+    return;
+  }
+  const double f = *yy;
+  switch (*irev) {
+    case at_centre:
+      st.fval1 = f;
+      if (st.whole_line) {
+        *irev = ask(at_centre_mirror, -st.x1, xx);
+        return;
+      }
+      take_centre();
+      *irev = ask_pair(xx);
+      return;
+    case at_centre_mirror:
+      st.fval1 += f;
+      take_centre();
+      *irev = ask_pair(xx);
+      return;
+    case at_left:
+      st.fval1 = f;
+      *irev = ask(at_right, st.x2, xx);
+      return;
+    case at_right:
+      st.fval2 = f;
+      if (st.whole_line) {
+        *irev = ask(at_left_mirror, -st.x1, xx);
+        return;
+      }
+      break;
+    case at_left_mirror:
+      st.fval1 += f;
+      *irev = ask(at_right_mirror, -st.x2, xx);
+      return;
+    default:  // at_right_mirror
+      st.fval2 += f;
+      break;
+  }
+  *irev = take_pair(result, abserr, resabs, resasc, xx);
+}
+
+}  // namespace tv
