@@ -1,13 +1,16 @@
 // The nine solver commands, which Excel runs from the menu, their Ctrl shortcuts or by name. Each
-// ends at once for now, answering 1 as every command does; their dialogs come with the command
-// frame.
+// is a description run by the command frame (command_frame.h says how to add one); those not
+// built yet end at once, answering 1 as every command does.
+#include "one_variable.h"
 #include "xlcall.h"
+
+using namespace tv::solver;
 
 extern "C" {
 
-TV_EXPORT int TV_STDCALL fNLEq1(void) { return 1; }
+TV_EXPORT int TV_STDCALL fNLEq1(void) { return run_command(nleq1_command); }
 TV_EXPORT int TV_STDCALL fNLEq(void) { return 1; }
-TV_EXPORT int TV_STDCALL fNLOpt1(void) { return 1; }
+TV_EXPORT int TV_STDCALL fNLOpt1(void) { return run_command(nlopt1_command); }
 TV_EXPORT int TV_STDCALL fNLOpt(void) { return 1; }
 TV_EXPORT int TV_STDCALL fNLLsq(void) { return 1; }
 TV_EXPORT int TV_STDCALL fQuad(void) { return 1; }

@@ -293,9 +293,14 @@ int set_cell_value(XLOPER12 *ref, int di, int dj, XLOPER12 *v) {
   if (!is_ref(ref) || v == nullptr) return 1;
   XLREF12 saved = area_of(ref);
   narrow_to_cell(ref, di, dj);
-  Excel12(xlSet, nullptr, 2, ref, v);
+  XLOPER12 answer;
+  int rc = Excel12(xlSet, &answer, 2, ref, v);
   area_of(ref) = saved;
-  return 0;
+  if (rc != xlretSuccess) return 1;
+  // A sheet that refuses the value (a protected one) must not pass for one that took it.
+  int confirmed = kind_of(&answer) == xltypeBool && answer.val.xbool != 0;
+  release_value(&answer);
+  return confirmed ? 0 : 1;
 }
 
 int coerce_range(XLOPER12 *ref, int m, int n, XLOPER12 *out) {

@@ -83,7 +83,7 @@ void ref_set_size(int rows, int columns, XLOPER12 *ref);
 // Excel refuses (out is then #VALUE!).
 int get_cell_value(XLOPER12 *ref, int di, int dj, XLOPER12 *out);
 // Writes the value into the cell (di, dj) away from the first cell. 0, or 1 when ref is no
-// reference or the value is null. Excel's answer is not examined.
+// reference, the value is null, or Excel did not confirm the write (a protected sheet).
 int set_cell_value(XLOPER12 *ref, int di, int dj, XLOPER12 *v);
 // The first m x n cells of the reference coerced to a number (one cell) or a multi, into out
 // (the caller releases it, or hands it to multi_to_doubles). 1, without calling Excel, when the

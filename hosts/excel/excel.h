@@ -90,6 +90,29 @@ struct alert_record {
   int type;
 };
 
+// One scripted answer to DIALOG.BOX: what the user types into which items (edit boxes and list
+// boxes, by item number), then the button pressed: an item number, `esc` for the Esc key, or
+// `cannot_show` for a dialog that Excel cannot show (the answer is then #VALUE!).
+struct dialog_step {
+  static constexpr int esc = -1;
+  static constexpr int cannot_show = -2;
+  std::vector<std::pair<int, value>> typed;
+  int press = esc;
+};
+
+// One showing of a dialog: its title (row 0, column 5), the item that had the focus (row 0,
+// column 6), and column 6 of every row as shown (the fields' values; fields[0] is the focus).
+struct dialog_showing {
+  std::u16string title;
+  int focus;
+  std::vector<value> fields;
+  value definition;  // the whole rows x 7 table
+  // The value item k showed (empty past the last row).
+  value field(int k) const {
+    return k >= 0 && std::size_t(k) < fields.size() ? fields[std::size_t(k)] : value();
+  }
+};
+
 // A menu on the worksheet menu bar: its name and, for a menu an add-in added, the rows of the
 // table ADD.MENU received (row 0 names the menu), each as the values of its cells.
 struct menu {
@@ -188,6 +211,18 @@ class excel {
   // Every alert shown, in order.
   const std::vector<alert_record> &alerts() const { return alerts_; }
 
+  // DIALOG.BOX answers from this script, one step per showing, in order. A showing with no step
+  // left is a fault and answers FALSE (as Esc would), so that a command that keeps showing its
+  // dialog fails its test instead of hanging.
+  void script_dialog(std::vector<dialog_step> steps);
+  std::size_t dialog_steps_left() const { return dialog_script_.size(); }
+  // Every dialog shown, in order.
+  const std::vector<dialog_showing> &dialogs() const { return dialogs_; }
+  void forget_dialogs() { dialogs_.clear(); }
+
+  // A protected sheet refuses set cells (16387): nothing is written and the call fails.
+  void protect(IDSHEET sheet, bool on = true);
+
   // The worksheet menu bar (bar 10), left to right. It starts with Excel's standard menus, named
   // in English; use_japanese_menus() names them as a Japanese Excel does.
   const std::vector<menu> &menu_bar() const { return menu_bar_; }
@@ -216,6 +251,9 @@ class excel {
   int add_menu(int count, const std::vector<value> &args, LPXLOPER12 result);
   int delete_menu(int count, const std::vector<value> &args, LPXLOPER12 result);
   int find_menu(const std::u16string &name) const;
+  int dialog_box(int count, const std::vector<value> &args, LPXLOPER12 result);
+  bool valid_dialog(const value &definition, std::string &why) const;
+  bool answer_dialog(const value &definition, const dialog_step &step, value &answer);
   // The cell values of a reference's first area (rows x columns, row by row); false for a
   // reference to no sheet of the workbook or too many cells to copy.
   bool area_values(const value &ref, value &out) const;
@@ -260,6 +298,10 @@ class excel {
   std::vector<cell_write> writes_;
   std::vector<alert_record> alerts_;
   std::vector<menu> menu_bar_;
+  std::vector<dialog_step> dialog_script_;  // front first
+  std::vector<dialog_showing> dialogs_;
+  int unscripted_showings_ = 0;
+  std::vector<IDSHEET> protected_;
 };
 
 // An add-in loaded into the stand-in Excel from its full path; unloaded with the object.

@@ -386,6 +386,24 @@ TEST_F(Layer, CellWritesTouchOneCellAndRestoreTheReference) {
   EXPECT_EQ(set_cell_value(&r, 0, 0, nullptr), 1);
 }
 
+TEST_F(Layer, AProtectedSheetsRefusalIsReported) {
+  XLOPER12 r = ref("B2:C4");
+  XLREF12 before = area(r);
+  xl.protect(xl.active_sheet());
+  xl.forget_writes();
+  XLOPER12 v = num(2);
+  EXPECT_EQ(set_cell_value(&r, 1, 1, &v), 1);
+  XLOPER12 multi;
+  ASSERT_EQ(init_multi(&multi, 2, false), 0);
+  double x[2] = {1, 2};
+  doubles_to_multi(2, x, &multi);
+  EXPECT_EQ(set_range_values(&r, 2, 1, &multi), 1);
+  EXPECT_TRUE(xl.writes().empty());
+  EXPECT_TRUE(same_area(area(r), before));
+  xl.protect(xl.active_sheet(), false);
+  EXPECT_EQ(set_cell_value(&r, 1, 1, &v), 0);
+}
+
 TEST_F(Layer, CoercedBlocksBecomeNumbersOnlyWhenEveryCellIsOne) {
   // A column of five numbers, and blocks with an empty, a text, an error and a Boolean cell.
   for (int i = 0; i < 5; ++i) xl.put(u"A" + std::u16string(1, char16_t(u'1' + i)), value::of(i + 1));

@@ -134,11 +134,25 @@ TEST_P(SolverAddin, OpensWithNineCommandsAndItsMenuAndRemovesThem) {
   EXPECT_EQ(bar_names(xl), bar);
   EXPECT_EQ(xl.menu_bar()[8].rows.size(), 11u);
 
-  // Ctrl+n starts fNLEq, Ctrl+2 fQuad2; the commands end at once.
+  // Ctrl+f starts fNLEq1 and Ctrl+g fNLOpt1, each showing its dialog; the commands not built
+  // yet (Ctrl+n fNLEq, Ctrl+2 fQuad2 among them) end at once.
+  xl.forget_calls();
+  tv::excel::dialog_step esc;
+  xl.script_dialog({esc, esc});
+  EXPECT_EQ(xl.press_shortcut(u'f'), 1);
+  EXPECT_EQ(xl.press_shortcut(u'g'), 1);
+  ASSERT_EQ(xl.dialogs().size(), 2u);
+  EXPECT_EQ(tv::excel::to_utf8(xl.dialogs()[0].title),
+            japanese ? "1変数非線形方程式" : "General Nonlinear Equation");
+  EXPECT_EQ(tv::excel::to_utf8(xl.dialogs()[1].title),
+            japanese ? "1変数非線形最適化" : "Univariate Nonlinear Optimization");
   xl.forget_calls();
   EXPECT_EQ(xl.press_shortcut(u'n'), 1);
   EXPECT_EQ(xl.press_shortcut(u'2'), 1);
-  for (const command &c : commands) EXPECT_EQ(xl.run_command(from_utf8(c.name)), 1) << c.name;
+  for (const command &c : commands) {
+    if (std::string(c.name) == "fNLEq1" || std::string(c.name) == "fNLOpt1") continue;
+    EXPECT_EQ(xl.run_command(from_utf8(c.name)), 1) << c.name;
+  }
   EXPECT_TRUE(xl.calls().empty());
 
   // A second opening registers again and adds no second menu.

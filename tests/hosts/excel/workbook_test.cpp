@@ -314,3 +314,104 @@ TEST_F(Workbook, SheetIdAlertsAndMenus) {
 }
 
 }  // namespace
+
+// ---- DIALOG.BOX ----
+
+namespace dialogs {
+
+using tv::excel::dialog_step;
+
+// A dialog with a number box (2), a reference box (3), an int box (4), a list box (5) over the
+// list "Methods", an OK button (6), a cancel button (7) and a help button (8); focus on item 3.
+value definition(const char *list_name = "Methods", double first_code = 5, int columns = 7) {
+  value n;  // nil
+  std::vector<std::vector<value>> rows = {
+      {text("help!1"), n, n, num(300), num(200), text("Title"), num(3)},
+      {num(first_code), text("10"), text("06"), n, n, text("Label"), n},
+      {text("8"), num(10), num(40), num(100), n, n, num(1.5)},
+      {text("10"), num(10), num(60), num(100), n, n, text("A1")},
+      {text("7"), num(10), num(80), num(100), n, n, n},
+      {text("15"), num(10), num(100), num(100), num(40), text(list_name), num(1)},
+      {text("3"), num(10), num(150), num(60), n, text("&OK"), n},
+      {text("2"), num(80), num(150), num(60), n, text("E&xit"), n},
+      {text("24"), num(150), num(150), num(60), n, text("&Help"), n},
+  };
+  std::vector<value> cells;
+  for (auto &r : rows) cells.insert(cells.end(), r.begin(), r.begin() + columns);
+  return value::range(int(rows.size()), columns, cells);
+}
+
+dialog_step step(int press, std::vector<std::pair<int, value>> typed = {}) {
+  dialog_step s;
+  s.press = press;
+  s.typed = std::move(typed);
+  return s;
+}
+
+}  // namespace dialogs
+
+TEST_F(Workbook, DialogBoxRecordsEachShowingAndAnswersFromTheScript) {
+  using namespace dialogs;
+  c.call(xlfSetName, {text("Methods"), value::range(3, 1, {text("a"), text("b"), text("c")})});
+  xl.script_dialog({step(6, {{2, text("2.5")}, {3, text("B2:C3")}, {4, num(4)}, {5, num(3)}}),
+                    step(7, {{2, num(9)}}), step(dialog_step::esc), step(dialog_step::cannot_show),
+                    step(6, {{2, text("")}})});
+  value def = definition();
+
+  // OK: the definition with what was typed in column 6 and the button in row 0.
+  value answer = c.call(xlfDialogBox, {def});
+  value expected = def;
+  expected.cells[0 * 7 + 6] = num(6);
+  expected.cells[2 * 7 + 6] = num(2.5);
+  expected.cells[3 * 7 + 6] = text("B2:C3");
+  expected.cells[4 * 7 + 6] = num(4);
+  expected.cells[5 * 7 + 6] = num(3);
+  EXPECT_EQ(answer, expected) << describe(answer);
+  // A cancel button and Esc answer FALSE; a dialog that cannot be shown #VALUE!.
+  EXPECT_EQ(c.call(xlfDialogBox, {def}), value::of_bool(false));
+  EXPECT_EQ(c.call(xlfDialogBox, {def}), value::of_bool(false));
+  EXPECT_EQ(c.call(xlfDialogBox, {def}), err(xlerrValue));
+  // An emptied number box answers nothing in its cell.
+  answer = c.call(xlfDialogBox, {def});
+  ASSERT_EQ(answer.kind, value::multi);
+  EXPECT_EQ(answer.cells[2 * 7 + 6], value());
+  EXPECT_EQ(xl.dialog_steps_left(), 0u);
+
+  ASSERT_EQ(xl.dialogs().size(), 5u);
+  for (const auto &d : xl.dialogs()) {
+    EXPECT_EQ(d.title, u"Title");
+    EXPECT_EQ(d.focus, 3);
+    EXPECT_EQ(d.field(2), num(1.5));
+    EXPECT_EQ(d.field(3), text("A1"));
+    EXPECT_EQ(d.definition, def);
+  }
+}
+
+TEST_F(Workbook, DialogBoxRefusesWhatExcelWouldNotShowOrTake) {
+  using namespace dialogs;
+  c.call(xlfSetName, {text("Methods"), value::range(2, 1, {text("a"), text("b")})});
+  struct row {
+    const char *shows;
+    value def;
+    std::vector<dialog_step> script;
+    value answer;
+  } cases[] = {
+      {"six columns", definition("Methods", 5, 6), {}, err(xlerrValue)},
+      {"an unknown item code", definition("Methods", 99), {}, err(xlerrValue)},
+      {"a list box naming no list", definition("Nothing"), {}, err(xlerrValue)},
+      {"a text that is no number in a number box", definition(), {step(6, {{2, text("abc")}})},
+       value::of_bool(false)},
+      {"a fraction in an int box", definition(), {step(6, {{4, num(1.5)}})}, value::of_bool(false)},
+      {"a choice beyond the list", definition(), {step(6, {{5, num(3)}})}, value::of_bool(false)},
+      {"typing into a static text", definition(), {step(6, {{1, text("x")}})},
+       value::of_bool(false)},
+      {"pressing a static text", definition(), {step(1)}, value::of_bool(false)},
+      {"a showing with no step left", definition(), {}, value::of_bool(false)},
+  };
+  for (row &r : cases) {
+    xl.script_dialog(r.script);
+    EXPECT_EQ(c.call(xlfDialogBox, {r.def}), r.answer) << r.shows;
+    EXPECT_EQ(xl.faults().size(), 1u) << r.shows;
+    xl.forget_faults();
+  }
+}
