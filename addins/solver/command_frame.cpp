@@ -216,12 +216,16 @@ void give_up(command_frame &frame, int item) {
   std::longjmp(frame.jump, 1);
 }
 
-double evaluate_scalar(command_frame &frame, XLOPER12 *variable, int variable_item,
-                       XLOPER12 *function, int function_item, double x) {
+void write_variable(command_frame &frame, XLOPER12 *variable, double x, int variable_item) {
   XLOPER12 v;
   make_num_oper(x, &v);
   // A trial value the sheet refuses would leave the function cells showing an earlier point.
   if (set_cell_value(variable, 0, 0, &v) != 0) give_up(frame, variable_item);
+}
+
+double evaluate_scalar(command_frame &frame, XLOPER12 *variable, int variable_item,
+                       XLOPER12 *function, int function_item, double x) {
+  write_variable(frame, variable, x, variable_item);
   calc_sheet();
   double y;
   if (read_cell_number(function, 0, 0, &y) == conv_other) give_up(frame, function_item);

@@ -167,6 +167,8 @@ void write_cell_error(XLOPER12 *ref, int row, int column, int code);
 // ---- Callbacks ----
 // Leaves the library routine and lands in Compute's setjmp with `item`. Never returns.
 [[noreturn]] void give_up(command_frame &frame, int item);
+// x into the first cell of the reference; gives up with variable_item when the sheet refuses it.
+void write_variable(command_frame &frame, XLOPER12 *variable, double x, int variable_item);
 // The scalar form: x into the first variable cell, recalculation, the first function cell read
 // (an empty cell reads 0). Gives up with variable_item when the sheet refuses x, with
 // function_item when the function cell is neither a number nor empty.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csetjmp>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,215 @@ TEST(CommandFrame, EveryComputeStartsWithAnEmptyPool) {
   EXPECT_NEAR(xl.cell(u"F1").num, std::sqrt(2.0), 3e-8);
   // The command leaves the pool empty.
   EXPECT_EQ(tv::addin::the_work_pool().count, -1);
+  EXPECT_EQ(xl.unreleased(), 0u);
+  for (const auto &f : xl.faults()) ADD_FAILURE() << f;
+}
+
+// A command with a method list, as the vector commands have: a number box (3), the list (5),
+// Compute (6), Exit (7), Save/Restore (8). Its Compute notes what it was given.
+namespace probe {
+
+using tv::solver::dialog_row;
+using tv::solver::method_list;
+using tv::solver::param_entry;
+
+tv::solver::command_frame frame;
+double number = 2, method = 1;
+std::vector<int> bounds;
+std::vector<int> methods_seen;
+std::vector<bool> list_defined;
+excel *xl_in_use = nullptr;
+
+const dialog_row table[] = {
+    {{TV_HELP_EN(u"probe"), nullptr, nullptr, TV_COUNTED(u"300"), TV_COUNTED(u"200"),
+      TV_COUNTED(u"Probe"), nullptr}},
+    {{TV_COUNTED(u"5"), TV_COUNTED(u"10"), TV_COUNTED(u"10"), nullptr, nullptr,
+      TV_COUNTED(u"&Number :"), nullptr}},
+    {{TV_COUNTED(u"14"), TV_COUNTED(u"18"), TV_COUNTED(u"06"), TV_COUNTED(u"200"),
+      TV_COUNTED(u"100"), TV_COUNTED(u"Group"), nullptr}},
+    {{TV_COUNTED(u"7"), TV_COUNTED(u"100"), TV_COUNTED(u"10"), TV_COUNTED(u"60"), nullptr,
+      nullptr, nullptr}},
+    {{TV_COUNTED(u"5"), TV_COUNTED(u"10"), TV_COUNTED(u"40"), nullptr, nullptr,
+      TV_COUNTED(u"&Program :"), nullptr}},
+    {{TV_COUNTED(u"15"), TV_COUNTED(u"100"), TV_COUNTED(u"40"), TV_COUNTED(u"100"),
+      TV_COUNTED(u"48"), TV_COUNTED(u"Probe_ListBox1"), nullptr}},
+    {{TV_COUNTED(u"3"), TV_COUNTED(u"10"), TV_COUNTED(u"150"), TV_COUNTED(u"60"), nullptr,
+      TV_COUNTED(u"&Compute"), nullptr}},
+    {{TV_COUNTED(u"2"), TV_COUNTED(u"80"), TV_COUNTED(u"150"), TV_COUNTED(u"60"), nullptr,
+      TV_COUNTED(u"E&xit"), nullptr}},
+    {{TV_COUNTED(u"3"), TV_COUNTED(u"150"), TV_COUNTED(u"150"), TV_COUNTED(u"60"), nullptr,
+      TV_COUNTED(u"&Save/Restore"), nullptr}},
+};
+const XCHAR *const entries_en[] = {TV_COUNTED(u"One"), TV_COUNTED(u"Two"), TV_COUNTED(u"Three")};
+const XCHAR *const entries_ja[] = {TV_COUNTED(u"一"), TV_COUNTED(u"二"), TV_COUNTED(u"三")};
+const method_list list_en = {TV_COUNTED(u"Probe_ListBox1"), entries_en, 3};
+const method_list list_ja = {TV_COUNTED(u"Probe_ListBox1"), entries_ja, 3};
+const param_entry params[] = {{3, tv::solver::param_number, &number},
+                              {5, tv::solver::param_number, &method}};
+
+int compute(XLOPER12 *definition, int bound) {
+  bounds.push_back(bound);
+  int m = 0;
+  tv::solver::field_reads f{definition};
+  tv::solver::read_int(f, 5, &m);
+  methods_seen.push_back(m);
+  list_defined.push_back(xl_in_use->has_name(u"Probe_ListBox1"));
+  return m == 2 ? 5 : 0;  // method 2 sends the focus to the list
+}
+
+const tv::solver::command_description command = {
+    &frame, table, table, 9, &list_en, &list_ja, params, 2, 6, compute};
+
+}  // namespace probe
+
+TEST(CommandFrame, DefinesTheMethodListAndHandsComputeItsLength) {
+  struct row {
+    const char *lang;
+    const char *entry;
+  } cases[] = {{"en", "Three"}, {"ja", "三"}};
+  for (const row &c : cases) {
+    tvtest::scoped_language lang(c.lang);
+    tv::solver::fix_language();
+    excel xl;
+    probe::xl_in_use = &xl;
+    probe::bounds.clear();
+    probe::methods_seen.clear();
+    probe::list_defined.clear();
+    xl.script_dialog({press(6, {{5, value::of(2)}}), press(6, {{5, value::of(3)}, {3, value::of(7)}}),
+                      press(7)});
+    EXPECT_EQ(tv::solver::run_command(probe::command), 1);
+    EXPECT_EQ(probe::bounds, (std::vector<int>{3, 3})) << c.lang;
+    EXPECT_EQ(probe::methods_seen, (std::vector<int>{2, 3})) << c.lang;
+    EXPECT_EQ(probe::list_defined, (std::vector<bool>{true, true})) << c.lang;
+    auto names = xl.calls_of(xlfSetName);
+    ASSERT_EQ(names.size(), 1u) << c.lang;
+    ASSERT_EQ(names[0].args.size(), 2u);
+    EXPECT_EQ(names[0].args[0], text("Probe_ListBox1"));
+    ASSERT_EQ(names[0].args[1].kind, value::multi);
+    EXPECT_EQ(names[0].args[1].rows, 3);
+    EXPECT_EQ(names[0].args[1].columns, 1);
+    EXPECT_EQ(names[0].args[1].cells[2], text(c.entry)) << c.lang;
+    ASSERT_EQ(xl.dialogs().size(), 3u);
+    EXPECT_EQ(xl.dialogs()[0].field(3), value::of(2));  // the saved numbers, the method 1 first
+    EXPECT_EQ(xl.dialogs()[0].field(5), value::of(1));
+    EXPECT_EQ(xl.dialogs()[1].focus, 5);                // Compute answered 5
+    EXPECT_EQ(xl.dialogs()[2].focus, 3);                // Compute answered 0: the default item
+    EXPECT_EQ(xl.dialogs()[2].field(3), value::of(7));
+    EXPECT_EQ(xl.dialogs()[2].field(5), value::of(3));
+    EXPECT_EQ(xl.unreleased(), 0u);
+    for (const auto &f : xl.faults()) ADD_FAILURE() << f;
+    probe::number = 2;
+    probe::method = 1;
+  }
+}
+
+// ---- Vectors and the callbacks' exit ----
+
+// Runs f with the frame's jump buffer armed: 0 when f returned, else the item it gave up with.
+template <typename F>
+int attempt(tv::solver::command_frame &frame, F f) {
+  if (setjmp(frame.jump) != 0) return frame.failed_item;
+  f();
+  return 0;
+}
+
+XLOPER12 resolve(const char *a1) {
+  std::u16string t = from_utf8(a1);
+  std::vector<XCHAR> counted(t.size() + 1);
+  counted[0] = XCHAR(t.size());
+  for (std::size_t i = 0; i < t.size(); ++i) counted[i + 1] = t[i];
+  XLOPER12 text_value, out;
+  tv::solver::make_str_oper(counted.data(), &text_value);
+  EXPECT_EQ(tv::solver::text_to_ref(&text_value, &out), 0) << a1;
+  return out;
+}
+
+TEST(CommandFrame, VectorsRunAlongTheirReferences) {
+  using namespace tv::solver;
+  excel xl;
+  command_frame frame;
+  // A row of three variables A1:C1; functions twice each variable down E1:E3 and along G2:I2.
+  for (int k = 0; k < 3; ++k) {
+    std::u16string var(1, char16_t(u'A' + k));
+    var += u"1";
+    xl.put_formula(u"E" + std::u16string(1, char16_t(u'1' + k)), [var](const excel &x) {
+      return value::of(2 * x.cell(var).num);
+    });
+    xl.put_formula(std::u16string(1, char16_t(u'G' + k)) + u"2", [var](const excel &x) {
+      return value::of(2 * x.cell(var).num);
+    });
+  }
+  XLOPER12 vars = resolve("A1:C1"), column = resolve("E1:E4"), row = resolve("G2:I3");
+  EXPECT_TRUE(is_row_vector(&vars));
+  EXPECT_FALSE(is_row_vector(&column));
+  EXPECT_TRUE(is_row_vector(&row));
+  EXPECT_TRUE(holds_vector(&vars, 3));
+  EXPECT_FALSE(holds_vector(&vars, 4));
+  XLOPER12 nothing;
+  nothing.xltype = xltypeNil;
+  EXPECT_FALSE(holds_vector(&nothing, 0));
+
+  XLOPER12 multi;
+  ASSERT_EQ(init_multi(&multi, 3, is_row_vector(&vars)), 0);
+  double x[3] = {1, 2, 3}, down[3] = {}, along[3] = {};
+  EXPECT_EQ(attempt(frame, [&] {
+              write_variables(frame, &vars, &multi, 3, x, 5);
+              read_function_values(frame, &column, 3, down, 7);
+              read_function_values(frame, &row, 3, along, 7);
+            }), 0);
+  EXPECT_EQ(xl.cell(u"C1"), value::of(3));
+  EXPECT_EQ(std::vector<double>(down, down + 3), (std::vector<double>{2, 4, 6}));
+  EXPECT_EQ(std::vector<double>(along, along + 3), (std::vector<double>{2, 4, 6}));
+
+  // A 2 x 2 block into a leading dimension of 3.
+  double block[6] = {-1, -1, -1, -1, -1, -1};
+  XLOPER12 square = resolve("E1:F2");
+  xl.put(u"F1", value::of(10));
+  xl.put(u"F2", value::of(20));
+  EXPECT_EQ(attempt(frame, [&] { read_block(frame, &square, 2, 2, 3, block, 9); }), 0);
+  EXPECT_EQ(std::vector<double>(block, block + 6), (std::vector<double>{2, 4, -1, 10, 20, -1}));
+
+  // Giving up: an empty cell, a text, a range too small, a sheet refusing the variables.
+  xl.put(u"E4", value::of_text(u"text"));
+  struct row_case {
+    const char *shows;
+    const char *ref;
+    int n;
+    int item;
+  } cases[] = {
+      {"an empty cell", "H3:J3", 3, 7},
+      {"a text", "E2:E4", 3, 8},
+      {"too few cells", "E1:E2", 3, 9},
+  };
+  for (const row_case &c : cases) {
+    XLOPER12 r = resolve(c.ref);
+    double out[3];
+    EXPECT_EQ(attempt(frame, [&] { read_function_values(frame, &r, c.n, out, c.item); }), c.item)
+        << c.shows;
+  }
+  xl.protect(xl.active_sheet());
+  EXPECT_EQ(attempt(frame, [&] { write_variables(frame, &vars, &multi, 3, x, 5); }), 5);
+  EXPECT_EQ(attempt(frame, [&] { write_variable(frame, &vars, 1.0, 3); }), 3);
+  xl.protect(xl.active_sheet(), false);
+
+  // Start values along a column (an empty cell reads 0, a text fails), results along a row.
+  XLOPER12 starts = resolve("K1:K3");
+  xl.put(u"K1", value::of(4));
+  xl.put(u"K3", value::of(6));
+  double s[3] = {-1, -1, -1};
+  EXPECT_EQ(read_along(&starts, 3, s), 0);
+  EXPECT_EQ(std::vector<double>(s, s + 3), (std::vector<double>{4, 0, 6}));
+  xl.put(u"K2", value::of_text(u"x"));
+  EXPECT_EQ(read_along(&starts, 3, s), 1);
+  XLOPER12 out = resolve("A5:D6");
+  write_along(&out, 3, x, true);
+  EXPECT_EQ(xl.cell(u"C5"), value::of(3));
+  write_along(&out, 2, x, false);
+  EXPECT_EQ(xl.cell(u"B5"), value::of_error(xlerrNum));
+  EXPECT_EQ(xl.cell(u"C5"), value::of(3));
+  EXPECT_EQ(xl.cell(u"A6"), value());
+
+  tv::addin::pool_free_all();
   EXPECT_EQ(xl.unreleased(), 0u);
   for (const auto &f : xl.faults()) ADD_FAILURE() << f;
 }
