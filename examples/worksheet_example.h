@@ -1,5 +1,6 @@
-// What the worksheet examples share: the worksheet add-in opened in the stand-in Excel from the
-// folder the program is given (its own folder by default), and a formula printed with its value.
+// What the worksheet examples share: an add-in (the worksheet add-in, or the solver add-in) opened
+// in the stand-in Excel from the folder the program is given (its own folder by default), and a
+// formula printed with its value.
 #ifndef TARVEX_EXAMPLES_WORKSHEET_EXAMPLE_H
 #define TARVEX_EXAMPLES_WORKSHEET_EXAMPLE_H
 
@@ -9,7 +10,7 @@
 
 #include "excel.h"
 
-// The worksheet add-in ADDIN_FILE from the folder named by the program's first argument, or from
+// The add-in ADDIN_FILE from the folder named by the program's first argument, or from
 // the program's own folder, loaded and opened; null (with a message) when it cannot be loaded.
 inline std::unique_ptr<tv::excel::addin> open_worksheet_addin(tv::excel::excel &xl, int argc,
                                                               char **argv) {
