@@ -226,4 +226,5 @@ def main():
     print('};')
 
 
-main()
+if __name__ == '__main__':
+    main()

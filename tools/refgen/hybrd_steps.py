@@ -14,6 +14,8 @@ and on a banded Jacobian. Values are written with repr, which gives back the sam
 import ctypes
 import math
 
+from hybrd_reference import broyden_tridiagonal
+
 lib = ctypes.CDLL('libminpack.so.1')
 P = ctypes.POINTER
 
@@ -73,28 +75,17 @@ FCN = ctypes.CFUNCTYPE(None, P(ctypes.c_int), P(ctypes.c_double), P(ctypes.c_dou
                        P(ctypes.c_int))
 
 
-def tridiagonal(x):
-    """The Broyden tridiagonal function, as tests/equations/hybrd_systems.h has it."""
-    n = len(x)
-    out = []
-    for k in range(n):
-        left = x[k - 1] if k > 0 else 0.0
-        right = x[k + 1] if k < n - 1 else 0.0
-        out.append((3.0 - 2.0 * x[k]) * x[k] - left - 2.0 * right + 1.0)
-    return out
-
-
 def fdjac1(x0, ml, mu, epsfcn):
     n = len(x0)
 
     def cb(pn, px, pf, piflag):
-        v = tridiagonal([px[i] for i in range(n)])
+        v = broyden_tridiagonal([px[i] for i in range(n)])
         for i in range(n):
             pf[i] = v[i]
 
     c = FCN(cb)
     x = dbl(x0)
-    fvec = dbl(tridiagonal(x0))
+    fvec = dbl(broyden_tridiagonal(x0))
     fjac = dbl([0.0] * (n * n))
     iflag = ctypes.c_int(1)
     lib.fdjac1_(c, ip(n), x, fvec, fjac, ip(n), ctypes.byref(iflag), ip(ml), ip(mu), dp(epsfcn),
@@ -177,4 +168,5 @@ def main():
     print('};')
 
 
-main()
+if __name__ == '__main__':
+    main()
