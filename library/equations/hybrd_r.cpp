@@ -91,12 +91,7 @@ int check(const args &a) {
 }
 
 void finish(const args &a) {
-  if (*a.nprint > 0 && *a.info >= 0) {
-    *a.irev = ask(final_report);
-    return;
-  }
-  finish_problem(st.progress);
-  *a.irev = 0;
+  *a.irev = end_or_final_report(st.progress, *a.nprint, *a.info, final_report);
 }
 
 // The step from the current factors: DOGLEG within delta, then F at the trial point.
