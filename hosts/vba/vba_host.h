@@ -110,11 +110,6 @@ std::remove_reference_t<T> *pass(T &&scalar) {
   return &scalar;
 }
 inline SAFEARRAY **pass(array &a) { return a.ref(); }
-// A procedure, passed by value as AddressOf gives it.
-template <typename R, typename... Params>
-auto pass(R (*procedure)(Params...)) {
-  return procedure;
-}
 inline SAFEARRAY **pass(SAFEARRAY **var) { return var; }
 inline const char *pass(const char *text) { return text; }
 inline const char *pass(const std::string &text) { return text.c_str(); }
