@@ -244,6 +244,24 @@ TV_EXPORT double TV_CDECL _dfmin(double a, double b, scalar_callback f, double t
  * every call. When *irev comes back 0, *xx is the abscissa of the minimum. */
 TV_EXPORT void TV_CDECL _dfmin_r(double a, double b, double tol, double *xx, double fx, int *irev);
 
+/* ---- Systems of nonlinear equations (MINPACK's HYBRD1) ---------------------------------------- */
+
+/* A zero of n functions in n unknowns by Powell's hybrid method (MINPACK's HYBRD1: a dogleg step
+ * in a trust region, a forward-difference Jacobian, Broyden updates). x: the starting point on
+ * entry, the estimate on return; fvec: F at the estimate; tol: the relative tolerance on x.
+ * wa: lwa >= n(3n+17)/2 doubles. info: 0 converged, 1 200(n+1) evaluations made, 2 tol too small
+ * for any further improvement, 3 no progress over the last five Jacobians, 4 no progress over the
+ * last ten steps, 5 the callback set iflag negative; -2 n < 1, -5 tol < 0, -7 lwa too small,
+ * -300 a request the loop does not know. */
+TV_EXPORT void TV_CDECL _hybrd1(hybrd1_callback fcn, int n, double *x, double *fvec, double tol,
+                                double *wa, int lwa, int *info);
+/* One step, with lwa >= n(3n+13)/2: requests 1 and 2 ask for F at xx (the start, a trial point),
+ * 3 and 4 for a finite-difference column; put F(xx) into yy[0..n) and call again. n must not
+ * change during a problem (a different n starts a new one). info as _hybrd1's, less 5, with
+ * -1 n < 1, -4 tol < 0, -6 lwa too small. */
+TV_EXPORT void TV_CDECL _hybrd1_r(int n, double *x, double *fvec, double tol, double *wa, int lwa,
+                                  int *info, double *xx, double *yy, int *irev);
+
 /* ---- Nonlinear least squares ------------------------------------------------------------------ */
 
 /* x minimising fvec[0]^2 + ... + fvec[m-1]^2 for m functions of n variables (m >= n >= 1), by

@@ -210,6 +210,26 @@ TV_EXPORT void TV_STDCALL TvDfmin(const double *a, const double *b, vba_scalar_f
 TV_EXPORT void TV_STDCALL TvDfmin_r(const double *a, const double *b, const double *tol, double *xx,
                                     const double *fx, int32_t *irev);
 
+/* ---- Systems of nonlinear equations (MINPACK's HYBRD1) -------------------------------------- */
+
+/* The user procedure of TvHybrd1: a VBA Sub (N, X(), Fvec(), IFlag), all by reference, that fills
+ * Fvec(0..N-1) with F(X) and may set IFlag negative to stop. */
+typedef void(TV_STDCALL *vba_hybrd1_sub)(int32_t *n, SAFEARRAY **x, SAFEARRAY **fvec,
+                                         int32_t *iflag);
+
+/* A zero of N functions in N unknowns, as _hybrd1. Info: the codes of _hybrd1, with -2 N < 1,
+ * -3 X or -4 Fvec not a Double vector of at least N elements, -5 Tol < 0, -100 no workspace. */
+TV_EXPORT void TV_STDCALL TvHybrd1(vba_hybrd1_sub fcn, const int32_t *n, SAFEARRAY **x,
+                                   SAFEARRAY **fvec, const double *tol, int32_t *info);
+/* Reverse communication: IRev 0 starts; while IRev comes back 1 or 2, put F(XX) into YY(0..N-1)
+ * and call again with everything else unchanged. Info: the codes of _hybrd1_r, with -1 N < 1,
+ * -2 X, -3 Fvec, -6 XX, -7 YY not a Double vector of at least N elements, -8 an IRev other than
+ * 0, 1, 2 or a continuation without its problem in progress, -100 no workspace, -300 a request
+ * this form does not know. */
+TV_EXPORT void TV_STDCALL TvHybrd1_r(const int32_t *n, SAFEARRAY **x, SAFEARRAY **fvec,
+                                     const double *tol, int32_t *info, SAFEARRAY **xx,
+                                     SAFEARRAY **yy, int32_t *irev);
+
 /* ---- Nonlinear least squares ---------------------------------------------------------------- */
 
 /* The user procedure of TvLmdif1: a VBA Sub (M As Long, N As Long, X() As Double, Fvec() As Double,

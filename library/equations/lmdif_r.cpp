@@ -75,12 +75,7 @@ struct lmdif_args {
 
 // The end of the problem: the final report when reports are asked for, else irev 0.
 void finish(const lmdif_args &a) {
-  if (*a.nprint > 0 && *a.info >= 0) {
-    *a.irev = hand_out(st.progress, final_report);
-    return;
-  }
-  finish_problem(st.progress);
-  *a.irev = 0;
+  *a.irev = end_or_final_report(st.progress, *a.nprint, *a.info, final_report);
 }
 
 // Step 11: the Levenberg-Marquardt step for the current delta and its trial point.

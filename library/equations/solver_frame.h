@@ -60,6 +60,15 @@ inline void finish_problem(rc_progress &p) {
   ++p.generation;
 }
 
+// The end of a MINPACK core's problem, as `*irev = end_or_final_report(...)`: when progress reports
+// are asked for (nprint > 0) and the problem did not end in an argument error, the final report
+// `report_request` is handed out first (its answer then ends the problem); otherwise it ends now.
+inline int end_or_final_report(rc_progress &p, int nprint, int info, int report_request) {
+  if (nprint > 0 && info >= 0) return hand_out(p, report_request);
+  finish_problem(p);
+  return 0;
+}
+
 // A start whose argument checks failed with `code` (negative): info := code, the routine's hook
 // hears of it with its upper-case name, and irev := 0 whatever state word came in, so that a caller
 // who waits for 0 stops even when it started with a number that is not 0.

@@ -28,6 +28,19 @@ list(APPEND TV_CORE_SOURCES
   equations/qrfac.cpp
 )
 
+# Systems of nonlinear equations (HYBRD1)
+list(APPEND TV_CORE_SOURCES
+  equations/fdjac1_r.cpp
+  equations/dogleg.cpp
+  equations/qform.cpp
+  equations/r1updt.cpp
+  equations/r1mpyq.cpp
+  equations/hybrd_r.cpp
+  equations/hybrd1_r.cpp
+  equations/hybrd1_c.cpp
+  equations/hybrd1_vba.cpp
+)
+
 # Nonlinear least squares (MINPACK's LMDIF1)
 list(APPEND TV_CORE_SOURCES
   equations/qrsolv.cpp

@@ -1,0 +1,55 @@
+// The C entry points of the hybrid method: the callback form runs HYBRD1_R to the end with its
+// point and value vectors behind the driver's part of the workspace; the `_r` form makes one step.
+#include <climits>
+#include <cstdint>
+
+#include "hybrd.h"
+#include "report.h"
+#include "tarvex.h"
+
+namespace {
+
+// The callback is _hybrd1's first argument: the driver's n, tol and lwa move one place on.
+const tv::info_renumbering hybrd1_positions[] = {{-1, -2}, {-4, -5}, {-6, -7}};
+
+int clamp_to_int(std::int64_t v) {
+  return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v);
+}
+
+}  // namespace
+
+extern "C" {
+
+TV_EXPORT void TV_CDECL _hybrd1(hybrd1_callback fcn, int n, double *x, double *fvec, double tol,
+                                double *wa, int lwa, int *info) {
+  // lwa too small for the vectors behind the driver's part makes the driver's lwa too small for
+  // the driver too (its check then refuses the start); the vectors are placed only when they fit.
+  const std::int64_t driver_part = tv::hybrd1_driver_work(n);
+  const int driver_lwa = clamp_to_int(static_cast<std::int64_t>(lwa) - 2 * static_cast<std::int64_t>(n));
+  const bool fits = n >= 1 && lwa >= tv::hybrd1_callback_work(n);
+  double *xx = fits ? wa + driver_part : nullptr;
+  double *yy = fits ? xx + n : nullptr;
+
+  const tv::loop_end end = tv::serve_requests(
+      1, 4,
+      [&](int *state) { tv::HYBRD1_R(&n, x, fvec, &tol, wa, &driver_lwa, info, xx, yy, state); },
+      [&](int state) {
+        int iflag = state <= 2 ? 1 : 2;
+        fcn(n, xx, yy, &iflag);
+        return iflag >= 0;
+      });
+  if (end == tv::loop_end::stopped) {
+    *info = 5;
+  } else if (end == tv::loop_end::unknown_request) {
+    *info = -300;
+  }
+  tv::finish_info("hybrd1", info, hybrd1_positions);
+}
+
+TV_EXPORT void TV_CDECL _hybrd1_r(int n, double *x, double *fvec, double tol, double *wa, int lwa,
+                                  int *info, double *xx, double *yy, int *irev) {
+  tv::HYBRD1_R(&n, x, fvec, &tol, wa, &lwa, info, xx, yy, irev);
+  tv::report_when_finished("hybrd1_r", *irev, *info);
+}
+
+}  // extern "C"

@@ -1,0 +1,73 @@
+// HYBRD1_R: the settings of MINPACK's easy-to-use HYBRD1 over the core HYBRD_R: argument checks,
+// the fixed settings, and the split of the caller's workspace into the core's vectors.
+#include <cstdint>
+
+#include "hybrd.h"
+#include "minpack.h"
+
+namespace tv {
+
+namespace {
+
+using minpack::vec;
+
+struct hybrd1_state {
+  double xtol;
+  double epsfcn;
+  std::int64_t fjac_offset;  // of fjac in wa, after r
+  int maxfev, ml, mu, mode, nprint, lr, nfev;
+  int n;                     // the n of the problem in progress
+};
+
+hybrd1_state st;
+
+const double factor = 100.0;
+
+// The pieces of wa: diag, qtf, wa1..wa4 of n each, r, fjac.
+double *piece(double *wa, std::int64_t n, int k) { return wa + k * n; }
+
+// The driver's argument checks, each failing test replacing the code.
+int check(const int *n, const double *tol, const int *lwa) {
+  int code = 0;
+  if (*n < 1) code = -1;
+  if (*tol < 0) code = -4;
+  if (*lwa < hybrd1_driver_work(*n)) code = -6;
+  return code;
+}
+
+}  // namespace
+
+void HYBRD1_R(const int *n, double *x, double *fvec, const double *tol, double *wa, const int *lwa,
+              int *info, double *xx, const double *yy, int *irev) {
+  // A continuation must find the problem's n and a workspace that still holds its pieces;
+  // otherwise the call starts afresh, so that the core never works past the caller's arrays.
+  const bool continuation =
+      hybrd_continues(*irev) && *n == st.n && *lwa >= hybrd1_driver_work(st.n);
+  if (!continuation) {
+    st = hybrd1_state{};
+    const int code = check(n, tol, lwa);
+    if (code != 0) return refuse_start(hybrd_progress(), "HYBRD1_R", code, info, irev);
+    const std::int64_t nn = *n;
+    st.n = *n;
+    st.xtol = *tol;
+    st.maxfev = static_cast<int>(200 * (nn + 1) > INT32_MAX ? INT32_MAX : 200 * (nn + 1));
+    st.ml = *n - 1;
+    st.mu = *n - 1;
+    st.epsfcn = 0;
+    st.mode = 2;
+    for (std::int64_t j = 1; j <= nn; ++j) vec(wa, j) = 1.0;
+    st.nprint = 0;
+    st.lr = static_cast<int>(nn * (nn + 1) / 2);
+    st.fjac_offset = 6 * nn + st.lr;
+    *irev = 0;  // the core starts too
+  }
+
+  const std::int64_t nn = *n;
+  const int ldfjac = *n;
+  HYBRD_R(n, x, fvec, &st.xtol, &st.maxfev, &st.ml, &st.mu, &st.epsfcn, piece(wa, nn, 0),
+          &st.mode, &factor, &st.nprint, &st.nfev, wa + st.fjac_offset, &ldfjac,
+          piece(wa, nn, 6), &st.lr, piece(wa, nn, 1), piece(wa, nn, 2), piece(wa, nn, 3),
+          piece(wa, nn, 4), piece(wa, nn, 5), info, xx, yy, irev);
+}
+
+}  // namespace tv

@@ -1,0 +1,324 @@
+// HYBRD_R: MINPACK's hybrid method (Powell's dogleg in a trust region, a forward-difference
+// Jacobian at the start and whenever two steps in a row go badly, Broyden rank-one updates of its
+// QR factors in between), recast to return whenever it needs values of F. Everything that must
+// survive a request lives in one static record; the caller's arrays carry the rest.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "hybrd.h"
+#include "machine_constants.h"
+#include "minpack.h"
+
+namespace tv {
+
+namespace {
+
+using minpack::mat;
+using minpack::vec;
+
+// Requests.
+constexpr int at_start = 1;
+constexpr int at_trial = 2;
+constexpr int fdjac_offset = 2;  // FDJAC1_R's requests 1 and 2 become 3 and 4
+constexpr int progress_report = 50;
+constexpr int final_report = 51;
+
+struct hybrd_state {
+  rc_progress progress;
+  double epsmch;  // machine precision, d1mach(4)
+  double delta;   // step bound
+  double pnorm;   // ||diag·p|| of the last step
+  double xnorm;   // ||diag·x||
+  double fnorm;   // ||F(x)||
+  int iter;       // 1 at the start, increased by each successful step
+  int msum;       // evaluations one Jacobian costs
+  int ncsuc;      // consecutive steps with ratio >= 0.1
+  int ncfail;     // consecutive steps with ratio < 0.1
+  int nslow1;     // steps since the last whose actual reduction reached 0.001
+  int nslow2;     // Jacobians since the last step whose actual reduction reached 0.1
+  int jeval;      // flag: the first inner iteration after a Jacobian
+  int fdjac_irev; // FDJAC1_R's own state word
+};
+
+hybrd_state st;
+
+// The arguments of one call, by the names the algorithm uses.
+struct args {
+  const int *n;
+  double *x, *fvec;
+  const double *xtol;
+  const int *maxfev, *ml, *mu;
+  const double *epsfcn;
+  double *diag;
+  const int *mode;
+  const double *factor;
+  const int *nprint;
+  int *nfev;
+  double *fjac;
+  const int *ldfjac;
+  double *r;
+  const int *lr;
+  double *qtf, *wa1, *wa2, *wa3, *wa4;
+  int *info;
+  double *xx;
+  const double *yy;
+  int *irev;
+};
+
+void copy(int n, const double *from, double *to) {
+  for (int i = 1; i <= n; ++i) vec(to, i) = vec(from, i);
+}
+
+int ask(int request) { return hand_out(st.progress, request); }
+
+// The argument checks of a start, each failing test replacing the code; the diagonal last.
+int check(const args &a) {
+  const std::int64_t n = *a.n;
+  int code = 0;
+  if (n <= 0) code = -1;
+  if (*a.xtol < 0) code = -4;
+  if (*a.maxfev <= 0) code = -5;
+  if (*a.ml < 0) code = -6;
+  if (*a.mu < 0) code = -7;
+  if (*a.factor <= 0) code = -11;
+  if (*a.ldfjac < n) code = -15;
+  if (*a.lr < n * (n + 1) / 2) code = -17;
+  if (*a.mode == 2 && n >= 1)
+    for (std::int64_t j = 1; j <= n; ++j)
+      if (vec(a.diag, j) <= 0) code = -9;
+  return code;
+}
+
+void finish(const args &a) {
+  *a.irev = end_or_final_report(st.progress, *a.nprint, *a.info, final_report);
+}
+
+// The step from the current factors: DOGLEG within delta, then F at the trial point.
+void request_trial(const args &a) {
+  const int n = *a.n;
+  DOGLEG(a.n, a.r, a.lr, a.diag, a.qtf, &st.delta, a.wa1, a.wa2, a.wa3);
+  for (int j = 1; j <= n; ++j) {
+    vec(a.wa1, j) = -vec(a.wa1, j);
+    vec(a.wa2, j) = vec(a.x, j) + vec(a.wa1, j);
+    vec(a.wa3, j) = vec(a.diag, j) * vec(a.wa1, j);
+  }
+  st.pnorm = ENORM(a.n, a.wa3);
+  if (st.iter == 1) st.delta = std::min(st.delta, st.pnorm);
+  copy(n, a.wa2, a.xx);
+  *a.irev = ask(at_trial);
+}
+
+// The report point of an inner iteration, then its step.
+void inner_iteration(const args &a) {
+  if (*a.nprint > 0 && (st.iter - 1) % *a.nprint == 0) {
+    *a.irev = ask(progress_report);
+    return;
+  }
+  request_trial(a);
+}
+
+// The Jacobian is complete in fjac: its QR factors, qtf = Qᵀ·F, R packed into r, Q into fjac.
+void factorise(const args &a) {
+  const int n = *a.n;
+  const std::int64_t ld = *a.ldfjac;
+  const int no_pivot = minpack::flag_false, lipvt = 1;
+  int ipvt_dummy = 0;
+  QRFAC(a.n, a.n, a.fjac, a.ldfjac, &no_pivot, &ipvt_dummy, &lipvt, a.wa1, a.wa2, a.wa3);
+
+  if (st.iter == 1) {
+    // Scaling from the column norms of the first Jacobian unless the caller gave it, and the
+    // first step bound.
+    if (*a.mode != 2)
+      for (int j = 1; j <= n; ++j) vec(a.diag, j) = vec(a.wa2, j) != 0 ? vec(a.wa2, j) : 1.0;
+    for (int j = 1; j <= n; ++j) vec(a.wa3, j) = vec(a.diag, j) * vec(a.x, j);
+    st.xnorm = ENORM(a.n, a.wa3);
+    st.delta = *a.factor * st.xnorm;
+    if (st.delta == 0) st.delta = *a.factor;
+  }
+
+  copy(n, a.fvec, a.qtf);
+  for (int j = 1; j <= n; ++j) {
+    if (mat(a.fjac, ld, j, j) == 0) continue;
+    double sum = 0;
+    for (int i = j; i <= n; ++i) sum += mat(a.fjac, ld, i, j) * vec(a.qtf, i);
+    const double temp = -sum / mat(a.fjac, ld, j, j);
+    for (int i = j; i <= n; ++i) vec(a.qtf, i) += mat(a.fjac, ld, i, j) * temp;
+  }
+
+  for (int j = 1; j <= n; ++j) {
+    for (int i = 1; i <= j - 1; ++i) vec(a.r, packed_index(n, i, j)) = mat(a.fjac, ld, i, j);
+    vec(a.r, packed_index(n, j, j)) = vec(a.wa1, j);
+  }
+
+  QFORM(a.n, a.n, a.fjac, a.ldfjac, a.wa1);
+
+  if (*a.mode != 2)
+    for (int j = 1; j <= n; ++j) vec(a.diag, j) = std::max(vec(a.diag, j), vec(a.wa2, j));
+}
+
+// FDJAC1_R one step further; when the Jacobian is complete, on to the factors and the step.
+void jacobian(const args &a) {
+  FDJAC1_R(a.n, a.x, a.fvec, a.fjac, a.ldfjac, a.ml, a.mu, a.epsfcn, a.wa4, a.wa2, a.xx, a.yy,
+           &st.fdjac_irev);
+  if (st.fdjac_irev != 0) {
+    *a.irev = ask(st.fdjac_irev + fdjac_offset);
+    return;
+  }
+  *a.nfev += st.msum;
+  factorise(a);
+  inner_iteration(a);
+}
+
+void new_jacobian(const args &a) {
+  st.jeval = minpack::flag_true;
+  st.fdjac_irev = 0;
+  jacobian(a);
+}
+
+void start(const args &a) {
+  start_afresh(st);
+  const int four = 4;
+  st.epsmch = d1mach(&four);
+  *a.nfev = 0;
+  const int code = check(a);
+  if (code != 0) return refuse_start(st.progress, "HYBRD_R", code, a.info, a.irev);
+  *a.info = 0;
+  copy(*a.n, a.x, a.xx);
+  *a.irev = ask(at_start);
+}
+
+void first_values(const args &a) {
+  copy(*a.n, a.yy, a.fvec);
+  *a.nfev = 1;
+  st.fnorm = ENORM(a.n, a.fvec);
+  st.iter = 1;
+  st.msum = static_cast<int>(
+      std::min<std::int64_t>(static_cast<std::int64_t>(*a.ml) + *a.mu + 1, *a.n));
+  st.ncsuc = st.ncfail = st.nslow1 = st.nslow2 = 0;
+  new_jacobian(a);
+}
+
+// F at the trial point has come back: judge the step, adjust the bound, accept or not, test for
+// the end, and update the factors or start a new Jacobian.
+void trial_values(const args &a) {
+  const int n = *a.n;
+  copy(n, a.yy, a.wa4);
+  *a.nfev += 1;
+  const double fnorm1 = ENORM(a.n, a.wa4);
+
+  // Actual and predicted reductions of the residual; a NaN fnorm1 counts as no reduction.
+  double actred = -1;
+  if (fnorm1 < st.fnorm) {
+    const double q = fnorm1 / st.fnorm;
+    actred = 1 - q * q;
+  }
+  for (int i = 1; i <= n; ++i) {
+    double sum = 0;
+    for (int j = i; j <= n; ++j) sum += vec(a.r, packed_index(n, i, j)) * vec(a.wa1, j);
+    vec(a.wa3, i) = vec(a.qtf, i) + sum;
+  }
+  const double t = ENORM(a.n, a.wa3);
+  double prered = 0;
+  if (t < st.fnorm) {
+    const double q = t / st.fnorm;
+    prered = 1 - q * q;
+  }
+  const double ratio = prered > 0 ? actred / prered : 0;
+
+  if (ratio < 0.1) {
+    st.ncsuc = 0;
+    ++st.ncfail;
+    st.delta = 0.5 * st.delta;
+  } else {
+    st.ncfail = 0;
+    ++st.ncsuc;
+    if (ratio >= 0.5 || st.ncsuc > 1) st.delta = std::max(st.delta, st.pnorm / 0.5);
+    if (std::fabs(ratio - 1) <= 0.1) st.delta = st.pnorm / 0.5;
+  }
+
+  if (ratio >= 1e-4) {
+    for (int j = 1; j <= n; ++j) {
+      vec(a.x, j) = vec(a.wa2, j);
+      vec(a.wa2, j) = vec(a.diag, j) * vec(a.x, j);
+      vec(a.fvec, j) = vec(a.wa4, j);
+    }
+    st.xnorm = ENORM(a.n, a.wa2);
+    st.fnorm = fnorm1;
+    ++st.iter;
+  }
+
+  st.nslow1 = actred >= 0.001 ? 0 : st.nslow1 + 1;
+  if (minpack::is_true(st.jeval)) ++st.nslow2;
+  if (actred >= 0.1) st.nslow2 = 0;
+
+  // Convergence comes first; among the other ends the last test that holds names it.
+  if (st.delta <= *a.xtol * st.xnorm || st.fnorm == 0) return finish(a);
+  int code = 0;
+  if (*a.nfev >= *a.maxfev) code = 1;
+  if (0.1 * std::max(0.1 * st.delta, st.pnorm) <= st.epsmch * st.xnorm) code = 2;
+  if (st.nslow2 == 5) code = 3;
+  if (st.nslow1 == 10) code = 4;
+  if (code != 0) {
+    *a.info = code;
+    return finish(a);
+  }
+
+  if (st.ncfail == 2) return new_jacobian(a);
+
+  // Broyden's rank-one update of R, of Q and of Qᵀ·F.
+  const std::int64_t ld = *a.ldfjac;
+  for (int j = 1; j <= n; ++j) {
+    double sum = 0;
+    for (int i = 1; i <= n; ++i) sum += mat(a.fjac, ld, i, j) * vec(a.wa4, i);
+    vec(a.wa2, j) = (sum - vec(a.wa3, j)) / st.pnorm;
+    vec(a.wa1, j) = vec(a.diag, j) * ((vec(a.diag, j) * vec(a.wa1, j)) / st.pnorm);
+    if (ratio >= 1e-4) vec(a.qtf, j) = sum;
+  }
+  int sing = minpack::flag_false;  // a singular R decides nothing here
+  R1UPDT(a.n, a.n, a.r, a.lr, a.wa1, a.wa2, a.wa3, &sing);
+  R1MPYQ(a.n, a.n, a.fjac, a.ldfjac, a.wa2, a.wa3);
+  const int one = 1;
+  R1MPYQ(&one, a.n, a.qtf, &one, a.wa2, a.wa3);
+  st.jeval = minpack::flag_false;
+  inner_iteration(a);
+}
+
+}  // namespace
+
+bool hybrd_continues(int irev) {
+  return irev == st.progress.outstanding &&
+         (irev == at_start || irev == at_trial || irev == fdjac_offset + 1 ||
+          irev == fdjac_offset + 2 || irev == progress_report || irev == final_report);
+}
+
+rc_progress &hybrd_progress() { return st.progress; }
+
+void HYBRD_R(const int *n, double *x, double *fvec, const double *xtol, const int *maxfev,
+             const int *ml, const int *mu, const double *epsfcn, double *diag, const int *mode,
+             const double *factor, const int *nprint, int *nfev, double *fjac, const int *ldfjac,
+             double *r, const int *lr, double *qtf, double *wa1, double *wa2, double *wa3,
+             double *wa4, int *info, double *xx, const double *yy, int *irev) {
+  const args a{n,  x,      fvec, xtol, maxfev, ml,  mu,  epsfcn, diag, mode, factor, nprint, nfev,
+               fjac, ldfjac, r,  lr,   qtf,    wa1, wa2, wa3,    wa4,  info, xx,     yy,     irev};
+  // The final report ends the problem whenever it comes back, and changes nothing.
+  if (*irev == final_report) {
+    finish_problem(st.progress);
+    *irev = 0;
+    return;
+  }
+  if (!hybrd_continues(*irev)) return start(a);
+  switch (*irev) {
+    case at_start:
+      return first_values(a);
+    case at_trial:
+      return trial_values(a);
+    case progress_report:
+      return request_trial(a);
+    default:  // a difference column or group
+      st.fdjac_irev = *irev - fdjac_offset;
+      return jacobian(a);
+  }
+}
+
+}  // namespace tv
