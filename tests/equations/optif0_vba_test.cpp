@@ -105,7 +105,9 @@ TEST(TvOptif0, RefusesItsArgumentsInOrder) {
     EXPECT_EQ(info, row.info) << row.what;
     EXPECT_EQ(procedure_calls, 0) << row.what;
     EXPECT_EQ(tvtest::hook_calls.size(), row.reaches_the_driver ? 1u : 0u) << row.what;
-    if (row.reaches_the_driver) EXPECT_EQ(tvtest::hook_calls[0].name, "OPTIF0_R");
+    if (row.reaches_the_driver) {
+      EXPECT_EQ(tvtest::hook_calls[0].name, "OPTIF0_R");
+    }
     EXPECT_TRUE(vba::take_lock_faults().empty()) << row.what;
   }
 }

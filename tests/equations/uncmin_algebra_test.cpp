@@ -129,7 +129,9 @@ TEST(Chlhsn, MakesAnIndefiniteHessianSafelyPositiveDefinite) {
       EXPECT_GT(m(i, i), 0) << row.what;
       EXPECT_NEAR(kept[i][i] - row.h[i][i], mu, 1e-12 * (1 + mu)) << row.what;
       for (int j = 0; j < n; ++j)
-        if (j != i) EXPECT_EQ(kept[i][j], row.h[i][j]) << row.what;
+        if (j != i) {
+          EXPECT_EQ(kept[i][j], row.h[i][j]) << row.what;
+        }
     }
   }
 }

@@ -167,7 +167,9 @@ TEST(Sndofd, HessianFromValuesWithNTimesNPlus3Over2Requests) {
     for (int j = 0; j < n; ++j)
       for (int i = j; i < n; ++i)
         EXPECT_NEAR(elem(a.data(), n, i, j), h3(x0, i, j), 1e-4) << n << ": " << i << j;
-    if (n == 1) EXPECT_EQ(r.requests, (std::vector<int>{1, 2}));
+    if (n == 1) {
+      EXPECT_EQ(r.requests, (std::vector<int>{1, 2}));
+    }
   }
 }
 
