@@ -20,15 +20,18 @@ const double epsm = DBL_EPSILON;
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// f(x) = sum (i+1) x_i^2 + x_0 x_1 + x_1^3 / 3 and its derivatives.
+// f(x) = sum (i+1) x_i^2 + x_0 x_1 + x_1^3 / 3 (the first sum alone for one variable) and its
+// derivatives.
 double f3(const vec &x) {
   double s = 0;
   for (size_t i = 0; i < x.size(); ++i) s += (i + 1) * x[i] * x[i];
+  if (x.size() < 2) return s;
   return s + x[0] * x[1] + x[1] * x[1] * x[1] / 3;
 }
 vec g3(const vec &x) {
   vec g(x.size());
   for (size_t i = 0; i < x.size(); ++i) g[i] = 2 * (i + 1) * x[i];
+  if (x.size() < 2) return g;
   g[0] += x[1];
   g[1] += x[0] + x[1] * x[1];
   return g;
