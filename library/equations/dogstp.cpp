@@ -24,14 +24,8 @@ void DOGSTP(const int *nr, const int *n, const double *g, const double *a, const
   if (is_true(*fstdog)) {
     // The dogleg curve, built once per global step.
     *fstdog = uncmin_false;
-    double alpha = 0;
-    for (int i = 0; i < nn; ++i) alpha = alpha + g[i] * g[i] / (sx[i] * sx[i]);
-    double beta = 0;
-    for (int i = 0; i < nn; ++i) {
-      double temp = 0;
-      for (int j = i; j < nn; ++j) temp = temp + elem(a, ld, j, i) * g[j] / (sx[j] * sx[j]);
-      beta = beta + temp * temp;
-    }
+    double alpha, beta;
+    cauchy_terms(ld, nn, a, g, sx, &alpha, &beta);
     for (int i = 0; i < nn; ++i) ssd[i] = -(g[i] * (alpha / beta) / sx[i]);
     *cln = std::sqrt(alpha) * alpha / beta;
     *eta = f0p8 * alpha * alpha / (-(beta * ddot(nn, g, p))) + f0p2;

@@ -39,14 +39,8 @@ void HOOKDR_R(const int *nr, const int *n, const double *x, const double *f, con
     if (*itncnt <= 1) {
       *amu = 0;
       if (*dlt == -1) {
-        double alpha = 0;
-        for (int i = 0; i < nn; ++i) alpha = alpha + g[i] * g[i] / (sx[i] * sx[i]);
-        double beta = 0;
-        for (int i = 0; i < nn; ++i) {
-          double temp = 0;
-          for (int j = i; j < nn; ++j) temp = temp + elem(a, ld, j, i) * g[j] / (sx[j] * sx[j]);
-          beta = beta + temp * temp;
-        }
+        double alpha, beta;
+        cauchy_terms(ld, nn, a, g, sx, &alpha, &beta);
         const double cauchy = alpha * std::sqrt(alpha) / beta;
         *dlt = cauchy < *stepmx ? cauchy : *stepmx;
       }

@@ -11,12 +11,6 @@
 
 namespace tv {
 
-double scaled_length(int n, const double *sx, const double *v) {
-  double sum = 0;
-  for (int i = 0; i < n; ++i) sum = sum + sx[i] * sx[i] * v[i] * v[i];
-  return std::sqrt(sum);
-}
-
 namespace {
 
 struct lnsrch_state {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "uncmin.h"
+#include "uncmin_constants.h"
 
 namespace tv {
 
@@ -14,14 +15,8 @@ void SECFAC(const int *nr, const int *n, const double *x, const double *g, doubl
             double *w) {
   const int ld = *nr, nn = *n;
   if (*itncnt == 1) *noupdt = uncmin_true;
-  for (int i = 0; i < nn; ++i) {
-    s[i] = xpls[i] - x[i];
-    y[i] = gpls[i] - g[i];
-  }
-  const double den1 = ddot(nn, s, y);
-  const double snorm2 = dnrm2(nn, s);
-  const double ynrm2 = dnrm2(nn, y);
-  if (den1 < std::sqrt(*epsm) * snorm2 * ynrm2) return;
+  double den1;
+  if (!secant_pair(nn, x, g, xpls, gpls, *epsm, s, y, &den1)) return;
 
   MVMLTU(nr, n, a, s, u);
   const double den2 = ddot(nn, u, u);

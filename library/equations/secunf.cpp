@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "uncmin.h"
+#include "uncmin_constants.h"
 
 namespace tv {
 
@@ -18,14 +19,8 @@ void SECUNF(const int *nr, const int *n, const double *x, const double *g, doubl
     for (int i = j + 1; i < nn; ++i) elem(a, ld, i, j) = elem(a, ld, j, i);
   }
   if (*itncnt == 1) *noupdt = uncmin_true;
-  for (int i = 0; i < nn; ++i) {
-    s[i] = xpls[i] - x[i];
-    y[i] = gpls[i] - g[i];
-  }
-  const double den1 = ddot(nn, s, y);
-  const double snorm2 = dnrm2(nn, s);
-  const double ynrm2 = dnrm2(nn, y);
-  if (den1 < std::sqrt(*epsm) * snorm2 * ynrm2) return;
+  double den1;
+  if (!secant_pair(nn, x, g, xpls, gpls, *epsm, s, y, &den1)) return;
 
   MVMLTS(nr, n, a, s, t);
   double den2 = ddot(nn, s, t);

@@ -55,6 +55,7 @@ list(APPEND TV_CORE_SOURCES
   equations/qrupdt.cpp
   equations/qraux1.cpp
   equations/qraux2.cpp
+  equations/uncmin_common.cpp
   equations/optchk.cpp
   equations/optstp.cpp
   equations/fstofd_r.cpp
