@@ -282,6 +282,26 @@ TV_EXPORT void TV_CDECL _lmdif1(lmdif1_callback fcn, int m, int n, double *x, do
 TV_EXPORT void TV_CDECL _lmdif1_r(int m, int n, double *x, double *fvec, double tol, double *wa,
                                   int lwa, int *iwa, int *info, double *xx, double *yy, int *irev);
 
+/* ---- Unconstrained minimisation (UNCMIN's OPTIF0) --------------------------------------------- */
+
+/* A local minimum of a smooth f of n >= 2 variables from the starting point x: a quasi-Newton
+ * method (UNCMIN) with a backtracking line search, BFGS updates of a factored model Hessian and
+ * forward-difference gradients (central differences for the rest of the problem once a line search
+ * fails). x is the current iterate and is overwritten; xpls receives the minimiser and *fpls f(xpls).
+ * wa: lwa >= n(n+11) doubles; on return wa[0] is 1.0 (the relative gradient is at most 1e-5) or
+ * 2.0 (the relative step is at most 1e-5) when info is 0, and 0.0 otherwise.
+ * info: 0 converged; 1 the last global step found no lower point (xpls is the last iterate);
+ * 2 200 iterations made; 3 five consecutive steps of the maximum length (f may be unbounded below);
+ * -1 n < 2; -7 lwa < n(n+11). */
+TV_EXPORT void TV_CDECL _optif0(int n, double *x, optif0_callback fcn, double *xpls, double *fpls,
+                                double *wa, int lwa, int *info);
+/* One step: every request (1 to 20) asks for fx = f(xx[0..n)); lwa >= n(n+10). Start with
+ * *irev = 0 and then pass exactly the value returned, with n, x, xpls, fpls, wa and lwa unchanged;
+ * any other value starts a new problem. info as _optif0, and -6 for lwa < n(n+10) (irev is then
+ * left as passed). */
+TV_EXPORT void TV_CDECL _optif0_r(int n, double *x, double *xpls, double *fpls, double *wa, int lwa,
+                                  int *info, double *xx, double fx, int *irev);
+
 /* ---- Zeros of real polynomials ---------------------------------------------------------------- */
 
 /* All zeros zr[k] + i zi[k] of a[0] z^n + a[1] z^(n-1) + ... + a[n], each with an error radius s[k]

@@ -255,6 +255,25 @@ TV_EXPORT void TV_STDCALL TvLmdif1_r(const int32_t *m, const int32_t *n, SAFEARR
                                      SAFEARRAY **xx, SAFEARRAY **yy, int32_t *irev,
                                      int32_t *kind);
 
+/* ---- Unconstrained minimisation (UNCMIN's OPTIF0) ------------------------------------------ */
+
+/* The user procedure of TvOptif0: a VBA Sub (N As Long, X() As Double, Fval As Double), every
+ * argument by reference; it stores f(X) in Fval. X is a fresh 0-based array of N values. */
+typedef void(TV_STDCALL *vba_optif0_procedure)(int32_t *n, SAFEARRAY **x, double *fval);
+
+/* A local minimum of Fcn from X, as _optif0: the minimiser into Xpls and its value into Fpls (X, at
+ * least N Doubles, is overwritten). Info: as _optif0; -1 N <= 0 (N = 1 reaches _optif0, which
+ * refuses it with its report); -2 X, -4 Xpls refused; -100 no workspace. */
+TV_EXPORT void TV_STDCALL TvOptif0(const int32_t *n, SAFEARRAY **x, vba_optif0_procedure fcn,
+                                   SAFEARRAY **xpls, double *fpls, int32_t *info);
+/* Reverse communication: IRev 0 starts; while IRev comes back 1, put f(XX) into YY and call again
+ * with everything else unchanged. Info: as _optif0_r; -1 N < 2; -2 X, -3 Xpls, -6 XX refused;
+ * -8 an IRev other than 0 and 1, or a continuation of a problem that has ended or that another
+ * problem of the family replaced; -100 no workspace. IRev comes back 0 on every refusal. */
+TV_EXPORT void TV_STDCALL TvOptif0_r(const int32_t *n, SAFEARRAY **x, SAFEARRAY **xpls,
+                                     double *fpls, int32_t *info, SAFEARRAY **xx, const double *yy,
+                                     int32_t *irev);
+
 /* ---- Zeros of real polynomials -------------------------------------------------------------- */
 
 /* The zeros Zr(k) + i Zi(k) of A(1) z^N + ... + A(N+1), with error radii S(k), through _rpzero2.

@@ -112,6 +112,11 @@ std::remove_reference_t<T> *pass(T &&scalar) {
 inline SAFEARRAY **pass(array &a) { return a.ref(); }
 inline SAFEARRAY **pass(SAFEARRAY **var) { return var; }
 inline const char *pass(const char *text) { return text; }
+// A procedure's address, passed by value as AddressOf gives it.
+template <typename F, typename = std::enable_if_t<std::is_function<F>::value>>
+F *pass(F *procedure) {
+  return procedure;
+}
 inline const char *pass(const std::string &text) { return text.c_str(); }
 // A procedure's address, as AddressOf gives it: passed by value.
 template <typename R, typename... A>

@@ -51,3 +51,39 @@ list(APPEND TV_CORE_SOURCES
   equations/lmdif1_c.cpp
   equations/lmdif1_vba.cpp
 )
+
+# UNCMIN: OPTIF0 and its driver
+list(APPEND TV_CORE_SOURCES
+  equations/chlhsn.cpp
+  equations/choldc.cpp
+  equations/hsnint.cpp
+  equations/secfac.cpp
+  equations/secunf.cpp
+  equations/lltslv.cpp
+  equations/forslv.cpp
+  equations/mvmltu.cpp
+  equations/mvmltl.cpp
+  equations/mvmlts.cpp
+  equations/sclmul.cpp
+  equations/qrupdt.cpp
+  equations/qraux1.cpp
+  equations/qraux2.cpp
+  equations/uncmin_common.cpp
+  equations/optchk.cpp
+  equations/optstp.cpp
+  equations/fstofd_r.cpp
+  equations/fstocd_r.cpp
+  equations/sndofd_r.cpp
+  equations/grdchk_r.cpp
+  equations/heschk_r.cpp
+  equations/lnsrch_r.cpp
+  equations/tregup_r.cpp
+  equations/dogstp.cpp
+  equations/dogdrv_r.cpp
+  equations/hookst.cpp
+  equations/hookdr_r.cpp
+  equations/optdrv_r.cpp
+  equations/optif0_r.cpp
+  equations/optif0_c.cpp
+  equations/optif0_vba.cpp
+)

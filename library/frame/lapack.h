@@ -31,6 +31,7 @@ void dpotri_(const char *uplo, const int *n, double *a, const int *lda, int *inf
 void dtrtri_(const char *uplo, const char *diag, const int *n, double *a, const int *lda,
              int *info, fortran_strlen, fortran_strlen);
 double ddot_(const int *n, const double *x, const int *incx, const double *y, const int *incy);
+double dnrm2_(const int *n, const double *x, const int *incx);
 void dtrsv_(const char *uplo, const char *trans, const char *diag, const int *n, const double *a,
             const int *lda, double *x, const int *incx, fortran_strlen, fortran_strlen,
             fortran_strlen);

@@ -1,0 +1,15 @@
+// MVMLTU: Y = L^T X, L in the lower triangle of A.
+#include "uncmin.h"
+
+namespace tv {
+
+void MVMLTU(const int *nr, const int *n, const double *a, const double *x, double *y) {
+  const int ld = *nr, nn = *n;
+  for (int i = 0; i < nn; ++i) {
+    double sum = 0;
+    for (int j = i; j < nn; ++j) sum = sum + elem(a, ld, j, i) * x[j];
+    y[i] = sum;
+  }
+}
+
+}  // namespace tv

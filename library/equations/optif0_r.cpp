@@ -1,0 +1,103 @@
+// OPTIF0_R: UNCMIN's simple interface over OPTDRV_R: line search, BFGS updates of the factored
+// model Hessian, finite-difference gradients, every other option at its default. It checks n,
+// writes the fixed settings at every start, cuts the caller's workspace into OPTDRV_R's vectors and
+// turns the termination code into info.
+#include <cmath>
+
+#include "error_hooks.h"
+#include "uncmin.h"
+
+namespace tv {
+
+namespace {
+
+struct optif0_state {
+  // The fixed settings, written at every start.
+  int nr, method, iexp, iagflg, iahflg, msg, ndigit, itnlim, ipr, rptflg;
+  double fscale, dlt, gradtl, stepmx, steptl;
+  int itncnt, itrmcd;
+  int n;  // the n of the problem in progress
+};
+
+optif0_state st;
+
+}  // namespace
+
+void OPTIF0_R(const int *n, double *x, double *xpls, double *fpls, double *wa, int *info,
+              double *xx, double *fx, int *irev) {
+  // A call that does not continue OPTDRV_R's problem in progress starts one, with the fixed
+  // settings; so does one whose n is not that problem's, whose workspace would be cut otherwise.
+  const bool going_on = continues(optdrv_progress(), *irev, 52) && *n == st.n;
+  if (!going_on) {
+    *irev = 0;
+    if (*n < 2) {
+      // Whatever OPTDRV_R had in progress is not continued by a later call either.
+      st.n = 0;
+      *info = -1;
+      const int k = 1;
+      arg_error_hook("OPTIF0_R", &k, 8);
+      return;
+    }
+    st = optif0_state{};
+    st.n = *n;
+    st.nr = *n;
+    st.method = 1;
+    st.iexp = 1;
+    st.iagflg = 0;
+    st.iahflg = 0;
+    st.msg = 0;
+    st.ndigit = -1;
+    st.itnlim = 200;
+    st.ipr = 0;
+    st.rptflg = 0;
+    st.fscale = 0.0;
+    st.dlt = -1.0;
+    st.gradtl = 1e-5;
+    st.stepmx = 0.0;
+    st.steptl = 1e-5;
+    for (int i = 0; i < *n; ++i) wa[8 * static_cast<std::ptrdiff_t>(*n) + i] = 1.0;
+  }
+
+  const std::ptrdiff_t nn = *n;
+  double *udiag = wa;
+  double *g = wa + nn;
+  double *p = wa + 2 * nn;
+  double *sx = wa + 3 * nn;
+  double *wrk0 = wa + 4 * nn;
+  double *wrk1 = wa + 5 * nn;
+  double *wrk2 = wa + 6 * nn;
+  double *wrk3 = wa + 7 * nn;
+  double *typsiz = wa + 8 * nn;
+  double *gpls = wa + 9 * nn;
+  double *a = wa + 10 * nn;
+
+  OPTDRV_R(&st.nr, n, x, typsiz, &st.fscale, &st.method, &st.iexp, &st.msg, &st.ndigit,
+           &st.itnlim, &st.iagflg, &st.iahflg, &st.ipr, &st.dlt, &st.gradtl, &st.stepmx,
+           &st.steptl, xpls, fpls, gpls, &st.itncnt, &st.itrmcd, a, udiag, g, p, sx, wrk0, wrk1,
+           wrk2, wrk3, &st.rptflg, xx, fx, fx, irev);
+  if (*irev != 0) return;
+
+  switch (st.itrmcd) {
+    case 0:
+      wa[0] = 0.0;
+      *info = 7;
+      break;
+    case 1:
+    case 2:
+      *info = 0;
+      wa[0] = st.itrmcd;
+      break;
+    case 3:
+    case 4:
+    case 5:
+      wa[0] = 0.0;
+      *info = st.itrmcd - 2;
+      break;
+    default:
+      wa[0] = 0.0;
+      *info = 6;
+      break;
+  }
+}
+
+}  // namespace tv
