@@ -9,6 +9,7 @@
 #ifndef TARVEX_INTEGRATION_DERKF_H
 #define TARVEX_INTEGRATION_DERKF_H
 
+#include <cmath>
 #include <cstdint>
 
 #include "equations/solver_frame.h"
@@ -70,6 +71,9 @@ void DDEFEH_R(const int *neq, const double *t, const double *y, const double *h,
 
 // max |V(i)|, i = 1 .. NCOMP (0 when NCOMP < 1).
 double DHVNRM(const double *v, const int *ncomp);
+
+// Fortran's SIGN(x, s): |x| with the sign of s, a zero s counting as positive.
+inline double with_sign(double x, double s) { return s < 0 ? -std::fabs(x) : std::fabs(x); }
 
 }  // namespace tv
 

@@ -27,9 +27,6 @@ constexpr int at_shifted_a = 1;      // F(A + DA, Y) into SF
 constexpr int at_perturbed = 2;      // F(A, PV) into YP
 constexpr int at_shifted_both = 3;   // F(A + DA, PV) into YP
 
-// |x| with the sign of s (a zero s counts as positive).
-double with_sign(double x, double s) { return s < 0 ? -std::fabs(x) : std::fabs(x); }
-
 struct args {
   int neq;
   const double *a, *b, *y, *yprime, *etol;

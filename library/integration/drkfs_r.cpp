@@ -47,8 +47,6 @@ constexpr int pure_relative_impossible = 13;
 constexpr int looks_stiff = 14;
 constexpr int output_too_dense = 15;
 
-double with_sign(double x, double s) { return s < 0 ? -std::fabs(x) : std::fabs(x); }
-
 struct args {
   int neq;
   double *t, *y;
