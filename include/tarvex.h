@@ -393,6 +393,39 @@ TV_EXPORT void TV_CDECL _qagi_r(double bound, int inf, double epsabs, double eps
                                 double *work, int lenw, int *iwork, int *info, double *xx,
                                 double yy, int *irev);
 
+/* ---- Initial value problems ------------------------------------------------------------------ */
+
+/* y' = f(t, y) for n equations from *t towards tout by Runge-Kutta-Fehlberg 4(5) steps (SLATEC's
+ * DDERKF). *t and y[0..n) are advanced in place. rtol and atol hold n values each when itol is 1,
+ * else one each; the solver may enlarge them in place (info 12). mode 0 integrates to tout, 1 takes
+ * one step per call, 2 one step per call keeping the data that _derkf_int interpolates; any other
+ * mode counts as 0, and the mode of the start holds for the whole problem. work: lwork >= 9n + 20
+ * doubles (11n + 20 in mode 2); iwork: liwork >= 20 ints.
+ * info is in/out: 0 starts a problem; to continue pass back the code last returned:
+ *   1 t has reached tout (call again with a new tout), 2 one step taken (modes 1 and 2),
+ *   11 10000 steps attempted in this call, 12 tolerances too small (enlarged in place),
+ *   13 a component with atol = 0 has vanished (raise its atol), 14 10000 steps and the problem
+ *   looks stiff, 15 the output points are so dense that they cut the step more than 100 times,
+ *   16 refused: the five calls before this one did not advance t (start again with 0);
+ *   -1 n < 1, -3 t equals tout or was changed since the last call, -5 tout behind t,
+ *   -6 rtol < 0, -7 atol < 0, -11 lwork too small, -12 iwork upset (a wrong continuation code
+ *   after a warning), -13 liwork < 20, -14 info not 0, 1, 2 or 11-15 (start again with 0).
+ * Codes below 0 or above 10 are reported. */
+TV_EXPORT void TV_CDECL _derkf(int n, derkf_callback f, double *t, double *y, double tout,
+                               double *rtol, double *atol, int itol, int mode, double *work,
+                               int lwork, int *iwork, int liwork, int *info);
+/* One step of the protocol: requests 1-11 ask for yp[0..n) = f(*tt, yy). work needs 7n + 20
+ * doubles (9n + 20 in mode 2). info as for _derkf, numbered by this list: -2 t, -4 tout, -5 rtol,
+ * -6 atol, -10 lwork, -11 iwork, -12 liwork, -13 info. */
+TV_EXPORT void TV_CDECL _derkf_r(int n, double *t, double *y, double tout, double *rtol,
+                                 double *atol, int itol, int mode, double *work, int lwork,
+                                 int *iwork, int liwork, int *info, double *tt, double *yy,
+                                 double *yp, int *irev);
+/* y[0..n) := the solution at t from the last step taken in mode 2, by the quartic through both
+ * ends of the step (values and derivatives) and its midpoint value at 0.6; work is that call's.
+ * Outside the step the quartic extrapolates. */
+TV_EXPORT void TV_CDECL _derkf_int(int n, double t, double *y, double *work);
+
 #ifdef __cplusplus
 }
 #endif

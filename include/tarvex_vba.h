@@ -352,6 +352,42 @@ TV_EXPORT void TV_STDCALL TvQagi_r(const double *bound, const int32_t *inf, doub
                                    double *abserr, int32_t *neval, const double *epsabs,
                                    const double *epsrel, const int32_t *limit, int32_t *last);
 
+/* ---- Initial value problems ---------------------------------------------------------------- */
+
+/* The derivative procedure of TvDerkf: a VBA Sub (N As Long, T As Double, Y() As Double,
+ * Yp() As Double), everything by reference, storing dy/dt at (T, Y) in Yp(); passed by value as the
+ * address AddressOf gives. Y() and Yp() are the library's zero-based arrays of N elements. */
+typedef void(TV_STDCALL *vba_derkf_procedure)(int32_t *n, double *t, SAFEARRAY **y,
+                                              SAFEARRAY **yp);
+
+/* _derkf for VBA callers. Info is the start or continuation code, as for _derkf (0 starts, the code
+ * last returned continues, a negative Info only frees the work array); the library keeps its work
+ * array, with copies of the tolerances, from the start until a call ends with a negative Info.
+ * RTol() and ATol() are read at the start: both of at least N elements give vector tolerances,
+ * otherwise their first elements serve for all components. After a step in Mode 2 (Info 2) Work
+ * receives the work array's address (its low 32 bits on 64-bit systems) for TvDerkfInt.
+ * Info: -1 N <= 0, -3 T, -4 Y() shorter than N, -5 Tout, -6 RTol(), -7 ATol() (empty, not Double,
+ * or a negative tolerance), -8 a continuation without a problem of N equations started or a code
+ * that does not continue, -100 no work array; positive codes as _derkf. */
+TV_EXPORT void TV_STDCALL TvDerkf(const int32_t *n, vba_derkf_procedure f, double *t,
+                                  SAFEARRAY **y, const double *tout, SAFEARRAY **rtol,
+                                  SAFEARRAY **atol, int32_t *info, const int32_t *mode,
+                                  int32_t *work);
+/* Reverse communication: IRev 0 with Info 0 starts, IRev 0 with the code last returned continues
+ * towards a new Tout; while IRev comes back 1, put F(TT, YY) into YP() and call again with IRev 1.
+ * Info: -1 N, -2 T, -3 Y(), -4 Tout, -5 RTol(), -6 ATol(), -7 a continuation without a problem of
+ * N equations started or a code that does not continue, -9 YY(), -10 YP(), -11 an IRev other than
+ * 0 and 1 or a continuation of a call that is over, -100 no work array, -300 an unknown state. */
+TV_EXPORT void TV_STDCALL TvDerkf_r(const int32_t *n, double *t, SAFEARRAY **y,
+                                    const double *tout, SAFEARRAY **rtol, SAFEARRAY **atol,
+                                    int32_t *info, double *tt, SAFEARRAY **yy, SAFEARRAY **yp,
+                                    int32_t *irev, const int32_t *mode, int32_t *work);
+/* Y() := the solution at T from the last Mode 2 step of TvDerkf or TvDerkf_r, whose work array
+ * Work names (passed by value). Info: -1 N <= 0, -3 Y() shorter than N, -4 Work not the address of
+ * a work array that the library holds for N equations. */
+TV_EXPORT void TV_STDCALL TvDerkfInt(const int32_t *n, const double *t, SAFEARRAY **y,
+                                     int32_t work, int32_t *info);
+
 #ifdef __cplusplus
 }
 #endif

@@ -95,6 +95,17 @@ T &array::at(std::int32_t i, std::int32_t j) {
 // compared after it; each difference is kept as a line of text until taken.
 std::vector<std::string> take_lock_faults();
 
+// An argument that VBA passes by value (ByVal): call(fn, ..., by_value(x), ...) hands x on as it
+// is.
+template <typename T>
+struct by_value_argument {
+  T value;
+};
+template <typename T>
+by_value_argument<T> by_value(T value) {
+  return {value};
+}
+
 namespace detail {
 struct lock_snapshot {
   std::vector<std::pair<const SAFEARRAY *, std::uint32_t>> counts;
@@ -122,6 +133,10 @@ inline const char *pass(const std::string &text) { return text.c_str(); }
 template <typename R, typename... A>
 auto pass(R(TV_STDCALL *procedure)(A...)) {
   return procedure;
+}
+template <typename T>
+T pass(by_value_argument<T> v) {
+  return v.value;
 }
 }  // namespace detail
 

@@ -58,3 +58,15 @@ list(APPEND TV_CORE_SOURCES
   integration/quadpack_c.cpp
   integration/quadpack_vba.cpp
 )
+
+# Initial value problems
+list(APPEND TV_CORE_SOURCES
+  integration/dhvnrm.cpp
+  integration/dhstrt_r.cpp
+  integration/ddefeh_r.cpp
+  integration/drkfs_r.cpp
+  integration/dderkf_r.cpp
+  integration/dderkf_int.cpp
+  integration/derkf_c.cpp
+  integration/derkf_vba.cpp
+)

@@ -1,0 +1,124 @@
+// DDERKF_R: the driver of the initial value problem solver (SLATEC's DDERKF). It checks the sizes
+// and the result code it is handed, refuses a call that would repeat five calls that did not move
+// T, splits the work arrays for DRKFS_R and carries the stiffness flags between calls in IWORK.
+//
+// RWORK (1-based): 11 H, 12 TOLFAC, 15 T at entry to the last call, 16 TOLD, 17 DTSIGN, 18 U26,
+// 19 RER, 20 T at the start of the last step; then blocks of N: YP at 21, F1, F2, F3, F4, F5, YS,
+// and with dense output the derivative and the solution at the start of the last step. F1 also
+// holds the solution at 0.6 of the last step after a step with dense output.
+// IWORK (1-based): 1-3 INFO, 11 INIT, 12 KSTEPS, 13 KOP, 14 IQUIT, 15 0 when found stiff, 16 0 when
+// found not stiff, 17 NTSTEP, 18 NSTIFS, 20 calls in a row that did not move T.
+#include "derkf.h"
+
+#include "error_hooks.h"
+
+namespace tv {
+
+namespace {
+
+struct dderkf_state {
+  rc_progress progress;
+  // Where the blocks of N start in RWORK (0-based), set at each new call.
+  std::int64_t yp, f1, f2, f3, f4, f5, ys, ypstart, ystart;
+  bool stiff, nonstiff;
+};
+
+dderkf_state st;
+
+constexpr int repeats_refused = 16;  // five calls in a row did not move T
+constexpr int max_repeats = 5;
+
+bool valid_code(int idid) { return idid == 0 || idid == 1 || idid == 2 || (idid >= 11 && idid <= 15); }
+
+double &rw(double *rwork, int k) { return rwork[k - 1]; }
+int &iw(int *iwork, int k) { return iwork[k - 1]; }
+
+// The code of a new call's checks, 0 when it may go on. A later check overrides an earlier one.
+// IWORK and RWORK are read only when they are as long as the routine needs, so that the checks
+// never read past a short array.
+int check_call(int n, const double *t, const int *info, double *rwork, int lrw, int *iwork,
+               int liw, int idid) {
+  int code = 0;
+  if (!valid_code(idid)) code = -12;
+  const bool iwork_fits = liw >= derkf_min_iwork;
+  if (iwork_fits && info[0] == 0) iw(iwork, derkf_iw::repeats) = 0;
+  const bool dense = iwork_fits && info[2] == 2;
+  const bool rwork_fits = n >= 1 && lrw >= derkf_rwork_need(n, dense);
+  if (iwork_fits && rwork_fits && *t == rw(rwork, derkf_rw::tentry) &&
+      iw(iwork, derkf_iw::repeats) >= max_repeats)
+    code = repeats_refused;
+  if (!rwork_fits) code = -9;
+  if (!iwork_fits) code = -11;
+  if (n < 1) code = -1;
+  return code;
+}
+
+void split(std::int64_t n) {
+  const std::int64_t base = derkf_rw::blocks - 1;
+  st.yp = base;
+  st.f1 = base + n;
+  st.f2 = base + 2 * n;
+  st.f3 = base + 3 * n;
+  st.f4 = base + 4 * n;
+  st.f5 = base + 5 * n;
+  st.ys = base + 6 * n;
+  st.ypstart = base + 7 * n;
+  st.ystart = base + 8 * n;
+}
+
+}  // namespace
+
+std::int64_t derkf_rwork_need(std::int64_t n, bool dense) { return (dense ? 9 : 7) * n + 20; }
+
+const rc_progress &derkf_progress() { return st.progress; }
+
+void DDERKF_R(const int *n, double *t, double *y, const double *tout, int *info, double *rtol,
+              double *atol, double *rwork, const int *lrw, int *iwork, const int *liw, int *idid,
+              double *tt, double *yy, double *yp, int *irev) {
+  if (!continues(st.progress, *irev, derkf_last_request)) {
+    start_afresh(st);
+    const int code = check_call(*n, t, info, rwork, *lrw, iwork, *liw, *idid);
+    if (code < 0) return refuse_start(st.progress, "DDERKF_R", code, idid, irev);
+    if (code == repeats_refused) {
+      finish_problem(st.progress);
+      *idid = code;
+      *irev = 0;
+      return;
+    }
+    rw(rwork, derkf_rw::tentry) = *t;
+    split(*n);
+    if (info[0] != 0) {
+      st.stiff = iw(iwork, derkf_iw::stiff) == 0;
+      st.nonstiff = iw(iwork, derkf_iw::nonstiff) == 0;
+    }
+    *irev = 0;
+  }
+
+  // Without dense output RWORK may end after the seventh block; the two start-of-step blocks,
+  // which only dense output writes, are then never touched.
+  double *start_y = info[2] == 2 ? rwork + st.ystart : rwork + st.ypstart;
+  DRKFS_R(n, t, y, tout, info, rtol, atol, idid, &rw(rwork, derkf_rw::h),
+          &rw(rwork, derkf_rw::tolfac), rwork + st.yp, rwork + st.f1, rwork + st.f2,
+          rwork + st.f3, rwork + st.f4, rwork + st.f5, rwork + st.ys, &rw(rwork, derkf_rw::told),
+          &rw(rwork, derkf_rw::dtsign), &rw(rwork, derkf_rw::u26), &rw(rwork, derkf_rw::rer),
+          &iw(iwork, derkf_iw::init), &iw(iwork, derkf_iw::ksteps), &iw(iwork, derkf_iw::kop),
+          &iw(iwork, derkf_iw::iquit), &st.stiff, &st.nonstiff, &iw(iwork, derkf_iw::ntstep),
+          &iw(iwork, derkf_iw::nstifs), &rw(rwork, derkf_rw::tstart), rwork + st.ypstart,
+          start_y, rwork + st.f1, tt, yy, yp, irev);
+  if (*irev != 0) {
+    *irev = hand_out(st.progress, *irev);
+    return;
+  }
+
+  finish_problem(st.progress);
+  iw(iwork, derkf_iw::stiff) = st.stiff ? 0 : 1;
+  iw(iwork, derkf_iw::nonstiff) = st.nonstiff ? 0 : 1;
+  if (*idid != 12) iw(iwork, derkf_iw::repeats) += 1;
+  if (*t != rw(rwork, derkf_rw::tentry)) iw(iwork, derkf_iw::repeats) = 0;
+  if (*idid < 0) {
+    const int k = -*idid;
+    arg_error_hook("DDERKF_R", &k, 8);
+  }
+}
+
+}  // namespace tv

@@ -1,0 +1,80 @@
+// The initial value problem solver (SLATEC's DDERKF, Runge-Kutta-Fehlberg 4(5)) in reverse
+// communication: internal to the library; the entry points _derkf, _derkf_r, _derkf_int and their
+// VBA forms call it.
+//
+// Layers: DDERKF_R (driver: argument checks, the split of the work arrays, the repeated-call test,
+// the stiffness flags) over DRKFS_R (the integrator), which asks DHSTRT_R for the starting step and
+// DDEFEH_R for each Fehlberg step. Every argument is passed by address, arrays 1-based as in the
+// published routines (element k of RWORK is rwork[k - 1]).
+#ifndef TARVEX_INTEGRATION_DERKF_H
+#define TARVEX_INTEGRATION_DERKF_H
+
+#include <cmath>
+#include <cstdint>
+
+#include "equations/solver_frame.h"
+
+namespace tv {
+
+// Requests of DRKFS_R and DDERKF_R: the caller stores F(TT, YY) in YP (YPU) and calls again with
+// IREV unchanged. 1 initial derivative, 2 after the extrapolation to TOUT, 3 end of an accepted
+// step, 4-6 the starting step (DHSTRT_R's 1-3), 7-11 the Fehlberg stages (DDEFEH_R's 1-5).
+constexpr int derkf_last_request = 11;
+
+// Layout of the work arrays (1-based element numbers).
+constexpr int derkf_min_iwork = 20;
+namespace derkf_iw {
+constexpr int init = 11, ksteps = 12, kop = 13, iquit = 14, stiff = 15, nonstiff = 16,
+              ntstep = 17, nstifs = 18, repeats = 20;
+}
+namespace derkf_rw {
+constexpr int h = 11, tolfac = 12, tentry = 15, told = 16, dtsign = 17, u26 = 18, rer = 19,
+              tstart = 20, blocks = 21;
+}
+// RWORK elements the driver needs: 7n + 20, or 9n + 20 when the dense-output data are kept.
+std::int64_t derkf_rwork_need(std::int64_t n, bool dense);
+
+// One call of the solver (IDID the result code, the entry's info). IREV 1-11 continues the call
+// in progress when it is the request handed out last; any other value begins a new call.
+void DDERKF_R(const int *n, double *t, double *y, const double *tout, int *info, double *rtol,
+              double *atol, double *rwork, const int *lrw, int *iwork, const int *liw, int *idid,
+              double *tt, double *yy, double *yp, int *irev);
+
+// The solution at T from the data of the last step taken with INFO(3) = 2.
+void DDERKF_INT(const int *n, const double *t, double *y, const double *rwork);
+
+// The progress record of DDERKF_R's calls, for the VBA reverse-communication form.
+const rc_progress &derkf_progress();
+
+// The integrator (SLATEC's DRKFS recast); see dderkf_r.cpp for how the driver maps its arguments
+// onto the work arrays.
+void DRKFS_R(const int *neq, double *t, double *y, const double *tout, int *info, double *rtol,
+             double *atol, int *idid, double *h, double *tolfac, double *yp, double *f1,
+             double *f2, double *f3, double *f4, double *f5, double *ys, double *told,
+             double *dtsign, double *u26, double *rer, int *init, int *ksteps, int *kop,
+             int *iquit, bool *stiff, bool *nonstf, int *ntstep, int *nstifs, double *tstart,
+             double *ypstart, double *ystart, double *y06, double *tt, double *yy,
+             const double *ypu, int *irev);
+
+// The starting step size (SLATEC's DHSTRT): requests 1 F(A + DA, Y) into SF, 2 F(A, PV) and
+// 3 F(A + DA, PV) into YP; the point is put in TT and YY, the value read from YPU.
+void DHSTRT_R(const int *neq, const double *a, const double *b, const double *y,
+              const double *yprime, const double *etol, const int *morder, const double *small,
+              const double *big, double *spy, double *pv, double *yp, double *sf, double *h,
+              double *tt, double *yy, const double *ypu, int *irev);
+
+// One Fehlberg step (SLATEC's DFEHL): requests 1-5 for the stages F1-F5 at TT with YY a copy of
+// the stage point; at the end YS holds the fifth-order solution at T + H.
+void DDEFEH_R(const int *neq, const double *t, const double *y, const double *h,
+              const double *yp, double *f1, double *f2, double *f3, double *f4, double *f5,
+              double *ys, double *tt, double *yy, const double *ypu, int *irev);
+
+// max |V(i)|, i = 1 .. NCOMP (0 when NCOMP < 1).
+double DHVNRM(const double *v, const int *ncomp);
+
+// Fortran's SIGN(x, s): |x| with the sign of s, a zero s counting as positive.
+inline double with_sign(double x, double s) { return s < 0 ? -std::fabs(x) : std::fabs(x); }
+
+}  // namespace tv
+
+#endif

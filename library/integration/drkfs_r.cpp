@@ -1,0 +1,402 @@
+// DRKFS_R: SLATEC's DRKFS, the working routine of DDERKF, recast to return whenever it needs a
+// derivative. Fehlberg 4(5) steps with local extrapolation, error-per-unit-step control, a starting
+// step from DHSTRT_R, a test for output points so dense that they limit the step, and a stiffness
+// test. Besides integrating to TOUT (INFO(3) = 0) and one step per call (1) it has a mode 2: one
+// step per call that also keeps the start of the step and the solution at 0.6 of it for DDERKF_INT.
+//
+// Everything the problem needs between calls lives in the arguments (the driver's work arrays);
+// the statics hold only what one call needs across its requests.
+#include <cmath>
+
+#include "derkf.h"
+#include "machine_constants.h"
+
+namespace tv {
+
+namespace {
+
+struct drkfs_state {
+  double u;       // machine epsilon
+  double big;     // sqrt of the largest number
+  double hmin;    // smallest step allowed at the current T
+  double estiff;  // stiffness estimate of the step in hand
+  double esttol;  // error estimate of the step in hand, per unit of the tolerance
+  bool output;    // the step in hand ends at TOUT
+  bool hfaild;    // a step has been rejected since the last accepted one
+};
+
+drkfs_state st;
+
+// Requests (the caller's IREV): 1-3 our own, 4-6 DHSTRT_R's, 7-11 DDEFEH_R's.
+constexpr int initial_derivative = 1;
+constexpr int after_extrapolation = 2;
+constexpr int after_accepted_step = 3;
+constexpr int hstrt_offset = 3;
+constexpr int defeh_offset = 6;
+const int hstrt_order = 4;  // DHSTRT's MORDER for a fourth-order method
+
+constexpr int max_steps = 10000;  // attempted steps per call
+constexpr int max_kop = 100;      // calls whose output point cut the step
+
+// Result codes.
+constexpr int reached_tout = 1;
+constexpr int one_step = 2;
+constexpr int many_steps = 11;
+constexpr int tolerances_raised = 12;
+constexpr int pure_relative_impossible = 13;
+constexpr int looks_stiff = 14;
+constexpr int output_too_dense = 15;
+
+struct args {
+  int neq;
+  double *t, *y;
+  const double *tout;
+  int *info;
+  double *rtol, *atol;
+  int *idid;
+  double *h, *tolfac, *yp, *f1, *f2, *f3, *f4, *f5, *ys, *told, *dtsign, *u26, *rer;
+  int *init, *ksteps, *kop, *iquit;
+  bool *stiff, *nonstf;
+  int *ntstep, *nstifs;
+  double *tstart, *ypstart, *ystart, *y06, *tt, *yy;
+  const double *ypu;
+
+  bool vector_tolerances() const { return info[1] == 1; }
+  // Tolerances of component k (0-based): its own, or the first when they are scalars.
+  double rtol_of(int k) const { return vector_tolerances() ? rtol[k] : rtol[0]; }
+  double atol_of(int k) const { return vector_tolerances() ? atol[k] : atol[0]; }
+  int tolerance_count() const { return vector_tolerances() ? neq : 1; }
+};
+
+// The call ends here with IDID as set: INFO(1) := -1, the tolerances scaled by TOLFAC for code 12.
+int interrupt(const args &c, bool scale) {
+  c.info[0] = -1;
+  if (scale) {
+    for (int k = 0; k < c.tolerance_count(); ++k) {
+      c.rtol[k] = *c.tolfac * c.rtol[k];
+      c.atol[k] = *c.tolfac * c.atol[k];
+    }
+  }
+  *c.told = *c.t;
+  return 0;
+}
+
+int finish(const args &c, int code) {
+  *c.idid = code;
+  *c.told = *c.t;
+  return 0;
+}
+
+int request(const args &c, double at, int what) {
+  *c.tt = at;
+  for (int k = 0; k < c.neq; ++k) c.yy[k] = c.y[k];
+  return what;
+}
+
+int pass_on(int inner, int offset) { return inner == 0 ? 0 : inner + offset; }
+
+int attempt_step(const args &c);
+int begin_step(const args &c);
+
+// The Fehlberg step of attempt_step is done: estimate its error, then accept or reject it.
+int judge_step(const args &c) {
+  *c.ksteps += 1;
+  st.estiff = 0;
+  double eeoet = 0;
+  const bool test_stiffness = !*c.stiff && !*c.nonstf;
+  for (int k = 0; k < c.neq; ++k) {
+    const double et =
+        c.rtol_of(k) * (std::fabs(c.y[k]) + std::fabs(c.ys[k])) / 2 + c.atol_of(k);
+    if (et <= 0) {
+      *c.idid = pure_relative_impossible;
+      return interrupt(c, false);
+    }
+    const double ee = std::fabs(-2090 * c.yp[k] + 22528 * c.f2[k] + 21970 * c.f3[k] -
+                                15048 * c.f4[k] - 27360 * c.f5[k]);
+    if (test_stiffness) {
+      const double s = std::fabs(*c.h * (0.055455 * c.yp[k] - 0.035493 * c.f1[k] -
+                                         0.036571 * c.f2[k] + 0.023107 * c.f3[k] -
+                                         0.009515 * c.f4[k] + 0.003017 * c.f5[k]));
+      st.estiff = std::fmax(st.estiff, s / et);
+    }
+    eeoet = std::fmax(eeoet, ee / et);
+  }
+  st.esttol = std::fabs(*c.h) * eeoet / 752400;
+
+  if (st.esttol > 1) {
+    if (std::fabs(*c.h) <= st.hmin) {
+      // Even the smallest step fails: the tolerances cannot be met here.
+      *c.tolfac = 1.69 * st.esttol;
+      *c.idid = tolerances_raised;
+      return interrupt(c, true);
+    }
+    st.hfaild = true;
+    st.output = false;
+    const double s = st.esttol < 59049 ? 0.9 / std::pow(st.esttol, 0.2) : 0.1;
+    *c.h = with_sign(std::fmax(s * std::fabs(*c.h), st.hmin), *c.h);
+    return attempt_step(c);
+  }
+
+  if (c.info[2] == 2) {
+    *c.tstart = *c.t;
+    for (int k = 0; k < c.neq; ++k) {
+      c.ystart[k] = c.y[k];
+      c.ypstart[k] = c.yp[k];
+    }
+  }
+  *c.t = *c.t + *c.h;
+  for (int k = 0; k < c.neq; ++k) c.y[k] = c.ys[k];
+  return request(c, *c.t, after_accepted_step);
+}
+
+// The derivative at the end of the accepted step is in YPU.
+int step_accepted(const args &c) {
+  for (int k = 0; k < c.neq; ++k) c.yp[k] = c.ypu[k];
+
+  double s = st.esttol <= 1.889568e-4 ? 5 : 0.9 / std::pow(st.esttol, 0.2);
+  if (st.hfaild) s = std::fmin(s, 1.0);
+  *c.h = with_sign(std::fmax(s * std::fabs(*c.h), st.hmin), *c.h);
+
+  // Stiffness: 25 steps out of a window of 50 whose size the stability bound set.
+  if (!*c.stiff) {
+    *c.ntstep = (*c.ntstep + 1) % 50;
+    if (*c.ntstep == 1) *c.nonstf = false;
+    if (!*c.nonstf) {
+      if (st.estiff <= 1) {
+        *c.nstifs += 1;
+        if (*c.nstifs == 25) *c.stiff = true;
+      } else if (*c.ntstep - *c.nstifs > 25) {
+        *c.nonstf = true;
+        *c.nstifs = 0;
+      }
+    }
+  }
+
+  if (c.info[2] == 2) {
+    // The Fehlberg stages combined to the solution at 0.6 of the step (the weights sum to 0.6).
+    const double dt = *c.t - *c.tstart;
+    for (int k = 0; k < c.neq; ++k)
+      c.y06[k] = c.ystart[k] + dt * (0.12472 * c.ypstart[k] + 0.5182517894736842 * c.f2[k] +
+                                     0.026069665071770335 * c.f3[k] - 0.007776 * c.f4[k] -
+                                     0.06126545454545455 * c.f5[k]);
+    return finish(c, st.output ? reached_tout : one_step);
+  }
+  if (st.output) return finish(c, reached_tout);
+  if (c.info[2] == 1) return finish(c, one_step);
+  return begin_step(c);
+}
+
+// Step 13 onward: the step limit, then one Fehlberg step.
+int attempt_step(const args &c) {
+  if (*c.ksteps > max_steps) {
+    *c.ksteps = 0;
+    if (*c.stiff) {
+      *c.idid = looks_stiff;
+      *c.stiff = false;
+      *c.nonstf = false;
+      *c.ntstep = 0;
+      *c.nstifs = 0;
+    } else {
+      *c.idid = many_steps;
+    }
+    return interrupt(c, false);
+  }
+  int inner = 0;
+  DDEFEH_R(&c.neq, c.t, c.y, c.h, c.yp, c.f1, c.f2, c.f3, c.f4, c.f5, c.ys, c.tt, c.yy, c.ypu,
+           &inner);
+  return pass_on(inner, defeh_offset);
+}
+
+// A new step from the current T: the tolerance test, then the step size towards TOUT.
+int begin_step(const args &c) {
+  st.hfaild = false;
+  *c.tolfac = 0;
+  for (int k = 0; k < c.neq; ++k) {
+    const double rtol = c.rtol_of(k);
+    const double et = rtol * std::fabs(c.y[k]) + c.atol_of(k);
+    const double need = et > 0 ? std::fabs(c.y[k]) * *c.rer / et : *c.rer / rtol;
+    *c.tolfac = std::fmax(*c.tolfac, need);
+  }
+  if (*c.tolfac > 1) {
+    *c.tolfac = 2 * *c.tolfac;
+    *c.idid = tolerances_raised;
+    return interrupt(c, true);
+  }
+
+  st.hmin = *c.u26 * std::fabs(*c.t);
+  const double dt = *c.tout - *c.t;
+  if (std::fabs(dt) < 2 * std::fabs(*c.h)) {
+    if (std::fabs(dt) <= std::fabs(*c.h) / 0.9) {
+      st.output = true;
+      *c.h = dt;
+    } else {
+      *c.h = dt / 2;
+    }
+  }
+  return attempt_step(c);
+}
+
+// Step 9 onward: output control, then the extrapolation to a very close TOUT or the steps.
+int control_output(const args &c) {
+  const double dt = *c.tout - *c.t;
+  *c.h = with_sign(*c.h, dt);
+  st.output = false;
+  if (std::fabs(*c.h) >= 2 * std::fabs(dt)) *c.kop += 1;
+  if (*c.kop > max_kop) {
+    *c.idid = output_too_dense;
+    *c.kop = 0;
+    return interrupt(c, false);
+  }
+  if (std::fabs(dt) <= *c.u26 * std::fabs(*c.t)) {
+    // TOUT is too close to T for a step: extrapolate, leaving T as it is.
+    for (int k = 0; k < c.neq; ++k) c.y[k] = c.y[k] + dt * c.yp[k];
+    return request(c, *c.tout, after_extrapolation);
+  }
+  return begin_step(c);
+}
+
+// Steps 7 and 8: the direction, the tolerance vector for DHSTRT_R, and its first request.
+int start_step_size(const args &c) {
+  *c.init = 2;
+  *c.dtsign = *c.tout - *c.t < 0 ? -1 : 1;
+  const int four = 4, two = 2;
+  st.u = d1mach(&four);
+  st.big = std::sqrt(d1mach(&two));
+  const double ute = std::pow(st.u, 0.375);
+  double dy = ute * DHVNRM(c.y, &c.neq);
+  if (dy == 0) dy = ute;
+  for (int k = 0; k < c.neq; ++k) {
+    c.f1[k] = c.rtol_of(k) * std::fabs(c.y[k]) + c.atol_of(k);
+    if (c.f1[k] == 0) c.f1[k] = dy * c.rtol_of(k);
+  }
+  int inner = 0;
+  DHSTRT_R(&c.neq, c.t, c.tout, c.y, c.yp, c.f1, &hstrt_order, &st.u, &st.big, c.f2, c.f3, c.f4,
+           c.f5, c.h, c.tt, c.yy, c.ypu, &inner);
+  return pass_on(inner, hstrt_offset);
+}
+
+// Steps 1-5 of a new call: set up, check, and go where INIT says.
+int new_call(const args &c) {
+  st = drkfs_state{};
+  if (c.info[0] == 0) {
+    *c.idid = 0;
+    const int four = 4;
+    st.u = d1mach(&four);
+    *c.rer = 2 * st.u + 1.0e-12;
+    *c.u26 = 26 * st.u;
+    *c.iquit = 0;
+    *c.kop = 0;
+    *c.init = 0;
+    *c.ksteps = 0;
+    *c.ntstep = 0;
+    *c.nstifs = 0;
+    *c.stiff = false;
+    *c.nonstf = false;
+    c.info[0] = 1;
+  } else if (c.info[0] == 1) {
+    *c.idid = 0;
+    // The step limit counts the steps of this call.
+    *c.ksteps = 0;
+  } else {
+    *c.idid = -5;
+  }
+
+  // Each failing check overwrites the code of the one before.
+  if (c.info[1] != 0 && c.info[1] != 1) *c.idid = -5;
+  if (c.info[2] < 0 || c.info[2] > 2) *c.idid = -5;
+  if (c.neq < 1) *c.idid = -1;
+  for (int k = 0; k < c.tolerance_count(); ++k) {
+    if (c.rtol[k] < 0) *c.idid = -6;
+    if (c.atol[k] < 0) *c.idid = -7;
+  }
+  if (*c.init != 0) {
+    if (*c.t == *c.tout) *c.idid = -2;
+    if (*c.t != *c.told) *c.idid = -2;
+    if (*c.init == 2 && *c.dtsign * (*c.tout - *c.t) < 0) *c.idid = -4;
+  }
+  if (*c.idid < 0) {
+    if (*c.iquit != 0) return 0;
+    *c.iquit = 1;
+    c.info[0] = -1;
+    *c.told = *c.t;
+    return 0;
+  }
+
+  bool raised = false;
+  for (int k = 0; k < c.tolerance_count(); ++k) {
+    if (c.rtol[k] + c.atol[k] <= 0) {
+      c.rtol[k] = *c.rer;
+      raised = true;
+    }
+  }
+  if (raised) {
+    *c.idid = tolerances_raised;
+    *c.tolfac = 1;
+    return interrupt(c, true);
+  }
+
+  if (*c.init == 0) {
+    *c.init = 1;
+    return request(c, *c.t, initial_derivative);
+  }
+  if (*c.init == 1) return start_step_size(c);
+  return control_output(c);
+}
+
+}  // namespace
+
+void DRKFS_R(const int *neq, double *t, double *y, const double *tout, int *info, double *rtol,
+             double *atol, int *idid, double *h, double *tolfac, double *yp, double *f1,
+             double *f2, double *f3, double *f4, double *f5, double *ys, double *told,
+             double *dtsign, double *u26, double *rer, int *init, int *ksteps, int *kop,
+             int *iquit, bool *stiff, bool *nonstf, int *ntstep, int *nstifs, double *tstart,
+             double *ypstart, double *ystart, double *y06, double *tt, double *yy,
+             const double *ypu, int *irev) {
+  const args c{*neq, t,      y,      tout,   info,    rtol,    atol,   idid,   h,
+               tolfac, yp,   f1,     f2,     f3,      f4,      f5,     ys,     told,
+               dtsign, u26,  rer,    init,   ksteps,  kop,     iquit,  stiff,  nonstf,
+               ntstep, nstifs, tstart, ypstart, ystart, y06,   tt,     yy,     ypu};
+  const int state = *irev;
+  switch (state) {
+    case initial_derivative:
+      for (int k = 0; k < c.neq; ++k) yp[k] = ypu[k];
+      if (*t == *tout) {
+        *irev = finish(c, reached_tout);
+        return;
+      }
+      *irev = start_step_size(c);
+      return;
+    case after_extrapolation:
+      for (int k = 0; k < c.neq; ++k) yp[k] = ypu[k];
+      *ksteps += 1;
+      *irev = finish(c, reached_tout);
+      return;
+    case after_accepted_step:
+      *irev = step_accepted(c);
+      return;
+    case 4:
+    case 5:
+    case 6: {
+      int inner = state - hstrt_offset;
+      DHSTRT_R(neq, t, tout, y, yp, f1, &hstrt_order, &st.u, &st.big, f2, f3, f4, f5, h, tt,
+               yy, ypu, &inner);
+      *irev = inner != 0 ? inner + hstrt_offset : control_output(c);
+      return;
+    }
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11: {
+      int inner = state - defeh_offset;
+      DDEFEH_R(neq, t, y, h, yp, f1, f2, f3, f4, f5, ys, tt, yy, ypu, &inner);
+      *irev = inner != 0 ? inner + defeh_offset : judge_step(c);
+      return;
+    }
+    default:
+      *irev = new_call(c);
+      return;
+  }
+}
+
+}  // namespace tv
