@@ -3,6 +3,7 @@
 // forward elimination and back substitution, in de Boor's arrangement.
 #include "pchip.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -15,6 +16,22 @@ struct pair_view {
     return wk[2 * static_cast<std::ptrdiff_t>(j - 1) + (r - 1)];
   }
 };
+
+// The system holds products of two interval lengths and of lengths and differences of values,
+// which overflow when the lengths or the differences are very large (a difference of two finite
+// numbers can itself overflow) and lose their digits when they are very small. The spline
+// commutes with scaling the abscissas, and the ordinates, by powers of two, and such scaling is
+// exact and changes no rounding. So when the largest difference of successive values v(1..n) lies
+// outside [2^-256, 2^256), the system is built for the values scaled by 2^-e, which brings that
+// difference into [1, 2), and the derivatives are scaled back at the end. The exponent e; 0 when
+// the values are used as they are (also when they are all equal).
+template <typename Values>
+int scale_exponent(int n, Values v) {
+  double largest = 0.0;
+  for (int j = 2; j <= n; ++j) largest = std::fmax(largest, std::fabs(v(j) - v(j - 1)));
+  if (largest == 0.0 || (largest >= 0x1p-256 && largest < 0x1p256)) return 0;
+  return std::isinf(largest) ? 1024 : std::ilogb(largest);
+}
 
 }  // namespace
 
@@ -45,8 +62,14 @@ void DPCHSP(const int *ic, const double *vc, const int *n, const double *x, cons
 
   const pair_view W{wk};
   const tv::strided_values<double> D{d, inc};
-  const tv::strided_values<const double> F{f, inc};
-  auto X = [x](int i) { return x[i - 1]; };
+  const tv::strided_values<const double> Fgiven{f, inc};
+  auto Xgiven = [x](int i) { return x[i - 1]; };
+  // The abscissas are used scaled by 2^-ex, the ordinates by 2^-ef; a derivative of order k of the
+  // scaled data is the given one times 2^(k*ex - ef).
+  const int ex = scale_exponent(nn, Xgiven);
+  const int ef = scale_exponent(nn, Fgiven);
+  auto X = [&](int i) { return ex == 0 ? Xgiven(i) : std::ldexp(Xgiven(i), -ex); };
+  auto F = [&](int i) { return ef == 0 ? Fgiven(i) : std::ldexp(Fgiven(i), -ef); };
 
   for (int j = 2; j <= nn; ++j) {
     W(1, j) = X(j) - X(j - 1);
@@ -62,7 +85,7 @@ void DPCHSP(const int *ic, const double *vc, const int *n, const double *x, cons
   int ierf = 0;
 
   if (ibeg == 1 || ibeg == 2) {
-    D(1) = vc[0];
+    D(1) = std::ldexp(vc[0], ibeg * ex - ef);
   } else if (ibeg > 2) {
     // The first IBEG points in reverse order, so that the formula gives the derivative at X(1).
     for (int j = 1; j <= ibeg; ++j) xtemp[j - 1] = X(ibeg - j + 1);
@@ -76,7 +99,7 @@ void DPCHSP(const int *ic, const double *vc, const int *n, const double *x, cons
   }
 
   if (iend == 1 || iend == 2) {
-    D(nn) = vc[1];
+    D(nn) = std::ldexp(vc[1], iend * ex - ef);
   } else if (iend > 2) {
     for (int j = 1; j <= iend; ++j) xtemp[j - 1] = X(nn - iend + j);
     for (int j = 1; j <= iend - 1; ++j) stemp[j - 1] = W(2, nn - iend + j + 1);
@@ -167,5 +190,8 @@ void DPCHSP(const int *ic, const double *vc, const int *n, const double *x, cons
       return;
     }
     D(j) = (D(j) - W(1, j) * D(j + 1)) / W(2, j);
+  }
+  if (ex != 0 || ef != 0) {
+    for (int j = 1; j <= nn; ++j) D(j) = std::ldexp(D(j), ef - ex);
   }
 }

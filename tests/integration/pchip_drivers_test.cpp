@@ -232,6 +232,93 @@ TEST(Dpchsp, ArgumentCodesLeaveDUntouched) {
   }
 }
 
+// Scaling the abscissas by 2^kx and the ordinates by 2^kf scales the spline's derivatives by
+// 2^(kf - kx), exactly, since scaling by a power of two changes no rounding: data of extreme scale
+// give the derivatives of the same data at scale 1, scaled. The lengths, their sums and squares,
+// and the differences of the ordinates overflow or underflow at these scales unless the spline is
+// built at a safe scale. Given end derivatives are scaled alike (a second derivative by
+// 2^(kf - 2 kx)).
+TEST(Dpchsp, ExtremeScalesGiveTheScaledDerivatives) {
+  const std::vector<double> x5{-3.0, -1.0, 0.0, 2.0, 5.0}, f5{1.0, -2.0, 0.5, 3.0, -1.0};
+  const std::vector<double> x2{-1.5, 1.5}, f2{1.5, -1.5};
+  struct row {
+    const char *what;
+    bool two;
+    int kx, kf;
+    int ibeg, iend;
+    double v0, v1;  // the end conditions at scale 1
+  } rows[] = {
+      {"lengths of 2^1022: their sums and squares overflow", false, 1021, 1021, 0, 0, 0, 0},
+      {"two abscissas whose difference overflows", true, 1023, 0, 0, 0, 0, 0},
+      {"lengths of 2^600, not-a-knot", false, 600, 0, 0, 0, 0, 0},
+      {"lengths of 2^600, a given slope and second derivative", false, 600, 900, 1, 2, 0.5, -1.5},
+      {"lengths of 2^600, the 4- and 3-point formulas", false, 600, 0, 4, 3, 0, 0},
+      {"lengths of 2^-600: their squares underflow", false, -600, -600, 0, 0, 0, 0},
+      {"lengths of 2^-600, a given second derivative and slope", false, -600, -900, 2, 1, 2.0,
+       0.25},
+      {"lengths of 2^-600, the 3- and 4-point formulas", false, -600, -600, 3, 4, 0, 0},
+      {"subnormal abscissas", false, -1074, -1000, 0, 0, 0, 0},
+      {"two subnormal abscissas", true, -1073, -1050, 0, 0, 0, 0},
+      {"ordinates whose differences overflow", true, 1000, 1023, 0, 0, 0, 0},
+      {"ordinates of 2^1023 over lengths of 2^1022", false, 1021, 1022, 0, 0, 0, 0},
+      {"ordinates of 2^-700 over lengths of 1", false, 0, -700, 0, 0, 0, 0},
+      {"ordinates of 2^400 over lengths of 2^-100", false, -100, 400, 1, 1, -2.0, 3.0},
+  };
+  for (const row &r : rows) {
+    const std::vector<double> &x1 = r.two ? x2 : x5, &f1 = r.two ? f2 : f5;
+    std::vector<double> d1(x1.size(), nan);
+    ASSERT_EQ(spline(r.ibeg, r.iend, r.v0, r.v1, x1, f1, d1), 0) << r.what;
+
+    std::vector<double> x, f, d(x1.size(), nan);
+    for (double t : x1) x.push_back(std::ldexp(t, r.kx));
+    for (double v : f1) f.push_back(std::ldexp(v, r.kf));
+    const double v0 = std::ldexp(r.v0, r.kf - (r.ibeg == 2 ? 2 : 1) * r.kx);
+    const double v1 = std::ldexp(r.v1, r.kf - (r.iend == 2 ? 2 : 1) * r.kx);
+    EXPECT_EQ(spline(r.ibeg, r.iend, v0, v1, x, f, d), 0) << r.what;
+    for (size_t i = 0; i < x.size(); ++i)
+      EXPECT_EQ(d[i], std::ldexp(d1[i], r.kf - r.kx)) << r.what << ", i = " << i;
+  }
+}
+
+TEST(Dpchsp, ExtremeScalesAgainstClosedForms) {
+  const double L = 1e308;
+  struct row {
+    const char *what;
+    std::vector<double> x, f, expected;
+    double scale;  // of the derivatives
+  } rows[] = {
+      // The parabola 1 + 2t + t^2 in t = x/L through the three points.
+      {"(-1e308, 0, 1e308): the parabola through 0, 1, 4", {-L, 0, L}, {0, 1, 4},
+       {0, 2 / L, 4 / L}, 4 / L},
+      {"(-1e308, 0, 1e308): the parabola t^2 through 1e308, 0, 1e308", {-L, 0, L}, {L, 0, L},
+       {-2, 0, 2}, 2},
+  };
+  for (const row &r : rows) {
+    std::vector<double> d(r.x.size(), nan);
+    EXPECT_EQ(spline(0, 0, 0, 0, r.x, r.f, d), 0) << r.what;
+    for (size_t i = 0; i < d.size(); ++i)
+      EXPECT_NEAR(d[i], r.expected[i], 1e-14 * r.scale) << r.what << ", i = " << i;
+  }
+  // Five points of a cubic at abscissas t*s: not-a-knot gives back p'(t)/s, for s of 1e-300,
+  // 1e300 and the smallest subnormal (where the abscissas are exact multiples of it).
+  const cubic c{0.5, -1.25, 0.75, 0.2};
+  const std::vector<double> t{-2.0, -1.0, 0.0, 3.0, 4.0};
+  for (double s : {1e-300, 1e300, 4.9406564584124654e-324}) {
+    std::vector<double> x, f, d(t.size(), nan);
+    // The ordinates scaled with the abscissas keep the slopes p'(t) representable.
+    const double fs = s < 1e-320 ? 1e-300 : 1;
+    for (double u : t) {
+      x.push_back(u * s);
+      f.push_back(c.p(u) * fs);
+    }
+    EXPECT_EQ(spline(0, 0, 0, 0, x, f, d), 0) << s;
+    for (size_t i = 0; i < t.size(); ++i) {
+      const double expected = c.dp(t[i]) * (fs / s);
+      EXPECT_NEAR(d[i], expected, 1e-13 * std::fabs(fs / s)) << "s = " << s << ", i = " << i;
+    }
+  }
+}
+
 TEST(Dpchdf, DivideDifferencesAndItsCode) {
   // The slopes of y = x^2 on 0, 1, 3 are 1 and 4; the derivative at the last point is 6. Of
   // y = x^3 - x on -1, 0, 2, 3: slopes 0, 3, 18; derivative at 3 is 26.

@@ -181,6 +181,32 @@ TEST(PchipEntryPoints, SplineEvaluationAndIntegralOfACubic) {
   EXPECT_NEAR(v, integral(1.75, -0.6), 1e-13);
 }
 
+// Abscissas far apart, whose interval lengths sum and square beyond the range of doubles, and
+// subnormal abscissas: the parabola through three points, silently, with finite slopes.
+TEST(PchipEntryPoints, SplineOfAbscissasAtTheEdgesOfTheRange) {
+  const double L = 1e308, s = 4.9406564584124654e-324;  // the smallest subnormal
+  struct row {
+    const char *what;
+    std::vector<double> x, f, expected;
+    double scale;
+  } rows[] = {
+      // 1 + 2t + t^2 in t = x/L, and t^2 in t = x/s scaled by 2^-1000.
+      {"-1e308, 0, 1e308", {-L, 0, L}, {0, 1, 4}, {0, 2 / L, 4 / L}, 4 / L},
+      {"s, 2s, 3s", {s, 2 * s, 3 * s}, {0x1p-1000, 0x1p-998, 0x1.2p-997},
+       {0x1p-1000 * 2 / s, 0x1p-1000 * 4 / s, 0x1p-1000 * 6 / s}, 0x1p-1000 * 6 / s},
+  };
+  for (const row &r : rows) {
+    std::vector<double> x = r.x, f = r.f, d(3, nan), wk(6);
+    int info = 99;
+    std::string out = tvtest::capture_stderr(
+        [&] { _pchse(3, x.data(), f.data(), d.data(), 1, wk.data(), 6, &info); });
+    EXPECT_EQ(info, 0) << r.what;
+    EXPECT_EQ(out, "") << r.what;
+    for (size_t i = 0; i < 3; ++i)
+      EXPECT_NEAR(d[i], r.expected[i], 1e-14 * r.scale) << r.what << ", i = " << i;
+  }
+}
+
 TEST(PchipEntryPoints, WarningsStillGiveTheResults) {
   sample s;
   double xe[5] = {-0.5, 2.5, 1.0, 3.0, 0.0}, fe[5] = {nan, nan, nan, nan, nan};
