@@ -37,3 +37,45 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/worksheet_addin.manifest.in
 file(WRITE ${CMAKE_BINARY_DIR}/addins/worksheet_addin.rc
   "2 24 \"${CMAKE_BINARY_DIR}/addins/worksheet_addin.manifest\"\n")
 target_sources(Tarvex_xll PRIVATE ${CMAKE_BINARY_DIR}/addins/worksheet_addin.rc)
+
+# The tests. GoogleTest is built from Debian's source (package googletest) with the cross compiler;
+# hosts/vba makes the SAFEARRAYs of the unit tests as on Linux. ctest runs each test program under
+# Wine, with the system locale English and the deliverables' folder on the search path; programs
+# with Japanese cases run a second time with the system locale Japanese (on Windows the reports'
+# language follows the system locale, which a process cannot change). The Windows test programs
+# (tests/windows) load what they test by full path, with nothing on the search path. Test programs
+# stay out of the deliverables' folder.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# The win32 thread model's C++ library has no std::mutex, which only GoogleTest's helper for its own
+# threading tests (Notification) uses: that helper comes from gtest_notification.h.
+target_compile_options(gtest PUBLIC -include ${CMAKE_CURRENT_LIST_DIR}/gtest_notification.h)
+add_subdirectory(${PROJECT_SOURCE_DIR}/hosts/vba ${CMAKE_BINARY_DIR}/hosts/vba)
+
+set(TV_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+# Windows takes forward slashes in a path too.
+set(TV_OUTPUT_DIR_WINDOWS "Z:${TV_OUTPUT_DIR}")
+# tv_add_cross_test(<target> [JAPANESE] [NO_PATH])
+function(tv_add_cross_test name)
+  set(path "WINEPATH=${TV_OUTPUT_DIR_WINDOWS}")
+  if("NO_PATH" IN_LIST ARGN)
+    set(path "")
+  endif()
+  set(locales en_US)
+  if("JAPANESE" IN_LIST ARGN OR name IN_LIST TV_JAPANESE_TESTS)
+    list(APPEND locales ja_JP)
+  endif()
+  foreach(locale IN LISTS locales)
+    add_test(NAME ${name}.${locale} COMMAND ${name})
+    set_tests_properties(${name}.${locale} PROPERTIES ENVIRONMENT
+      "WINEPREFIX=${TV_WINE_PREFIX};LC_ALL=${locale}.UTF-8;${path}")
+  endforeach()
+endfunction()
+set(TV_JAPANESE_TESTS vxerrout_test lapack_drivers_test pchip_entry_test)
+
+# Some tests use the M_ constants of <math.h>, which mingw-w64 declares in strict C++ on request.
+add_compile_definitions(_USE_MATH_DEFINES)
+set(TV_TEST_OUTPUT_DIR ${CMAKE_BINARY_DIR}/tests)
+set(TV_TEST_DIRS platform errmsg frame equations integration windows)
+enable_testing()
+add_subdirectory(${PROJECT_SOURCE_DIR}/tests ${CMAKE_BINARY_DIR}/tests-build)
