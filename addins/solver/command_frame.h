@@ -125,8 +125,9 @@ int entry_not_found();
 int callback_gave_up(const command_frame &frame);
 
 // Reads fields in item order; the first read that fails is remembered in `failed`, and later
-// reads are skipped. An empty or non-numeric number or int field fails; an empty reference text
-// reads as an empty reference (size 0 x 0); a text that is no reference fails.
+// reads are skipped. An empty or non-numeric number or int field fails (the dialog loop keeps a
+// box left empty empty, dialogs.h: empty_number, so this is where it is refused); an empty
+// reference text reads as an empty reference (size 0 x 0); a text that is no reference fails.
 struct field_reads {
   const XLOPER12 *definition;
   int failed = 0;
