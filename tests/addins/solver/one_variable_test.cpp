@@ -3,7 +3,6 @@
 // nothing Excel handed out left unreleased and no scripted step left over (the fixture checks).
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,6 @@
 namespace {
 
 using namespace solvertest;
-namespace fs = std::filesystem;
 
 // The items of both dialogs.
 enum { variable = 3, function = 5, range = 7, tolerance = 9, compute = 10, exit_button = 11,
@@ -395,22 +393,6 @@ INSTANTIATE_TEST_SUITE_P(Languages, SaveRestore, ::testing::ValuesIn(sr_language
                          [](const auto &info) { return std::string(info.param.lang); });
 
 // ---- Loading the core library ----
-
-// A folder holding a copy of the add-in and the given libraries under new base names.
-struct add_in_folder {
-  fs::path dir;
-  add_in_folder(const char *name, std::vector<std::pair<std::string, std::string>> libraries) {
-    dir = fs::temp_directory_path() / (std::string("tarvex-solver-") + name + "-" +
-                                       std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::copy_file(SOLVER_ADDIN, dir / fs::path(SOLVER_ADDIN).filename());
-    fs::path bin = fs::path(SOLVER_ADDIN).parent_path();
-    for (const auto &[from, to] : libraries) fs::copy_file(bin / (from + ".so"), dir / (to + ".so"));
-  }
-  ~add_in_folder() { fs::remove_all(dir); }
-  std::string addin_path() const { return (dir / fs::path(SOLVER_ADDIN).filename()).string(); }
-};
 
 TEST_F(OneVariable, WithoutEitherLibraryTheCommandEndsAtOnce) {
   add_in_folder folder("alone", {});
