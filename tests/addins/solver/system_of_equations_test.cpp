@@ -14,25 +14,24 @@ namespace {
 using namespace solvertest;
 
 enum {
-  n_box = 3, variable = 5, function = 7, jacobian = 9, start = 11, output = 13, tolerance = 15,
-  method = 17, compute = 19, exit_button = 20, save_restore = 21
+  n_box = 3,
+  variable = 5,
+  function = 7,
+  jacobian = 9,
+  start = 11,
+  output = 13,
+  tolerance = 15,
+  method = 17,
+  compute = 19,
+  exit_button = 20,
+  save_restore = 21
 };
 enum { sr_range = 3, sr_restore = 5, sr_save = 6 };
 
 const double sqrt2 = std::sqrt(2.0);
 
-// The fields typed: N, the five references, the tolerance, the method.
-struct nleq_fields {
-  value n = value::of(2);
-  const char *var = "A1:A2", *fn = "B1:B2", *jac = "", *start = "", *out = "";
-  value tol = value::of(1e-10);
-  int method = 1;
-  std::vector<std::pair<int, value>> typed() const {
-    return {{n_box, n},         {variable, text(var)},   {function, text(fn)},
-            {jacobian, text(jac)}, {::start, text(start)}, {output, text(out)},
-            {tolerance, tol},   {::method, value::of(method)}};
-  }
-};
+// The variables in A1:A2, the functions in B1:B2, the output into the variable cells.
+struct nleq_fields : vector_fields {};
 
 // x^2 + y^2 - 4 and x - y in B1:B2 over A1:A2, the Jacobian in D1:E2; the root (sqrt 2, sqrt 2).
 double f_circle(double x, double y) { return x * x + y * y - 4; }
@@ -42,24 +41,12 @@ void circle_and_line(excel &xl, double x0, double y0) {
   xl.put_formula(u"B1", [](const excel &x) {
     return value::of(f_circle(x.cell(u"A1").num, x.cell(u"A2").num));
   });
-  xl.put_formula(u"B2", [](const excel &x) {
-    return value::of(x.cell(u"A1").num - x.cell(u"A2").num);
-  });
+  xl.put_formula(u"B2",
+                 [](const excel &x) { return value::of(x.cell(u"A1").num - x.cell(u"A2").num); });
   xl.put_formula(u"D1", [](const excel &x) { return value::of(2 * x.cell(u"A1").num); });
   xl.put_formula(u"E1", [](const excel &x) { return value::of(2 * x.cell(u"A2").num); });
   xl.put(u"D2", value::of(1));
   xl.put(u"E2", value::of(-1));
-}
-
-// The points written to the variable cells A1:A2, in order.
-std::vector<std::vector<double>> points_written(const excel &xl) {
-  std::vector<std::vector<double>> out;
-  for (const auto &w : xl.writes()) {
-    if (w.column != 0) continue;
-    if (w.row == 0) out.push_back({w.written.num});
-    if (w.row == 1 && !out.empty()) out.back().push_back(w.written.num);
-  }
-  return out;
 }
 
 using SystemOfEquations = SolverCommand;
@@ -73,8 +60,8 @@ TEST_F(SystemOfEquations, SolvesACircleAndALineStartedFromItsOwnCells) {
   EXPECT_NEAR(xl.cell(u"A1").num, sqrt2, 1e-9);
   EXPECT_NEAR(xl.cell(u"A2").num, sqrt2, 1e-9);
   // Hybrd1 started from the cells' values.
-  ASSERT_FALSE(points_written(xl).empty());
-  EXPECT_EQ(points_written(xl)[0], (std::vector<double>{1, 2}));
+  ASSERT_FALSE(points_written(xl, 0, 2).empty());
+  EXPECT_EQ(points_written(xl, 0, 2)[0], (std::vector<double>{1, 2}));
   ASSERT_EQ(xl.dialogs().size(), 2u);
   EXPECT_EQ(xl.dialogs()[0].title, u"System of Nonlinear Equations");
   EXPECT_EQ(xl.dialogs()[1].focus, 3);
@@ -89,9 +76,8 @@ TEST_F(SystemOfEquations, VectorsRunAlongTheirReferences) {
   xl.put_formula(u"G1", [](const excel &x) {
     return value::of(x.cell(u"A1").num + x.cell(u"B1").num + x.cell(u"C1").num - 6);
   });
-  xl.put_formula(u"G2", [](const excel &x) {
-    return value::of(x.cell(u"A1").num - x.cell(u"B1").num + 1);
-  });
+  xl.put_formula(
+      u"G2", [](const excel &x) { return value::of(x.cell(u"A1").num - x.cell(u"B1").num + 1); });
   xl.put_formula(u"G3", [](const excel &x) {
     double z = x.cell(u"C1").num;
     return value::of(z * z - 9);
@@ -118,44 +104,43 @@ TEST_F(SystemOfEquations, ComputeRefusesEachBadFieldWithItsItem) {
     nleq_fields f;
     int focus;
   };
-  auto with = [](auto change) {
-    nleq_fields f;
-    change(f);
-    return f;
-  };
   const row cases[] = {
-      {"N = 1", with([](nleq_fields &f) { f.n = value::of(1); }), n_box},
-      {"an empty N box", with([](nleq_fields &f) { f.n = text(""); }), n_box},
-      {"an empty variable box", with([](nleq_fields &f) { f.var = ""; }), variable},
-      {"2 x 2 variable cells for N = 3",
-       with([](nleq_fields &f) { f.n = value::of(3); f.var = "A1:B2"; f.fn = "B1:B3"; }), variable},
-      {"one function cell", with([](nleq_fields &f) { f.fn = "B1"; }), function},
-      {"Hybrj1 with an empty Jacobian box", with([](nleq_fields &f) { f.method = 2; }), jacobian},
-      {"Hybrj1 with a 2 x 1 Jacobian",
-       with([](nleq_fields &f) { f.method = 2; f.jac = "D1:D2"; }), jacobian},
-      {"one start cell", with([](nleq_fields &f) { f.start = "C1"; }), start},
-      {"a start text that is no reference", with([](nleq_fields &f) { f.start = "C1:"; }), start},
-      {"one output cell", with([](nleq_fields &f) { f.out = "G1"; }), output},
-      {"a negative tolerance", with([](nleq_fields &f) { f.tol = value::of(-1e-8); }), tolerance},
-      {"an empty tolerance box", with([](nleq_fields &f) { f.tol = text(""); }), tolerance},
+      {"N = 1", with<nleq_fields>([](auto &f) { f.n = value::of(1); }), n_box},
+      {"an empty N box", with<nleq_fields>([](auto &f) { f.n = text(""); }), n_box},
+      {"an empty variable box", with<nleq_fields>([](auto &f) { f.var = ""; }), variable},
+      {"2 x 2 variable cells for N = 3", with<nleq_fields>([](auto &f) {
+         f.n = value::of(3);
+         f.var = "A1:B2";
+         f.fn = "B1:B3";
+       }),
+       variable},
+      {"one function cell", with<nleq_fields>([](auto &f) { f.fn = "B1"; }), function},
+      {"Hybrj1 with an empty Jacobian box", with<nleq_fields>([](auto &f) { f.method = 2; }),
+       jacobian},
+      {"Hybrj1 with a 2 x 1 Jacobian", with<nleq_fields>([](auto &f) {
+         f.method = 2;
+         f.extra = "D1:D2";
+       }),
+       jacobian},
+      {"one start cell", with<nleq_fields>([](auto &f) { f.start = "C1"; }), start},
+      {"a start text that is no reference", with<nleq_fields>([](auto &f) { f.start = "C1:"; }),
+       start},
+      {"one output cell", with<nleq_fields>([](auto &f) { f.out = "G1"; }), output},
+      {"a negative tolerance", with<nleq_fields>([](auto &f) { f.tol = value::of(-1e-8); }),
+       tolerance},
+      {"an empty tolerance box", with<nleq_fields>([](auto &f) { f.tol = text(""); }), tolerance},
   };
   open("en");
   circle_and_line(xl, 1, 2);
-  for (const row &c : cases) {
-    xl.forget_dialogs();
-    xl.forget_writes();
-    std::size_t before = xl.alerts().size();
-    run(u"fNLEq", {press(compute, c.f.typed()), press(exit_button)});
-    ASSERT_EQ(xl.alerts().size(), before + 1) << c.shows;
-    EXPECT_EQ(xl.alerts().back().text, u"Invalid input") << c.shows;
-    ASSERT_EQ(xl.dialogs().size(), 2u) << c.shows;
-    EXPECT_EQ(xl.dialogs()[1].focus, c.focus) << c.shows;
-    EXPECT_TRUE(xl.writes().empty()) << c.shows;
-  }
+  for (const row &c : cases)
+    expect_compute_stops(u"fNLEq", compute, c.f.typed(), "Invalid input", c.focus, c.shows);
   // Hybrd1 ignores the Jacobian box.
   xl.forget_writes();
   std::size_t before = xl.alerts().size();
-  run(u"fNLEq", {press(compute, with([](nleq_fields &f) { f.jac = "D1"; f.out = "G1:G2"; }).typed()),
+  run(u"fNLEq", {press(compute, with<nleq_fields>([](auto &f) {
+                                  f.extra = "D1";
+                                  f.out = "G1:G2";
+                                }).typed()),
                  press(exit_button)});
   EXPECT_EQ(xl.alerts().size(), before);
   EXPECT_NEAR(xl.cell(u"G2").num, sqrt2, 1e-9);
@@ -218,8 +203,9 @@ TEST_F(SystemOfEquations, AFailedSolveShowsNumInEveryOutputCell) {
   });
   nleq_fields f;
   f.out = "G1:G2";
-  std::string err = tvtest::capture_stderr(
-      [&] { run(u"fNLEq", {press(compute, f.typed()), press(exit_button)}); });
+  std::string err = tvtest::capture_stderr([&] {
+    run(u"fNLEq", {press(compute, f.typed()), press(exit_button)});
+  });
   EXPECT_EQ(xl.cell(u"G1"), value::of_error(xlerrNum));
   EXPECT_EQ(xl.cell(u"G2"), value::of_error(xlerrNum));
   EXPECT_EQ(err.rfind("** Error number ", 0), 0u) << err;
@@ -235,7 +221,7 @@ TEST_F(SystemOfEquations, Hybrj1WritesEachPointAndReadsTheJacobianCells) {
   circle_and_line(xl, 1, 2);
   nleq_fields f;
   f.method = 2;
-  f.jac = "D1:E2";
+  f.extra = "D1:E2";
   f.out = "G1:G2";
   run(u"fNLEq", {press(compute, f.typed()), press(exit_button)});
   EXPECT_TRUE(alerts().empty());
@@ -251,7 +237,7 @@ TEST_F(SystemOfEquations, Hybrj1WritesEachPointAndReadsTheJacobianCells) {
   // Every call writes its point, and reads the values (iflag 1) or the Jacobian by rows of
   // functions and columns of variables (iflag 2, leading dimension n).
   ASSERT_FALSE(r.evaluations.empty());
-  EXPECT_EQ(points_written(xl).size(), r.evaluations.size());
+  EXPECT_EQ(points_written(xl, 0, 2).size(), r.evaluations.size());
   for (const auto &e : r.evaluations) {
     double x = e.x[0], y = e.x[1];
     ASSERT_TRUE(e.returned);
@@ -294,7 +280,7 @@ TEST_F(SystemOfEquations, SosWritesEachPointOnceForAllItsFunctions) {
     double v = e.tag == 1 ? f_circle(e.x[0], e.x[1]) : e.x[0] - e.x[1];
     EXPECT_EQ(e.values, std::vector<double>{v}) << e.tag;
   }
-  const auto written = points_written(xl);
+  const auto written = points_written(xl, 0, 2);
   EXPECT_EQ(written.size(), r.evaluations.size() / 2);
   EXPECT_EQ(std::set<std::vector<double>>(written.begin(), written.end()), points);
 }
@@ -317,8 +303,8 @@ TEST_F(SystemOfEquations, SosWritesItsFirstPointWhateverTheCellsHoldAndLeavesRan
   EXPECT_TRUE(alerts().empty());
   EXPECT_NEAR(xl.cell(u"G1").num, sqrt2, 1e-8);
   EXPECT_NEAR(xl.cell(u"G2").num, sqrt2, 1e-8);
-  ASSERT_FALSE(points_written(xl).empty());
-  EXPECT_EQ(points_written(xl)[0], (std::vector<double>{r1, r2}));
+  ASSERT_FALSE(points_written(xl, 0, 2).empty());
+  EXPECT_EQ(points_written(xl, 0, 2)[0], (std::vector<double>{r1, r2}));
   const auto &first = core.record().evaluations.at(0);
   EXPECT_EQ(first.values, std::vector<double>{f_circle(r1, r2)});
 }
@@ -330,7 +316,7 @@ TEST_F(SystemOfEquations, AJacobianCellThatTurnsIntoAnErrorStopsHybrj1) {
   xl.put(u"E2", text("minus one"));
   nleq_fields f;
   f.method = 2;
-  f.jac = "D1:E2";
+  f.extra = "D1:E2";
   f.out = "G1:G2";
   run(u"fNLEq", {press(compute, f.typed()), press(exit_button)});
   EXPECT_EQ(alerts(), std::vector<std::string>{"Invalid input"});
@@ -349,16 +335,15 @@ TEST_F(SystemOfEquations, SaveAndRestoreKeepTheEightFields) {
   f.n = value::of(3);
   f.var = "A1:A3";
   f.fn = "B1:B3";
-  f.jac = "D1:F3";
+  f.extra = "D1:F3";
   f.start = "C1:C3";
   f.out = "G1:G3";
   f.tol = value::of(1e-6);
   f.method = 3;
   run(u"fNLEq", {press(save_restore, f.typed()), press(sr_save, {{sr_range, text("K1:K8")}}),
                  press(exit_button)});
-  const std::vector<value> saved = {value::of(3),   text("A1:A3"), text("B1:B3"),
-                                    text("D1:F3"),  text("C1:C3"), text("G1:G3"),
-                                    value::of(1e-6), value::of(3)};
+  const std::vector<value> saved = {value::of(3),  text("A1:A3"), text("B1:B3"),   text("D1:F3"),
+                                    text("C1:C3"), text("G1:G3"), value::of(1e-6), value::of(3)};
   for (int i = 0; i < 8; ++i)
     EXPECT_EQ(xl.cell(xl.active_sheet(), i, 10), saved[std::size_t(i)]) << i;
   EXPECT_EQ(xl.dialogs().at(1).definition.cells[4 * 7 + 5],
