@@ -1,0 +1,106 @@
+// What every benchmark program shares: each case is timed for Tarvex and for one or more peers in
+// the same process, under names "<case>/<who>" where who is "tarvex" or the peer's name, and after
+// the run the program prints one row per case and peer,
+//
+//   | family | case | tarvex | peer | peer time | ratio |
+//
+// with the ratio Tarvex time / peer time (below 1: Tarvex is faster). A case's time is the least
+// CPU time per iteration over its repetitions, which a busy machine disturbs least. scripts/bench
+// collects the rows of every program into one table.
+#ifndef TARVEX_BENCH_RATIO_TABLE_H
+#define TARVEX_BENCH_RATIO_TABLE_H
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tv_bench {
+
+// Registers fn(state, args...) as "<name>/<who>".
+template <class F, class... Args>
+void add(const std::string &name, const std::string &who, F fn, Args... args) {
+  benchmark::RegisterBenchmark((name + "/" + who).c_str(),
+                               [=](benchmark::State &state) { fn(state, args...); });
+}
+
+class ratio_reporter : public benchmark::ConsoleReporter {
+ public:
+  explicit ratio_reporter(std::string family) : family_(std::move(family)) {}
+
+  void ReportRuns(const std::vector<Run> &runs) override {
+    for (const Run &run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+        continue;
+      const std::string &name = run.run_name.function_name;
+      const double ns = run.cpu_accumulated_time / static_cast<double>(run.iterations) * 1e9;
+      auto found = best_.find(name);
+      if (found == best_.end()) {
+        order_.push_back(name);
+        best_[name] = ns;
+      } else {
+        found->second = std::min(found->second, ns);
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // The rows: for each case in the order first seen, Tarvex against each of its peers.
+  void print_table() const {
+    std::printf("\n| family | case | tarvex | peer | peer time | ratio |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    for (const std::string &name : order_) {
+      const auto [item, who] = split(name);
+      if (who == "tarvex") continue;
+      auto ours = best_.find(item + "/tarvex");
+      if (ours == best_.end()) continue;
+      const double peer = best_.at(name);
+      std::printf("| %s | %s | %s | %s | %s | %.2f |\n", family_.c_str(), item.c_str(),
+                  format_time(ours->second).c_str(), who.c_str(), format_time(peer).c_str(),
+                  ours->second / peer);
+    }
+    std::fflush(stdout);
+  }
+
+ private:
+  static std::pair<std::string, std::string> split(const std::string &name) {
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) return {name, ""};
+    return {name.substr(0, slash), name.substr(slash + 1)};
+  }
+
+  static std::string format_time(double ns) {
+    char text[32];
+    if (ns < 1e3)
+      std::snprintf(text, sizeof text, "%.1f ns", ns);
+    else if (ns < 1e6)
+      std::snprintf(text, sizeof text, "%.2f µs", ns / 1e3);
+    else
+      std::snprintf(text, sizeof text, "%.2f ms", ns / 1e6);
+    return text;
+  }
+
+  std::string family_;
+  std::vector<std::string> order_;
+  std::map<std::string, double> best_;
+};
+
+// The program's main after its cases are registered: runs them (command-line options as Google
+// Benchmark takes them) and prints the table.
+inline int run(int argc, char **argv, const char *family) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  ratio_reporter reporter(family);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.print_table();
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace tv_bench
+
+#endif
