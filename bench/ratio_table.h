@@ -1,6 +1,6 @@
 // What every benchmark program shares: each case is timed for Tarvex and for one or more peers in
-// the same process, under names "<case>/<who>" where who is "tarvex" or the peer's name, and after
-// the run the program prints one row per case and peer,
+// the same process, under names "<case>/<who>", the first registered for a case being Tarvex's
+// entry point (usually "tarvex"), and after the run the program prints one row per case and peer,
 //
 //   | family | case | tarvex | peer | peer time | ratio |
 //
@@ -21,9 +21,17 @@
 
 namespace tv_bench {
 
-// Registers fn(state, args...) as "<name>/<who>".
+// The cases in the order registered, each with the name of what is measured first (Tarvex's).
+inline std::map<std::string, std::string> &subjects() {
+  static std::map<std::string, std::string> first;
+  return first;
+}
+
+// Registers fn(state, args...) as "<name>/<who>"; the first who registered for a name is the one
+// the others are compared with.
 template <class F, class... Args>
 void add(const std::string &name, const std::string &who, F fn, Args... args) {
+  subjects().emplace(name, who);
   benchmark::RegisterBenchmark((name + "/" + who).c_str(),
                                [=](benchmark::State &state) { fn(state, args...); });
 }
@@ -32,6 +40,7 @@ class ratio_reporter : public benchmark::ConsoleReporter {
  public:
   explicit ratio_reporter(std::string family) : family_(std::move(family)) {}
 
+  // The runs of one benchmark; with repetitions only their summary reaches the console.
   void ReportRuns(const std::vector<Run> &runs) override {
     for (const Run &run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
@@ -46,7 +55,10 @@ class ratio_reporter : public benchmark::ConsoleReporter {
         found->second = std::min(found->second, ns);
       }
     }
-    ConsoleReporter::ReportRuns(runs);
+    std::vector<Run> shown;
+    for (const Run &run : runs)
+      if (run.run_type != Run::RT_Iteration || run.repetitions <= 1) shown.push_back(run);
+    if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
   }
 
   // The rows: for each case in the order first seen, Tarvex against each of its peers.
@@ -55,11 +67,14 @@ class ratio_reporter : public benchmark::ConsoleReporter {
     std::printf("|---|---|---|---|---|---|\n");
     for (const std::string &name : order_) {
       const auto [item, who] = split(name);
-      if (who == "tarvex") continue;
-      auto ours = best_.find(item + "/tarvex");
+      auto subject = subjects().find(item);
+      if (subject == subjects().end() || who == subject->second) continue;
+      auto ours = best_.find(item + "/" + subject->second);
       if (ours == best_.end()) continue;
       const double peer = best_.at(name);
-      std::printf("| %s | %s | %s | %s | %s | %.2f |\n", family_.c_str(), item.c_str(),
+      const std::string label =
+          subject->second == "tarvex" ? item : item + " (" + subject->second + ")";
+      std::printf("| %s | %s | %s | %s | %s | %.2f |\n", family_.c_str(), label.c_str(),
                   format_time(ours->second).c_str(), who.c_str(), format_time(peer).c_str(),
                   ours->second / peer);
     }
