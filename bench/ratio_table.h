@@ -2,9 +2,10 @@
 // the same process, under names "<case>/<who>", the first registered for a case being Tarvex's
 // entry point (usually "tarvex"), and after the run the program prints one row per case and peer,
 //
-//   | family | case | tarvex | peer | peer time | ratio |
+//   | family | case | tarvex | peer | peer time | ratio | difference |
 //
-// with the ratio Tarvex time / peer time (below 1: Tarvex is faster). A case's time is the least
+// with the ratio Tarvex time / peer time (below 1: Tarvex is faster) and the difference of the
+// two times. A case's time is the least
 // CPU time per iteration over its repetitions, which a busy machine disturbs least. scripts/bench
 // collects the rows of every program into one table.
 #ifndef TARVEX_BENCH_RATIO_TABLE_H
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -63,8 +65,8 @@ class ratio_reporter : public benchmark::ConsoleReporter {
 
   // The rows: for each case in the order first seen, Tarvex against each of its peers.
   void print_table() const {
-    std::printf("\n| family | case | tarvex | peer | peer time | ratio |\n");
-    std::printf("|---|---|---|---|---|---|\n");
+    std::printf("\n| family | case | tarvex | peer | peer time | ratio | difference |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
     for (const std::string &name : order_) {
       const auto [item, who] = split(name);
       auto subject = subjects().find(item);
@@ -74,9 +76,11 @@ class ratio_reporter : public benchmark::ConsoleReporter {
       const double peer = best_.at(name);
       const std::string label =
           subject->second == "tarvex" ? item : item + " (" + subject->second + ")";
-      std::printf("| %s | %s | %s | %s | %s | %.2f |\n", family_.c_str(), label.c_str(),
+      const double difference = ours->second - peer;
+      std::printf("| %s | %s | %s | %s | %s | %.2f | %s%s |\n", family_.c_str(), label.c_str(),
                   format_time(ours->second).c_str(), who.c_str(), format_time(peer).c_str(),
-                  ours->second / peer);
+                  ours->second / peer, difference < 0 ? "-" : "+",
+                  format_time(std::fabs(difference)).c_str());
     }
     std::fflush(stdout);
   }
