@@ -5,7 +5,8 @@
 //   | family | case | tarvex | peer | peer time | ratio | difference |
 //
 // with the ratio Tarvex time / peer time (below 1: Tarvex is faster) and the difference of the
-// two times. A case's time is the least
+// two times. A benchmark that sets the counter "per" to k reports its time divided by k (the time
+// per function evaluation of a solver, where the peers make different numbers of them). A case's time is the least
 // CPU time per iteration over its repetitions, which a busy machine disturbs least. scripts/bench
 // collects the rows of every program into one table.
 #ifndef TARVEX_BENCH_RATIO_TABLE_H
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -48,7 +50,9 @@ class ratio_reporter : public benchmark::ConsoleReporter {
       if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
         continue;
       const std::string &name = run.run_name.function_name;
-      const double ns = run.cpu_accumulated_time / static_cast<double>(run.iterations) * 1e9;
+      double ns = run.cpu_accumulated_time / static_cast<double>(run.iterations) * 1e9;
+      auto per = run.counters.find("per");
+      if (per != run.counters.end() && per->second.value > 0) ns /= per->second.value;
       auto found = best_.find(name);
       if (found == best_.end()) {
         order_.push_back(name);
@@ -107,6 +111,24 @@ class ratio_reporter : public benchmark::ConsoleReporter {
   std::vector<std::string> order_;
   std::map<std::string, double> best_;
 };
+
+// " (k evaluations)" for a case whose runs each make k evaluations of the user function, counted
+// in `counter` (which each run starts from 0); "(k1/k2/... evaluations)" in the runs' order when
+// they differ.
+inline std::string evaluations_label(long &counter,
+                                     const std::vector<std::function<void()>> &runs) {
+  std::string counts;
+  long first = -1;
+  bool same = true;
+  for (const auto &run : runs) {
+    counter = 0;
+    run();
+    if (first < 0) first = counter;
+    same = same && counter == first;
+    counts += (counts.empty() ? "" : "/") + std::to_string(counter);
+  }
+  return " (" + (same ? std::to_string(first) : counts) + " evaluations)";
+}
 
 // The program's main after its cases are registered: runs them (command-line options as Google
 // Benchmark takes them) and prints the table.
