@@ -26,13 +26,16 @@ file(WRITE ${CMAKE_BINARY_DIR}/addins/worksheet_addin.rc
   "2 24 \"${CMAKE_BINARY_DIR}/addins/worksheet_addin.manifest\"\n")
 target_sources(Tarvex_xll PRIVATE ${CMAKE_BINARY_DIR}/addins/worksheet_addin.rc)
 
-# The tests. GoogleTest is built from Debian's source (package googletest) with the cross compiler;
+# The tests (unless they are switched off, see the top-level CMakeLists.txt). GoogleTest is built from Debian's source (package googletest) with the cross compiler;
 # hosts/vba makes the SAFEARRAYs of the unit tests as on Linux. ctest runs each test program under
 # Wine, with the system locale English and the deliverables' folder on the search path; programs
 # with Japanese cases run a second time with the system locale Japanese (on Windows the reports'
 # language follows the system locale, which a process cannot change). The Windows test programs
 # (tests/windows) load what they test by full path, with nothing on the search path. Test programs
 # stay out of the deliverables' folder.
+if(NOT tv_tests)
+  return()
+endif()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 # The win32 thread model's C++ library has no std::mutex, which only GoogleTest's helper for its own
@@ -43,14 +46,14 @@ add_subdirectory(${PROJECT_SOURCE_DIR}/hosts/vba ${CMAKE_BINARY_DIR}/hosts/vba)
 set(TV_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 # Windows takes forward slashes in a path too.
 set(TV_OUTPUT_DIR_WINDOWS "Z:${TV_OUTPUT_DIR}")
-# tv_add_cross_test(<target> [JAPANESE] [NO_PATH])
+# tv_add_cross_test(<target>): a test program for ctest, by the lists below.
 function(tv_add_cross_test name)
   set(path "WINEPATH=${TV_OUTPUT_DIR_WINDOWS}")
-  if("NO_PATH" IN_LIST ARGN OR name IN_LIST TV_NO_PATH_TESTS)
+  if(name IN_LIST TV_NO_PATH_TESTS)
     set(path "")
   endif()
   set(locales en_US)
-  if("JAPANESE" IN_LIST ARGN OR name IN_LIST TV_JAPANESE_TESTS)
+  if(name IN_LIST TV_JAPANESE_TESTS)
     list(APPEND locales ja_JP)
   endif()
   foreach(locale IN LISTS locales)
@@ -62,6 +65,7 @@ function(tv_add_cross_test name)
     endif()
   endforeach()
 endfunction()
+# Programs with Japanese cases; programs that find the deliverables by their folder alone.
 set(TV_JAPANESE_TESTS vxerrout_test lapack_drivers_test pchip_entry_test vba_caller_test
   xll_host_test)
 set(TV_NO_PATH_TESTS vba_caller_test xll_host_test)
