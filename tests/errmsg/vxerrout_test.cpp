@@ -57,9 +57,11 @@ TEST(Vxerrout, StandardLines) {
        "** On entry to dgesv, parameter number 1 had an illegal value\n"},
       {"empty name", "en", 5, "", "** Error number 5 occurred in \n"},
   };
-  for (const line_case &c : cases)
-    if (tvtest::language_available(c.lang))
+  for (const line_case &c : cases) {
+    if (tvtest::language_available(c.lang)) {
       EXPECT_EQ(report(c.lang, c.info, c.name), c.expected) << c.what;
+    }
+  }
 }
 
 TEST(Vxerrout, CallersMessageFollowsTheLine) {
@@ -73,10 +75,12 @@ TEST(Vxerrout, CallersMessageFollowsTheLine) {
 
 // (On Windows a process has one system locale: each run checks its own language.)
 TEST(Vxerrout, LocaleIsAskedAtEveryCall) {
-  if (tvtest::language_available("ja"))
+  if (tvtest::language_available("ja")) {
     EXPECT_EQ(report("ja", 4, "dsyev"), ja("** dsyevでエラー(No.4)が発生しました\n"));
-  if (tvtest::language_available("en"))
+  }
+  if (tvtest::language_available("en")) {
     EXPECT_EQ(report("en", 4, "dsyev"), "** Error number 4 occurred in dsyev\n");
+  }
 }
 
 }  // namespace
