@@ -145,6 +145,23 @@ void read_int(field_reads &f, int item, int *out) {
   if (f.failed == 0 && dlg_get_int(f.definition, item, out) != conv_ok) f.failed = item;
 }
 
+namespace {
+
+// Whether count elements can be passed to a solver as an int length.
+bool passable(std::int64_t count) { return count >= 0 && count <= INT32_MAX; }
+
+}  // namespace
+
+double *take_doubles(std::int64_t count) {
+  if (!passable(count)) return nullptr;
+  return static_cast<double *>(addin::pool_alloc(8 * std::uint64_t(count)));
+}
+
+int *take_ints(std::int64_t count) {
+  if (!passable(count)) return nullptr;
+  return static_cast<int *>(addin::pool_alloc(4 * std::uint64_t(count)));
+}
+
 void *bind_entry(const command_frame &frame, const char *name) {
   return tv::dynlib_symbol(frame.library, name);
 }
@@ -207,6 +224,34 @@ void write_along(XLOPER12 *ref, int n, const double *x, bool ok) {
     else
       write_cell_error(ref, row ? 0 : k, row ? k : 0, xlerrNum);
   }
+}
+
+// ---- Commands over one variable cell ----
+
+void read_scalar_fields(field_reads &f, XLOPER12 *variable, XLOPER12 *function, XLOPER12 *range,
+                        double *tolerance) {
+  read_ref(f, item_variable, variable);
+  read_ref(f, item_function, function);
+  read_ref(f, item_range, range);
+  read_number(f, item_tolerance, tolerance);
+}
+
+int check_scalar_fields(const XLOPER12 *variable, const XLOPER12 *function, const XLOPER12 *range,
+                        int range_columns, double tolerance) {
+  if (ref_rows(variable) < 1 || ref_columns(variable) < 1) return item_variable;
+  if (ref_rows(function) < 1 || ref_columns(function) < 1) return item_function;
+  if (ref_rows(range) < 1 || ref_columns(range) < range_columns) return item_range;
+  if (tolerance < 0) return item_tolerance;
+  return 0;
+}
+
+int read_row_ends(XLOPER12 *range, int row, int count, double *x, int answer_column) {
+  for (int j = 0; j < count; ++j) {
+    int code = read_cell_number(range, row, j, &x[j]);
+    if (code == conv_other) write_cell_error(range, row, answer_column, xlerrValue);
+    if (code != conv_ok) return code;
+  }
+  return conv_ok;
 }
 
 // ---- Callbacks ----

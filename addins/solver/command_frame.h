@@ -70,6 +70,7 @@
 #define TARVEX_SOLVER_COMMAND_FRAME_H
 
 #include <csetjmp>
+#include <cstdint>
 
 #include "dialogs.h"
 #include "dynlib.h"
@@ -135,6 +136,12 @@ void read_ref(field_reads &f, int item, XLOPER12 *out);
 void read_number(field_reads &f, int item, double *out);
 void read_int(field_reads &f, int item, int *out);
 
+// Arrays of count doubles or ints from the work pool, for a count formed in 64 bits from the
+// sheet's sizes: null when the count is negative, larger than an int argument can pass to the
+// solver, or more than the pool can give. A size that does not fit is never cut to one that does.
+double *take_doubles(std::int64_t count);
+int *take_ints(std::int64_t count);
+
 // The entry `name` of the loaded library, or null.
 void *bind_entry(const command_frame &frame, const char *name);
 template <typename Entry>
@@ -163,6 +170,24 @@ int read_cell_number(XLOPER12 *ref, int row, int column, double *x);
 // Writes a number, or an error value, into cell (row, column).
 void write_cell_number(XLOPER12 *ref, int row, int column, double x);
 void write_cell_error(XLOPER12 *ref, int row, int column, int code);
+
+// ---- Commands over one variable cell ----
+// fNLEq1, fNLOpt1, fQuad, fQuad2 and fQuad3 open with the same four fields: the variable cell
+// (item 3), the function-value cell (item 5), the range of rows (item 7) and the tolerance
+// (item 9).
+enum { item_variable = 3, item_function = 5, item_range = 7, item_tolerance = 9 };
+// Reads the four fields in item order.
+void read_scalar_fields(field_reads &f, XLOPER12 *variable, XLOPER12 *function, XLOPER12 *range,
+                        double *tolerance);
+// Their checks, in order: 0, or the item refused. Either cell reference needs a row and a column;
+// the range a row and at least range_columns columns; the tolerance must not be negative.
+int check_scalar_fields(const XLOPER12 *variable, const XLOPER12 *function, const XLOPER12 *range,
+                        int range_columns, double tolerance);
+// The numbers a row gives its problem, x[0..count) from columns 0..count-1, for a command that
+// writes the row's answer into column answer_column: conv_ok when all are numbers; conv_empty when
+// the first that is not a number is empty (the run ends there); conv_other when it holds anything
+// else, and #VALUE! has been written as the row's answer.
+int read_row_ends(XLOPER12 *range, int row, int count, double *x, int answer_column);
 
 // ---- Callbacks ----
 // Leaves the library routine and lands in Compute's setjmp with `item`. Never returns.

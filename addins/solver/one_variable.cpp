@@ -13,14 +13,8 @@ namespace tv::solver {
 
 namespace {
 
-// Items of both dialogs.
-enum {
-  item_variable = 3,
-  item_function = 5,
-  item_range = 7,
-  item_tolerance = 9,
-  item_compute = 10,
-};
+// Items of both dialogs besides the four that every command over one variable cell opens with.
+enum { item_compute = 10 };
 
 constexpr int dialog_rows = 14;
 
@@ -148,24 +142,10 @@ double nlopt1_func(double x) {
 int read_one_variable_fields(one_variable_state &s, const XLOPER12 *definition, XLOPER12 *range,
                              double *tol) {
   field_reads f{definition};
-  read_ref(f, item_variable, &s.variable);
-  read_ref(f, item_function, &s.function);
-  read_ref(f, item_range, range);
-  read_number(f, item_tolerance, tol);
+  read_scalar_fields(f, &s.variable, &s.function, range, tol);
   if (f.failed != 0) return refuse(f.failed);
-  if (ref_rows(&s.variable) < 1 || ref_columns(&s.variable) < 1) return refuse(item_variable);
-  if (ref_rows(&s.function) < 1 || ref_columns(&s.function) < 1) return refuse(item_function);
-  if (ref_rows(range) < 1 || ref_columns(range) < 3) return refuse(item_range);
-  if (*tol < 0) return refuse(item_tolerance);
+  if (int item = check_scalar_fields(&s.variable, &s.function, range, 3, *tol)) return refuse(item);
   return 0;
-}
-
-// The interval of row i: 0 both ends are numbers; 1 an end is empty (the run ends); 2 an end is
-// something else (the row's answer is #VALUE!).
-int read_interval(XLOPER12 *range, int i, double *a, double *b) {
-  int code = read_cell_number(range, i, 0, a);
-  if (code != conv_ok) return code;
-  return read_cell_number(range, i, 1, b);
 }
 
 int nleq1_compute(XLOPER12 *definition, int) {
@@ -176,15 +156,13 @@ int nleq1_compute(XLOPER12 *definition, int) {
   if (int item = read_one_variable_fields(nleq1, definition, &range, &tol)) return item;
   int rows = ref_rows(&range);
   for (int i = 0; i < rows; ++i) {
-    double b, c;
-    int code = read_interval(&range, i, &b, &c);
+    double ends[2];
+    int code = read_row_ends(&range, i, 2, ends, 2);
     if (code == conv_empty) break;
-    if (code == conv_other) {
-      write_cell_error(&range, i, 2, xlerrValue);
-      continue;
-    }
+    if (code != conv_ok) continue;
     auto *dfzero = bind<decltype(&_dfzero)>(nleq1.frame, "_dfzero");
     if (dfzero == nullptr) return entry_not_found();
+    double b = ends[0], c = ends[1];
     int info = 0;
     dfzero(nleq1_func, &b, &c, b, tol, tol, &info);
     // info 1 is an exact zero: f(b) = 0.
@@ -204,16 +182,13 @@ int nlopt1_compute(XLOPER12 *definition, int) {
   if (int item = read_one_variable_fields(nlopt1, definition, &range, &tol)) return item;
   int rows = ref_rows(&range);
   for (int i = 0; i < rows; ++i) {
-    double a, b;
-    int code = read_interval(&range, i, &a, &b);
+    double ends[2];
+    int code = read_row_ends(&range, i, 2, ends, 2);
     if (code == conv_empty) break;
-    if (code == conv_other) {
-      write_cell_error(&range, i, 2, xlerrValue);
-      continue;
-    }
+    if (code != conv_ok) continue;
     auto *dfmin = bind<decltype(&_dfmin)>(nlopt1.frame, "_dfmin");
     if (dfmin == nullptr) return entry_not_found();
-    write_cell_number(&range, i, 2, dfmin(a, b, nlopt1_func, tol));
+    write_cell_number(&range, i, 2, dfmin(ends[0], ends[1], nlopt1_func, tol));
   }
   return end_compute();
 }

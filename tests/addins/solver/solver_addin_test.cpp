@@ -18,13 +18,24 @@ using tv::excel::value;
 
 value text(const char *s) { return value::of_text(from_utf8(s)); }
 
-// The nine commands: name (procedure and function text) and Ctrl shortcut.
+// The nine commands: name (procedure and function text), Ctrl shortcut, and the title of the
+// dialog it shows in English and Japanese (null for a command not built yet, which ends at once).
 struct command {
   const char *name, *shortcut;
+  const char *title_en, *title_ja;
 };
-const command commands[] = {{"fNLEq1", "f"}, {"fNLEq", "n"},  {"fNLOpt1", "g"},
-                            {"fNLOpt", "o"}, {"fNLLsq", "k"}, {"fQuad", "h"},
-                            {"fQuad2", "2"}, {"fQuad3", "3"}, {"fODE", "i"}};
+const command commands[] = {
+    {"fNLEq1", "f", "General Nonlinear Equation", "1変数非線形方程式"},
+    {"fNLEq", "n", nullptr, nullptr},
+    {"fNLOpt1", "g", "Univariate Nonlinear Optimization", "1変数非線形最適化"},
+    {"fNLOpt", "o", nullptr, nullptr},
+    {"fNLLsq", "k", nullptr, nullptr},
+    {"fQuad", "h", "Quadrature (finite interval)", "数値積分 (有限区間)"},
+    {"fQuad2", "2", "Quadrature (semi-infinite interval)", "数値積分 (半無限区間)"},
+    {"fQuad3", "3", "Quadrature (infinite interval)", "数値積分 (無限区間)"},
+    {"fODE", "i", "Initial Value Problem of Ordinary Differential Equations",
+     "常微分方程式の初期値問題"},
+};
 
 // The menu rows: text, command, status-bar text, in English and in Japanese.
 struct menu_line {
@@ -134,26 +145,24 @@ TEST_P(SolverAddin, OpensWithNineCommandsAndItsMenuAndRemovesThem) {
   EXPECT_EQ(bar_names(xl), bar);
   EXPECT_EQ(xl.menu_bar()[8].rows.size(), 11u);
 
-  // Ctrl+f starts fNLEq1 and Ctrl+g fNLOpt1, each showing its dialog; the commands not built
-  // yet (Ctrl+n fNLEq, Ctrl+2 fQuad2 among them) end at once.
-  xl.forget_calls();
-  tv::excel::dialog_step esc;
-  xl.script_dialog({esc, esc});
-  EXPECT_EQ(xl.press_shortcut(u'f'), 1);
-  EXPECT_EQ(xl.press_shortcut(u'g'), 1);
-  ASSERT_EQ(xl.dialogs().size(), 2u);
-  EXPECT_EQ(tv::excel::to_utf8(xl.dialogs()[0].title),
-            japanese ? "1変数非線形方程式" : "General Nonlinear Equation");
-  EXPECT_EQ(tv::excel::to_utf8(xl.dialogs()[1].title),
-            japanese ? "1変数非線形最適化" : "Univariate Nonlinear Optimization");
-  xl.forget_calls();
-  EXPECT_EQ(xl.press_shortcut(u'n'), 1);
-  EXPECT_EQ(xl.press_shortcut(u'2'), 1);
+  // Each shortcut starts its command, which shows its dialog (Esc closes it); the commands not
+  // built yet end at once. Run by name, each does the same.
   for (const command &c : commands) {
-    if (std::string(c.name) == "fNLEq1" || std::string(c.name) == "fNLOpt1") continue;
+    xl.forget_calls();
+    xl.forget_dialogs();
+    bool built = c.title_en != nullptr;
+    xl.script_dialog({tv::excel::dialog_step(), tv::excel::dialog_step()});
+    if (!built) xl.script_dialog({});
+    EXPECT_EQ(xl.press_shortcut(char16_t(c.shortcut[0])), 1) << c.name;
     EXPECT_EQ(xl.run_command(from_utf8(c.name)), 1) << c.name;
+    if (built) {
+      ASSERT_EQ(xl.dialogs().size(), 2u) << c.name;
+      EXPECT_EQ(tv::excel::to_utf8(xl.dialogs()[0].title), japanese ? c.title_ja : c.title_en);
+      EXPECT_EQ(xl.dialogs()[1].title, xl.dialogs()[0].title);
+    } else {
+      EXPECT_TRUE(xl.calls().empty()) << c.name;
+    }
   }
-  EXPECT_TRUE(xl.calls().empty());
 
   // A second opening registers again and adds no second menu.
   xl.forget_calls();

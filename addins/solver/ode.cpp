@@ -1,0 +1,290 @@
+// The initial value problem command fODE: y' = f(t, y) for N equations whose right-hand sides are
+// worksheet formulas. The user names the cell of t, N cells of y, N cells computing dy/dt from
+// them, and a range whose first row holds t0 and y0 and whose later rows each hold an output time
+// in column 0 and receive y there in columns 1 to N. The integration goes on from row to row with
+// the method's state kept between the calls. The methods are the core library's _derkf and
+// entries that other libraries may offer (solver_entries.h).
+#include <csetjmp>
+#include <cstdint>
+#include <iterator>
+
+#include "command_frame.h"
+#include "ode.h"
+#include "solver_entries.h"
+#include "tarvex.h"
+
+namespace tv::solver {
+
+namespace {
+
+enum {
+  item_n = 3,
+  item_t = 5,
+  item_y = 7,
+  item_dydt = 9,
+  item_table = 11,
+  item_ode_tolerance = 13,
+  item_ode_method = 15,
+  item_ode_compute = 18,
+};
+
+struct ode_state {
+  command_frame frame;
+  XLOPER12 t_cell, y_cells, dydt_cells;  // resolved at each Compute, used by the callback
+  XLOPER12 y_multi;                      // carries y to the y cells
+  // Saved fields.
+  XCHAR t_text[text_buffer_units] = {0};
+  XCHAR y_text[text_buffer_units] = {0};
+  XCHAR dydt_text[text_buffer_units] = {0};
+  XCHAR table_text[text_buffer_units] = {0};
+  double n = 1, tolerance = 1e-8, method = 1;
+};
+ode_state ode;
+
+// The callback of every method: t and y into their cells, recalculation, dy/dt read.
+void ode_func(int n, double t, const double *y, double *yp) {
+  write_variable(ode.frame, &ode.t_cell, t, item_t);
+  write_variables(ode.frame, &ode.y_cells, &ode.y_multi, n, y, item_y);
+  read_function_values(ode.frame, &ode.dydt_cells, n, yp, item_dydt);
+}
+
+// ---- The problem carried from row to row ----
+
+struct ode_problem {
+  int n;
+  double t, *y;
+  double rtol, atol;
+  double *work;
+  int lwork;
+  int *iwork;
+  int liwork;
+  int info;
+};
+
+// The work sizes of each method for n equations, formed in 64 bits: for a sheet-sized n the
+// quadratic ones exceed what an int holds.
+void ode_work_sizes(int method, std::int64_t n, std::int64_t *lwork, std::int64_t *liwork) {
+  switch (method) {
+    case 1: *lwork = 9 * n + 20, *liwork = 20; break;    // _derkf
+    case 2: *lwork = 10 * n + 20, *liwork = 20; break;   // _dopri5
+    case 3: *lwork = 13 * n + 20, *liwork = 20; break;   // _dop853
+    case 4: *lwork = 23 * n + 124, *liwork = 61; break;  // _deabm
+    case 5: *lwork = 2 * n * n + 12 * n + 24, *liwork = n + 38; break;  // _debdf
+    default: *lwork = 9 * n * n + 26 * n + 20, *liwork = 5 * n + 20; break;  // _radau
+  }
+}
+
+// A new problem from the current t and y: the tolerances as typed, the methods' optional inputs
+// (the first 20 elements of each work array) at their defaults.
+void start_problem(ode_problem &p, double tol) {
+  p.rtol = p.atol = tol;
+  for (int i = 0; i < 20; ++i) {
+    p.work[i] = 0.0;
+    p.iwork[i] = 0;
+  }
+  p.info = 0;
+}
+
+// One call of the method towards tout; false when the library lacks its entry.
+bool advance(int method, ode_problem &p, double tout) {
+  static const char *const entries[] = {"_derkf", "_dopri5", "_dop853",
+                                        "_deabm", "_debdf",  "_radau"};
+  void *entry = bind_entry(ode.frame, entries[method - 1]);
+  if (entry == nullptr) return false;
+  int n = p.n;
+  switch (method) {
+    case 1:
+      reinterpret_cast<decltype(&_derkf)>(entry)(n, ode_func, &p.t, p.y, tout, &p.rtol, &p.atol,
+                                                 0, 0, p.work, p.lwork, p.iwork, p.liwork,
+                                                 &p.info);
+      break;
+    case 2:
+    case 3:
+      reinterpret_cast<dopri_entry>(entry)(n, ode_func, &p.t, p.y, tout, &p.rtol, &p.atol, 0,
+                                           nullptr, 0, p.work, p.lwork, p.iwork, p.liwork,
+                                           nullptr, nullptr, 0, nullptr, &p.info);
+      break;
+    case 4:
+      reinterpret_cast<deabm_entry>(entry)(n, ode_func, &p.t, p.y, tout, &p.rtol, &p.atol, 0, 0,
+                                           0, p.work, p.lwork, p.iwork, p.liwork, &p.info);
+      break;
+    case 5:
+      reinterpret_cast<debdf_entry>(entry)(n, ode_func, &p.t, p.y, tout, &p.rtol, &p.atol, 0, 0,
+                                           0, 0, 0, p.work, p.lwork, p.iwork, p.liwork, &p.info);
+      break;
+    default: {
+      // The last 8n doubles of the work array are the second array.
+      int lwork1 = p.lwork - 8 * n;
+      reinterpret_cast<radau_entry>(entry)(n, ode_func, &p.t, p.y, tout, &p.rtol, &p.atol, 0,
+                                           nullptr, 0, n, n, nullptr, 0, n, n, nullptr, 0, p.work,
+                                           lwork1, p.iwork, p.liwork, p.work + lwork1, 8 * n,
+                                           &p.info);
+      break;
+    }
+  }
+  return true;
+}
+
+// Cells (row, 1) to (row, n): y when ok, else the error value.
+void write_state(XLOPER12 *table, int row, int n, const double *y, bool ok, int error) {
+  for (int j = 0; j < n; ++j) {
+    if (ok)
+      write_cell_number(table, row, j + 1, y[j]);
+    else
+      write_cell_error(table, row, j + 1, error);
+  }
+}
+
+int ode_compute(XLOPER12 *definition, int bound) {
+  begin_compute();
+  if (setjmp(ode.frame.jump) != 0) return callback_gave_up(ode.frame);
+  int n, method;
+  XLOPER12 table;
+  double tol;
+  field_reads f{definition};
+  read_int(f, item_n, &n);
+  read_ref(f, item_t, &ode.t_cell);
+  read_ref(f, item_y, &ode.y_cells);
+  read_ref(f, item_dydt, &ode.dydt_cells);
+  read_ref(f, item_table, &table);
+  read_number(f, item_ode_tolerance, &tol);
+  read_int(f, item_ode_method, &method);
+  if (f.failed != 0) return refuse(f.failed);
+  if (n <= 0) return refuse(item_n);
+  if (ref_rows(&ode.t_cell) < 1 || ref_columns(&ode.t_cell) < 1) return refuse(item_t);
+  if (!holds_vector(&ode.y_cells, n)) return refuse(item_y);
+  if (!holds_vector(&ode.dydt_cells, n)) return refuse(item_dydt);
+  if (ref_rows(&table) < 1 || ref_columns(&table) < std::int64_t(n) + 1) return refuse(item_table);
+  if (tol < 0) return refuse(item_ode_tolerance);
+  if (method < 1 || method > bound) return refuse(item_ode_method);
+
+  ode_problem p;
+  p.n = n;
+  std::int64_t lwork, liwork;
+  ode_work_sizes(method, n, &lwork, &liwork);
+  if (init_multi(&ode.y_multi, n, is_row_vector(&ode.y_cells)) != 0) return no_memory();
+  p.y = take_doubles(n);
+  p.work = take_doubles(lwork);
+  p.iwork = take_ints(liwork);
+  if (p.y == nullptr || p.work == nullptr || p.iwork == nullptr) return no_memory();
+  p.lwork = int(lwork);
+  p.liwork = int(liwork);
+
+  // Row 0: t0 and y0, every cell a number (an empty cell is no start value).
+  if (read_cell_number(&table, 0, 0, &p.t) != conv_ok) return bad_cell(item_table);
+  for (int j = 0; j < n; ++j) {
+    if (read_cell_number(&table, 0, j + 1, &p.y[j]) != conv_ok) return bad_cell(item_table);
+  }
+  start_problem(p, tol);
+  int rows = ref_rows(&table);
+  for (int k = 1; k < rows; ++k) {
+    double tout;
+    int code = read_cell_number(&table, k, 0, &tout);
+    if (code == conv_empty) break;
+    if (code == conv_other) {
+      write_state(&table, k, n, p.y, false, xlerrValue);
+      continue;
+    }
+    if (!advance(method, p, tout)) return entry_not_found();
+    write_state(&table, k, n, p.y, p.info == 1, xlerrNum);
+    // A negative code ends the problem: passed back, it would only be refused again, and every
+    // later row would fail with it. The next row starts afresh from where this one left t and y.
+    if (p.info < 0) start_problem(p, tol);
+  }
+  return end_compute();
+}
+
+// ---- Tables ----
+
+constexpr int ode_rows = 22;
+
+const dialog_row ode_en[ode_rows] = {
+    {{TV_HELP_EN(u"ode"), nullptr, nullptr, TV_COUNTED(u"602"), TV_COUNTED(u"414"), TV_COUNTED(u"Initial Value Problem of Ordinary Differential Equations"), nullptr}},
+    {{TV_COUNTED(u"14"), TV_COUNTED(u"18"), TV_COUNTED(u"06"), TV_COUNTED(u"564"), TV_COUNTED(u"310"), TV_COUNTED(u"Parameters"), nullptr}},
+    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"30"), nullptr, nullptr, TV_COUNTED(u"# of dependent variables &N (> 0) :"), nullptr}},
+    {{TV_COUNTED(u"7"), TV_COUNTED(u"292"), TV_COUNTED(u"26"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
+    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"68"), nullptr, nullptr, TV_COUNTED(u"Independent &variable (t) cell :"), nullptr}},
+    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"64"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
+    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"106"), nullptr, nullptr, TV_COUNTED(u"Dependent variable (&yi) cells :"), nullptr}},
+    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"102"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
+    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"144"), nullptr, nullptr, TV_COUNTED(u"&Differential equation (dyi/dt) cells :"), nullptr}},
+    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"140"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
+    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"182"), nullptr, nullptr, TV_COUNTED(u"Initial values and output &range * :"), nullptr}},
+    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"178"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
+    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"216"), nullptr, nullptr, TV_COUNTED(u"&Tolerance :"), nullptr}},
+    {{TV_COUNTED(u"8"), TV_COUNTED(u"292"), TV_COUNTED(u"214"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
+    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"254"), nullptr, nullptr, TV_COUNTED(u"&Program :"), nullptr}},
+    {{TV_COUNTED(u"15"), TV_COUNTED(u"292"), TV_COUNTED(u"250"), TV_COUNTED(u"272"), TV_COUNTED(u"48"), TV_COUNTED(u"ODE_ListBox1"), nullptr}},
+    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"324"), nullptr, nullptr, TV_COUNTED(u"ODE is defined as dyi/dt = f(t, y1, y2, ..., yN) (i = 1, ..., N)"), nullptr}},
+    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"348"), nullptr, nullptr, TV_COUNTED(u"* Let t, y1, y2, ..., yN be one line and the first line gives the initial values"), nullptr}},
+    {{TV_COUNTED(u"3"), TV_COUNTED(u"374"), TV_COUNTED(u"380"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"&Compute"), nullptr}},
+    {{TV_COUNTED(u"2"), TV_COUNTED(u"484"), TV_COUNTED(u"380"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"E&xit"), nullptr}},
+    {{TV_COUNTED(u"3"), TV_COUNTED(u"130"), TV_COUNTED(u"380"), TV_COUNTED(u"114"), nullptr, TV_COUNTED(u"&Save/Restore"), nullptr}},
+    {{TV_COUNTED(u"24"), TV_COUNTED(u"20"), TV_COUNTED(u"380"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"&Help"), nullptr}},
+};
+const dialog_row ode_ja[ode_rows] = {
+    {{TV_HELP_JA(u"ode"), nullptr, nullptr, TV_COUNTED(u"602"), TV_COUNTED(u"414"), TV_COUNTED(u"常微分方程式の初期値問題"), nullptr}},
+    {{TV_COUNTED(u"14"), TV_COUNTED(u"18"), TV_COUNTED(u"06"), TV_COUNTED(u"564"), TV_COUNTED(u"310"), TV_COUNTED(u"パラメータ"), nullptr}},
+    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"30"), nullptr, nullptr, TV_COUNTED(u"従属変数(yi)の数 &N (N > 0)："), nullptr}},
+    {{TV_COUNTED(u"7"), TV_COUNTED(u"292"), TV_COUNTED(u"26"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
+    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"68"), nullptr, nullptr, TV_COUNTED(u"独立変数(t)セル(&V)："), nullptr}},
+    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"64"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
+    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"106"), nullptr, nullptr, TV_COUNTED(u"従属変数(yi)セル範囲(&Y)："), nullptr}},
+    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"102"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
+    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"144"), nullptr, nullptr, TV_COUNTED(u"微分式(dyi/dt)セル範囲(&D)："), nullptr}},
+    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"140"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
+    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"182"), nullptr, nullptr, TV_COUNTED(u"(*) 初期値および出力セル範囲(&R)："), nullptr}},
+    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"178"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
+    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"216"), nullptr, nullptr, TV_COUNTED(u"計算精度(&T)："), nullptr}},
+    {{TV_COUNTED(u"8"), TV_COUNTED(u"292"), TV_COUNTED(u"214"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
+    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"254"), nullptr, nullptr, TV_COUNTED(u"使用プログラム(&P)："), nullptr}},
+    {{TV_COUNTED(u"15"), TV_COUNTED(u"292"), TV_COUNTED(u"250"), TV_COUNTED(u"272"), TV_COUNTED(u"48"), TV_COUNTED(u"ODE_ListBox1"), nullptr}},
+    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"324"), nullptr, nullptr, TV_COUNTED(u"微分方程式を dyi/dt = f(t, y1, y2, ..., yN) (i = 1, ..., N) で表す"), nullptr}},
+    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"348"), nullptr, nullptr, TV_COUNTED(u"(*) t, y1, y2, ..., yN を1行とし, 最初の行には初期値を与える"), nullptr}},
+    {{TV_COUNTED(u"3"), TV_COUNTED(u"360"), TV_COUNTED(u"380"), TV_COUNTED(u"108"), nullptr, TV_COUNTED(u"計算開始(&C)"), nullptr}},
+    {{TV_COUNTED(u"2"), TV_COUNTED(u"484"), TV_COUNTED(u"380"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"終了(&X)"), nullptr}},
+    {{TV_COUNTED(u"3"), TV_COUNTED(u"130"), TV_COUNTED(u"380"), TV_COUNTED(u"114"), nullptr, TV_COUNTED(u"保存/読込(&S)"), nullptr}},
+    {{TV_COUNTED(u"24"), TV_COUNTED(u"20"), TV_COUNTED(u"380"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"ヘルプ(&H)"), nullptr}},
+};
+
+const XCHAR *const ode_methods_en[] = {
+    TV_COUNTED(u"Derkf"),
+    TV_COUNTED(u"Dopri5"),
+    TV_COUNTED(u"Dop853"),
+    TV_COUNTED(u"Deabm"),
+    TV_COUNTED(u"Debdf (for stiff equations)"),
+    TV_COUNTED(u"Radau (for stiff equations)"),
+};
+const XCHAR *const ode_methods_ja[] = {
+    TV_COUNTED(u"Derkf"),
+    TV_COUNTED(u"Dopri5"),
+    TV_COUNTED(u"Dop853"),
+    TV_COUNTED(u"Deabm"),
+    TV_COUNTED(u"Debdf (スティフ方程式用)"),
+    TV_COUNTED(u"Radau (スティフ方程式用)"),
+};
+const method_list ode_list_en = {TV_COUNTED(u"ODE_ListBox1"), ode_methods_en,
+                                 int(std::size(ode_methods_en))};
+const method_list ode_list_ja = {TV_COUNTED(u"ODE_ListBox1"), ode_methods_ja,
+                                 int(std::size(ode_methods_ja))};
+
+// The saved fields, in Save/Restore order.
+const param_entry ode_params[] = {
+    {item_n, param_number, &ode.n},
+    {item_t, param_text, ode.t_text},
+    {item_y, param_text, ode.y_text},
+    {item_dydt, param_text, ode.dydt_text},
+    {item_table, param_text, ode.table_text},
+    {item_ode_tolerance, param_number, &ode.tolerance},
+    {item_ode_method, param_number, &ode.method},
+};
+
+}  // namespace
+
+const command_description ode_command = {
+    &ode.frame,    ode_en,       ode_ja,            ode_rows,
+    &ode_list_en,  &ode_list_ja, ode_params,        int(std::size(ode_params)),
+    item_ode_compute, ode_compute,
+};
+
+}  // namespace tv::solver
