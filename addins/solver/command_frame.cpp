@@ -145,21 +145,14 @@ void read_int(field_reads &f, int item, int *out) {
   if (f.failed == 0 && dlg_get_int(f.definition, item, out) != conv_ok) f.failed = item;
 }
 
-namespace {
-
-// Whether count elements can be passed to a solver as an int length.
-bool passable(std::int64_t count) { return count >= 0 && count <= INT32_MAX; }
-
-}  // namespace
-
-double *take_doubles(std::int64_t count) {
-  if (!passable(count)) return nullptr;
-  return static_cast<double *>(addin::pool_alloc(8 * std::uint64_t(count)));
+double *pool_doubles(std::int64_t n) {
+  if (n < 0 || n > INT32_MAX) return nullptr;
+  return addin::pool_alloc_doubles(int(n));
 }
 
-int *take_ints(std::int64_t count) {
-  if (!passable(count)) return nullptr;
-  return static_cast<int *>(addin::pool_alloc(4 * std::uint64_t(count)));
+int *pool_ints(std::int64_t n) {
+  if (n < 0 || n > INT32_MAX) return nullptr;
+  return addin::pool_alloc_ints(int(n));
 }
 
 void *bind_entry(const command_frame &frame, const char *name) {
@@ -228,18 +221,18 @@ void write_along(XLOPER12 *ref, int n, const double *x, bool ok) {
 
 // ---- Commands over one variable cell ----
 
-void read_scalar_fields(field_reads &f, XLOPER12 *variable, XLOPER12 *function, XLOPER12 *range,
+void read_scalar_fields(field_reads &f, scalar_command_state &s, XLOPER12 *range,
                         double *tolerance) {
-  read_ref(f, item_variable, variable);
-  read_ref(f, item_function, function);
+  read_ref(f, item_variable, &s.variable);
+  read_ref(f, item_function, &s.function);
   read_ref(f, item_range, range);
   read_number(f, item_tolerance, tolerance);
 }
 
-int check_scalar_fields(const XLOPER12 *variable, const XLOPER12 *function, const XLOPER12 *range,
-                        int range_columns, double tolerance) {
-  if (ref_rows(variable) < 1 || ref_columns(variable) < 1) return item_variable;
-  if (ref_rows(function) < 1 || ref_columns(function) < 1) return item_function;
+int check_scalar_fields(const scalar_command_state &s, const XLOPER12 *range, int range_columns,
+                        double tolerance) {
+  if (ref_rows(&s.variable) < 1 || ref_columns(&s.variable) < 1) return item_variable;
+  if (ref_rows(&s.function) < 1 || ref_columns(&s.function) < 1) return item_function;
   if (ref_rows(range) < 1 || ref_columns(range) < range_columns) return item_range;
   if (tolerance < 0) return item_tolerance;
   return 0;
@@ -275,6 +268,10 @@ double evaluate_scalar(command_frame &frame, XLOPER12 *variable, int variable_it
   double y;
   if (read_cell_number(function, 0, 0, &y) == conv_other) give_up(frame, function_item);
   return y;
+}
+
+double evaluate_scalar(scalar_command_state &s, double x) {
+  return evaluate_scalar(s.frame, &s.variable, item_variable, &s.function, item_function, x);
 }
 
 void write_variables(command_frame &frame, XLOPER12 *variable, XLOPER12 *multi, int n,

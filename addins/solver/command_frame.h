@@ -20,9 +20,11 @@
 //        };
 //        nleq_state nleq;
 //
-// 2. Tables. The dialog in both languages (dialog_row arrays, texts made with TV_COUNTED and
-//    TV_HELP_EN / TV_HELP_JA), its method_list (or none), and its param_entry table (item, kind,
-//    address of the saved value) in Save/Restore order.
+// 2. Tables. The dialog, described once for both languages (dialog_layout.h: dialog_item rows
+//    made with title_item, group_item, label_item, the box items, list_item and BUTTON_ITEMS,
+//    texts with TV_COUNTED and TV_HELP_EN / TV_HELP_JA; make_dialog_tables gives the two tables),
+//    its method_list (or none; solver_entries.h declares the entries the core library lacks), and
+//    its param_entry table (item, kind, address of the saved value) in Save/Restore order.
 //
 // 3. Compute(definition, bound) -> item (0 done; otherwise the item that gets the focus):
 //
@@ -34,7 +36,8 @@
 //          if (f.failed != 0) return refuse(f.failed);       // "Invalid input", focus there
 //          if (n <= 1) return refuse(3);                     // the checks, in the command's order
 //          ...
-//          if (init_multi(...) != 0 || x == nullptr) return no_memory();   // pool arrays
+//          double *wa = pool_doubles((3 * std::int64_t(n) + 17) * n / 2);   // 64-bit sizes
+//          if (init_multi(...) != 0 || x == nullptr || wa == nullptr) return no_memory();
 //          if (read_along(start_ref, n, x) != 0) return bad_cell(11);       // start values
 //          auto *hybrd1 = bind<decltype(&_hybrd1)>(nleq.frame, "_hybrd1");
 //          if (hybrd1 == nullptr) return entry_not_found();
@@ -126,8 +129,9 @@ int entry_not_found();
 int callback_gave_up(const command_frame &frame);
 
 // Reads fields in item order; the first read that fails is remembered in `failed`, and later
-// reads are skipped. An empty or non-numeric number or int field fails; an empty reference text
-// reads as an empty reference (size 0 x 0); a text that is no reference fails.
+// reads are skipped. An empty or non-numeric number or int field fails (the dialog loop keeps a
+// box left empty empty, dialogs.h: empty_number, so this is where it is refused); an empty
+// reference text reads as an empty reference (size 0 x 0); a text that is no reference fails.
 struct field_reads {
   const XLOPER12 *definition;
   int failed = 0;
@@ -136,11 +140,12 @@ void read_ref(field_reads &f, int item, XLOPER12 *out);
 void read_number(field_reads &f, int item, double *out);
 void read_int(field_reads &f, int item, int *out);
 
-// Arrays of count doubles or ints from the work pool, for a count formed in 64 bits from the
-// sheet's sizes: null when the count is negative, larger than an int argument can pass to the
-// solver, or more than the pool can give. A size that does not fit is never cut to one that does.
-double *take_doubles(std::int64_t count);
-int *take_ints(std::int64_t count);
+// n doubles or ints from the work pool for an array whose length the library takes as an int:
+// null when n is negative or beyond the int range (no such array can be handed over) or when the
+// pool refuses; Compute then answers "Memory insufficient". Form n in 64 bits: products such as
+// (3N + 17)N/2 or M*N pass 2^31 with sheet-sized counts.
+double *pool_doubles(std::int64_t n);
+int *pool_ints(std::int64_t n);
 
 // The entry `name` of the loaded library, or null.
 void *bind_entry(const command_frame &frame, const char *name);
@@ -172,22 +177,49 @@ void write_cell_number(XLOPER12 *ref, int row, int column, double x);
 void write_cell_error(XLOPER12 *ref, int row, int column, int code);
 
 // ---- Commands over one variable cell ----
-// fNLEq1, fNLOpt1, fQuad, fQuad2 and fQuad3 open with the same four fields: the variable cell
-// (item 3), the function-value cell (item 5), the range of rows (item 7) and the tolerance
-// (item 9).
+// fNLEq1, fNLOpt1, fQuad, fQuad2 and fQuad3 evaluate one function-value cell of one variable cell
+// and open with the same four fields: the variable cell (item 3), the function-value cell
+// (item 5), the range of rows (item 7) and the tolerance (item 9).
 enum { item_variable = 3, item_function = 5, item_range = 7, item_tolerance = 9 };
-// Reads the four fields in item order.
-void read_scalar_fields(field_reads &f, XLOPER12 *variable, XLOPER12 *function, XLOPER12 *range,
+// What such a command keeps: its frame, the two references its callback uses (resolved at each
+// Compute) and the four fields' saved values.
+struct scalar_command_state {
+  command_frame frame;
+  XLOPER12 variable, function;
+  XCHAR variable_text[text_buffer_units] = {0};
+  XCHAR function_text[text_buffer_units] = {0};
+  XCHAR range_text[text_buffer_units] = {0};
+  double tolerance = 1e-8;
+};
+// Reads the four fields in item order: the two references into s, the range and the tolerance
+// out.
+void read_scalar_fields(field_reads &f, scalar_command_state &s, XLOPER12 *range,
                         double *tolerance);
 // Their checks, in order: 0, or the item refused. Either cell reference needs a row and a column;
 // the range a row and at least range_columns columns; the tolerance must not be negative.
-int check_scalar_fields(const XLOPER12 *variable, const XLOPER12 *function, const XLOPER12 *range,
-                        int range_columns, double tolerance);
+int check_scalar_fields(const scalar_command_state &s, const XLOPER12 *range, int range_columns,
+                        double tolerance);
+// The callback of such a command: evaluate_scalar with its two references and items.
+double evaluate_scalar(scalar_command_state &s, double x);
 // The numbers a row gives its problem, x[0..count) from columns 0..count-1, for a command that
 // writes the row's answer into column answer_column: conv_ok when all are numbers; conv_empty when
 // the first that is not a number is empty (the run ends there); conv_other when it holds anything
 // else, and #VALUE! has been written as the row's answer.
 int read_row_ends(XLOPER12 *range, int row, int count, double *x, int answer_column);
+// The run over the rows of such a range, from the first: solve(row, x) for each row whose count
+// (1 or 2) numbers x were read, until a row ends the run. solve answers false to stop the run (the
+// library lacks the method's entry); for_each_row then answers false.
+template <typename Solve>
+bool for_each_row(XLOPER12 *range, int count, int answer_column, Solve solve) {
+  int rows = ref_rows(range);
+  for (int i = 0; i < rows; ++i) {
+    double x[2];
+    int code = read_row_ends(range, i, count, x, answer_column);
+    if (code == conv_empty) break;
+    if (code == conv_ok && !solve(i, x)) return false;
+  }
+  return true;
+}
 
 // ---- Callbacks ----
 // Leaves the library routine and lands in Compute's setjmp with `item`. Never returns.

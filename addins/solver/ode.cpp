@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "command_frame.h"
+#include "dialog_layout.h"
 #include "ode.h"
 #include "solver_entries.h"
 #include "tarvex.h"
@@ -100,22 +101,22 @@ bool advance(int method, ode_problem &p, double tout) {
       break;
     case 2:
     case 3:
-      reinterpret_cast<dopri_entry>(entry)(n, ode_func, &p.t, p.y, tout, &p.rtol, &p.atol, 0,
+      reinterpret_cast<decltype(&_dopri5)>(entry)(n, ode_func, &p.t, p.y, tout, &p.rtol, &p.atol, 0,
                                            nullptr, 0, p.work, p.lwork, p.iwork, p.liwork,
                                            nullptr, nullptr, 0, nullptr, &p.info);
       break;
     case 4:
-      reinterpret_cast<deabm_entry>(entry)(n, ode_func, &p.t, p.y, tout, &p.rtol, &p.atol, 0, 0,
+      reinterpret_cast<decltype(&_deabm)>(entry)(n, ode_func, &p.t, p.y, tout, &p.rtol, &p.atol, 0, 0,
                                            0, p.work, p.lwork, p.iwork, p.liwork, &p.info);
       break;
     case 5:
-      reinterpret_cast<debdf_entry>(entry)(n, ode_func, &p.t, p.y, tout, &p.rtol, &p.atol, 0, 0,
+      reinterpret_cast<decltype(&_debdf)>(entry)(n, ode_func, &p.t, p.y, tout, &p.rtol, &p.atol, 0, 0,
                                            0, 0, 0, p.work, p.lwork, p.iwork, p.liwork, &p.info);
       break;
     default: {
       // The last 8n doubles of the work array are the second array.
       int lwork1 = p.lwork - 8 * n;
-      reinterpret_cast<radau_entry>(entry)(n, ode_func, &p.t, p.y, tout, &p.rtol, &p.atol, 0,
+      reinterpret_cast<decltype(&_radau)>(entry)(n, ode_func, &p.t, p.y, tout, &p.rtol, &p.atol, 0,
                                            nullptr, 0, n, n, nullptr, 0, n, n, nullptr, 0, p.work,
                                            lwork1, p.iwork, p.liwork, p.work + lwork1, 8 * n,
                                            &p.info);
@@ -163,9 +164,9 @@ int ode_compute(XLOPER12 *definition, int bound) {
   std::int64_t lwork, liwork;
   ode_work_sizes(method, n, &lwork, &liwork);
   if (init_multi(&ode.y_multi, n, is_row_vector(&ode.y_cells)) != 0) return no_memory();
-  p.y = take_doubles(n);
-  p.work = take_doubles(lwork);
-  p.iwork = take_ints(liwork);
+  p.y = pool_doubles(n);
+  p.work = pool_doubles(lwork);
+  p.iwork = pool_ints(liwork);
   if (p.y == nullptr || p.work == nullptr || p.iwork == nullptr) return no_memory();
   p.lwork = int(lwork);
   p.liwork = int(liwork);
@@ -198,54 +199,41 @@ int ode_compute(XLOPER12 *definition, int bound) {
 
 constexpr int ode_rows = 22;
 
-const dialog_row ode_en[ode_rows] = {
-    {{TV_HELP_EN(u"ode"), nullptr, nullptr, TV_COUNTED(u"602"), TV_COUNTED(u"414"), TV_COUNTED(u"Initial Value Problem of Ordinary Differential Equations"), nullptr}},
-    {{TV_COUNTED(u"14"), TV_COUNTED(u"18"), TV_COUNTED(u"06"), TV_COUNTED(u"564"), TV_COUNTED(u"310"), TV_COUNTED(u"Parameters"), nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"30"), nullptr, nullptr, TV_COUNTED(u"# of dependent variables &N (> 0) :"), nullptr}},
-    {{TV_COUNTED(u"7"), TV_COUNTED(u"292"), TV_COUNTED(u"26"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"68"), nullptr, nullptr, TV_COUNTED(u"Independent &variable (t) cell :"), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"64"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"106"), nullptr, nullptr, TV_COUNTED(u"Dependent variable (&yi) cells :"), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"102"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"144"), nullptr, nullptr, TV_COUNTED(u"&Differential equation (dyi/dt) cells :"), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"140"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"182"), nullptr, nullptr, TV_COUNTED(u"Initial values and output &range * :"), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"178"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"216"), nullptr, nullptr, TV_COUNTED(u"&Tolerance :"), nullptr}},
-    {{TV_COUNTED(u"8"), TV_COUNTED(u"292"), TV_COUNTED(u"214"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"254"), nullptr, nullptr, TV_COUNTED(u"&Program :"), nullptr}},
-    {{TV_COUNTED(u"15"), TV_COUNTED(u"292"), TV_COUNTED(u"250"), TV_COUNTED(u"272"), TV_COUNTED(u"48"), TV_COUNTED(u"ODE_ListBox1"), nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"324"), nullptr, nullptr, TV_COUNTED(u"ODE is defined as dyi/dt = f(t, y1, y2, ..., yN) (i = 1, ..., N)"), nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"348"), nullptr, nullptr, TV_COUNTED(u"* Let t, y1, y2, ..., yN be one line and the first line gives the initial values"), nullptr}},
-    {{TV_COUNTED(u"3"), TV_COUNTED(u"374"), TV_COUNTED(u"380"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"&Compute"), nullptr}},
-    {{TV_COUNTED(u"2"), TV_COUNTED(u"484"), TV_COUNTED(u"380"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"E&xit"), nullptr}},
-    {{TV_COUNTED(u"3"), TV_COUNTED(u"130"), TV_COUNTED(u"380"), TV_COUNTED(u"114"), nullptr, TV_COUNTED(u"&Save/Restore"), nullptr}},
-    {{TV_COUNTED(u"24"), TV_COUNTED(u"20"), TV_COUNTED(u"380"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"&Help"), nullptr}},
+const dialog_item ode_items[ode_rows] = {
+    title_item(TV_HELP_EN(u"ode"), TV_HELP_JA(u"ode"), TV_COUNTED(u"414"),
+               TV_COUNTED(u"Initial Value Problem of Ordinary Differential Equations"),
+               TV_COUNTED(u"常微分方程式の初期値問題")),
+    group_item(TV_COUNTED(u"310")),
+    label_item(TV_COUNTED(u"30"), TV_COUNTED(u"# of dependent variables &N (> 0) :"),
+               TV_COUNTED(u"従属変数(yi)の数 &N (N > 0)：")),
+    int_box_item(TV_COUNTED(u"26")),
+    label_item(TV_COUNTED(u"68"), TV_COUNTED(u"Independent &variable (t) cell :"),
+               TV_COUNTED(u"独立変数(t)セル(&V)：")),
+    reference_box_item(TV_COUNTED(u"64")),
+    label_item(TV_COUNTED(u"106"), TV_COUNTED(u"Dependent variable (&yi) cells :"),
+               TV_COUNTED(u"従属変数(yi)セル範囲(&Y)：")),
+    reference_box_item(TV_COUNTED(u"102")),
+    label_item(TV_COUNTED(u"144"), TV_COUNTED(u"&Differential equation (dyi/dt) cells :"),
+               TV_COUNTED(u"微分式(dyi/dt)セル範囲(&D)：")),
+    reference_box_item(TV_COUNTED(u"140")),
+    label_item(TV_COUNTED(u"182"), TV_COUNTED(u"Initial values and output &range * :"),
+               TV_COUNTED(u"(*) 初期値および出力セル範囲(&R)：")),
+    reference_box_item(TV_COUNTED(u"178")),
+    label_item(TV_COUNTED(u"216"), TV_COUNTED(u"&Tolerance :"), TV_COUNTED(u"計算精度(&T)：")),
+    number_box_item(TV_COUNTED(u"214")),
+    label_item(TV_COUNTED(u"254"), TV_COUNTED(u"&Program :"),
+               TV_COUNTED(u"使用プログラム(&P)：")),
+    list_item(TV_COUNTED(u"250"), TV_COUNTED(u"ODE_ListBox1")),
+    label_item(TV_COUNTED(u"324"),
+               TV_COUNTED(u"ODE is defined as dyi/dt = f(t, y1, y2, ..., yN) (i = 1, ..., N)"),
+               TV_COUNTED(u"微分方程式を dyi/dt = f(t, y1, y2, ..., yN) (i = 1, ..., N) で表す")),
+    label_item(
+        TV_COUNTED(u"348"),
+        TV_COUNTED(u"* Let t, y1, y2, ..., yN be one line and the first line gives the initial values"),
+        TV_COUNTED(u"(*) t, y1, y2, ..., yN を1行とし, 最初の行には初期値を与える")),
+    BUTTON_ITEMS(TV_COUNTED(u"380")),
 };
-const dialog_row ode_ja[ode_rows] = {
-    {{TV_HELP_JA(u"ode"), nullptr, nullptr, TV_COUNTED(u"602"), TV_COUNTED(u"414"), TV_COUNTED(u"常微分方程式の初期値問題"), nullptr}},
-    {{TV_COUNTED(u"14"), TV_COUNTED(u"18"), TV_COUNTED(u"06"), TV_COUNTED(u"564"), TV_COUNTED(u"310"), TV_COUNTED(u"パラメータ"), nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"30"), nullptr, nullptr, TV_COUNTED(u"従属変数(yi)の数 &N (N > 0)："), nullptr}},
-    {{TV_COUNTED(u"7"), TV_COUNTED(u"292"), TV_COUNTED(u"26"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"68"), nullptr, nullptr, TV_COUNTED(u"独立変数(t)セル(&V)："), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"64"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"106"), nullptr, nullptr, TV_COUNTED(u"従属変数(yi)セル範囲(&Y)："), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"102"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"144"), nullptr, nullptr, TV_COUNTED(u"微分式(dyi/dt)セル範囲(&D)："), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"140"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"182"), nullptr, nullptr, TV_COUNTED(u"(*) 初期値および出力セル範囲(&R)："), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"178"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"216"), nullptr, nullptr, TV_COUNTED(u"計算精度(&T)："), nullptr}},
-    {{TV_COUNTED(u"8"), TV_COUNTED(u"292"), TV_COUNTED(u"214"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"254"), nullptr, nullptr, TV_COUNTED(u"使用プログラム(&P)："), nullptr}},
-    {{TV_COUNTED(u"15"), TV_COUNTED(u"292"), TV_COUNTED(u"250"), TV_COUNTED(u"272"), TV_COUNTED(u"48"), TV_COUNTED(u"ODE_ListBox1"), nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"324"), nullptr, nullptr, TV_COUNTED(u"微分方程式を dyi/dt = f(t, y1, y2, ..., yN) (i = 1, ..., N) で表す"), nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"348"), nullptr, nullptr, TV_COUNTED(u"(*) t, y1, y2, ..., yN を1行とし, 最初の行には初期値を与える"), nullptr}},
-    {{TV_COUNTED(u"3"), TV_COUNTED(u"360"), TV_COUNTED(u"380"), TV_COUNTED(u"108"), nullptr, TV_COUNTED(u"計算開始(&C)"), nullptr}},
-    {{TV_COUNTED(u"2"), TV_COUNTED(u"484"), TV_COUNTED(u"380"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"終了(&X)"), nullptr}},
-    {{TV_COUNTED(u"3"), TV_COUNTED(u"130"), TV_COUNTED(u"380"), TV_COUNTED(u"114"), nullptr, TV_COUNTED(u"保存/読込(&S)"), nullptr}},
-    {{TV_COUNTED(u"24"), TV_COUNTED(u"20"), TV_COUNTED(u"380"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"ヘルプ(&H)"), nullptr}},
-};
+const dialog_tables<ode_rows> ode_tables = make_dialog_tables(ode_items);
 
 const XCHAR *const ode_methods_en[] = {
     TV_COUNTED(u"Derkf"),
@@ -282,7 +270,7 @@ const param_entry ode_params[] = {
 }  // namespace
 
 const command_description ode_command = {
-    &ode.frame,    ode_en,       ode_ja,            ode_rows,
+    &ode.frame,    ode_tables.en, ode_tables.ja,    ode_rows,
     &ode_list_en,  &ode_list_ja, ode_params,        int(std::size(ode_params)),
     item_ode_compute, ode_compute,
 };

@@ -5,9 +5,11 @@
 // _qag and _qagi and entries that other libraries may offer (solver_entries.h).
 #include <csetjmp>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 
 #include "command_frame.h"
+#include "dialog_layout.h"
 #include "quadrature.h"
 #include "solver_entries.h"
 #include "tarvex.h"
@@ -30,29 +32,16 @@ enum { quad2_item_omega = 13, quad2_item_compute = 14 };
 enum { quad3_item_compute = 12 };
 
 struct quad_state {
-  command_frame frame;
-  XLOPER12 variable, function;  // resolved at each Compute, read by the callback
-  // Saved fields.
-  XCHAR variable_text[text_buffer_units] = {0};
-  XCHAR function_text[text_buffer_units] = {0};
-  XCHAR range_text[text_buffer_units] = {0};
-  double tolerance = 1e-8, method = 1;
+  scalar_command_state s;
+  // Saved fields besides the four of scalar_command_state.
+  double method = 1;
   double weight1 = 1, weight2 = 1;  // c, alpha or omega, and beta (fQuad); omega (fQuad2)
 };
 quad_state quad, quad2, quad3;
 
-double quad_func(double x) {
-  return evaluate_scalar(quad.frame, &quad.variable, item_variable, &quad.function, item_function,
-                         x);
-}
-double quad2_func(double x) {
-  return evaluate_scalar(quad2.frame, &quad2.variable, item_variable, &quad2.function,
-                         item_function, x);
-}
-double quad3_func(double x) {
-  return evaluate_scalar(quad3.frame, &quad3.variable, item_variable, &quad3.function,
-                         item_function, x);
-}
+double quad_func(double x) { return evaluate_scalar(quad.s, x); }
+double quad2_func(double x) { return evaluate_scalar(quad2.s, x); }
+double quad3_func(double x) { return evaluate_scalar(quad3.s, x); }
 
 // ---- Workspace ----
 
@@ -69,8 +58,8 @@ struct quad_workspace {
 bool take_quad_workspace(int limlst, int maxp1, quad_workspace *w) {
   std::int64_t lenw = 2 * std::int64_t(limlst) + 4 * std::int64_t(quad_limit) + 25 * std::int64_t(maxp1);
   std::int64_t leniw = std::int64_t(limlst) + 2 * std::int64_t(quad_limit);
-  w->work = take_doubles(lenw);
-  w->iwork = take_ints(leniw);
+  w->work = pool_doubles(lenw);
+  w->iwork = pool_ints(leniw);
   w->lenw = int(lenw);
   w->leniw = int(leniw);
   return w->work != nullptr && w->iwork != nullptr;
@@ -90,6 +79,29 @@ void write_integral(XLOPER12 *range, int row, int column, const quad_outcome &o)
     write_cell_error(range, row, column, xlerrNum);
 }
 
+// A number field besides the tolerance: its item and where its value goes.
+struct number_field {
+  int item;
+  double *value;
+};
+
+// Compute's reads and checks, shared by the three commands: the four fields of every command
+// over one variable cell, the method and the weights, read in item order; then the checks, the
+// range needing range_columns columns and the method lying in the list. 0, or the item refused
+// (message shown).
+int read_quad_fields(quad_state &q, const XLOPER12 *definition, int bound, int range_columns,
+                     std::initializer_list<number_field> weights, XLOPER12 *range, double *tol,
+                     int *method) {
+  field_reads f{definition};
+  read_scalar_fields(f, q.s, range, tol);
+  read_int(f, item_method, method);
+  for (const number_field &w : weights) read_number(f, w.item, w.value);
+  if (f.failed != 0) return refuse(f.failed);
+  if (int item = check_scalar_fields(q.s, range, range_columns, *tol)) return refuse(item);
+  if (*method < 1 || *method > bound) return refuse(item_method);
+  return 0;
+}
+
 // ---- fQuad: [a, b] ----
 
 // The methods of the list, in its order: the entry, and the weight it is given.
@@ -99,7 +111,7 @@ const char *const quad_entries[] = {"_qag",  "_qags", "_defint", "_qawc", "_qaws
 // Integrates over [a, b] with the method; false when the library lacks its entry.
 bool integrate_finite(int method, double a, double b, double tol, double weight1, double weight2,
                       const quad_workspace &w, quad_outcome *o) {
-  void *entry = bind_entry(quad.frame, quad_entries[method - 1]);
+  void *entry = bind_entry(quad.s.frame, quad_entries[method - 1]);
   if (entry == nullptr) return false;
   double abserr;
   int neval, last;
@@ -110,15 +122,15 @@ bool integrate_finite(int method, double a, double b, double tol, double weight1
                                                w.lenw, w.iwork, &o->info);
       break;
     case 2:
-      reinterpret_cast<qags_entry>(entry)(quad_func, a, b, tol, tol, quad_limit, &o->result,
+      reinterpret_cast<decltype(&_qags)>(entry)(quad_func, a, b, tol, tol, quad_limit, &o->result,
                                           &abserr, &neval, &last, w.work, w.lenw, w.iwork,
                                           &o->info);
       break;
     case 3:
-      reinterpret_cast<defint_entry>(entry)(quad_func, a, b, tol, 0, &o->result, &neval, &o->info);
+      reinterpret_cast<decltype(&_defint)>(entry)(quad_func, a, b, tol, 0, &o->result, &neval, &o->info);
       break;
     case 4:
-      reinterpret_cast<qawc_entry>(entry)(quad_func, a, b, weight1, tol, tol, quad_limit,
+      reinterpret_cast<decltype(&_qawc)>(entry)(quad_func, a, b, weight1, tol, tol, quad_limit,
                                           &o->result, &abserr, &neval, &last, w.work, w.lenw,
                                           w.iwork, &o->info);
       break;
@@ -126,12 +138,12 @@ bool integrate_finite(int method, double a, double b, double tol, double weight1
     case 6:
     case 7:
     case 8:
-      reinterpret_cast<qaws_entry>(entry)(quad_func, a, b, weight1, weight2, method - 4, tol, tol,
+      reinterpret_cast<decltype(&_qaws)>(entry)(quad_func, a, b, weight1, weight2, method - 4, tol, tol,
                                           quad_limit, &o->result, &abserr, &neval, &last, w.work,
                                           w.lenw, w.iwork, &o->info);
       break;
     default:
-      reinterpret_cast<qawo_entry>(entry)(quad_func, a, b, weight1, method - 8, tol, tol,
+      reinterpret_cast<decltype(&_qawo)>(entry)(quad_func, a, b, weight1, method - 8, tol, tol,
                                           quad_limit, fourier_maxp1, &o->result, &abserr, &neval,
                                           &last, w.work, w.lenw, w.iwork, w.leniw, &o->info);
       break;
@@ -141,35 +153,25 @@ bool integrate_finite(int method, double a, double b, double tol, double weight1
 
 int quad_compute(XLOPER12 *definition, int bound) {
   begin_compute();
-  if (setjmp(quad.frame.jump) != 0) return callback_gave_up(quad.frame);
+  if (setjmp(quad.s.frame.jump) != 0) return callback_gave_up(quad.s.frame);
   XLOPER12 range;
   double tol, weight1, weight2;
   int method;
-  field_reads f{definition};
-  read_scalar_fields(f, &quad.variable, &quad.function, &range, &tol);
-  read_int(f, item_method, &method);
-  read_number(f, quad_item_weight1, &weight1);
-  read_number(f, quad_item_weight2, &weight2);
-  if (f.failed != 0) return refuse(f.failed);
-  if (int item = check_scalar_fields(&quad.variable, &quad.function, &range, 3, tol))
-    return refuse(item);
-  if (method < 1 || method > bound) return refuse(item_method);
+  if (int item = read_quad_fields(quad, definition, bound, 3,
+                                  {{quad_item_weight1, &weight1}, {quad_item_weight2, &weight2}},
+                                  &range, &tol, &method))
+    return item;
 
   bool oscillatory = method >= 9;
   quad_workspace w;
   if (!take_quad_workspace(0, oscillatory ? fourier_maxp1 : 0, &w)) return no_memory();
-  int rows = ref_rows(&range);
-  for (int i = 0; i < rows; ++i) {
-    double ends[2];
-    int code = read_row_ends(&range, i, 2, ends, 2);
-    if (code == conv_empty) break;
-    if (code != conv_ok) continue;
+  bool entry_found = for_each_row(&range, 2, 2, [&](int i, const double *ends) {
     quad_outcome o;
-    if (!integrate_finite(method, ends[0], ends[1], tol, weight1, weight2, w, &o))
-      return entry_not_found();
+    if (!integrate_finite(method, ends[0], ends[1], tol, weight1, weight2, w, &o)) return false;
     write_integral(&range, i, 2, o);
-  }
-  return end_compute();
+    return true;
+  });
+  return entry_found ? end_compute() : entry_not_found();
 }
 
 // ---- fQuad2: [a, +inf) or (-inf, b] ----
@@ -179,7 +181,7 @@ bool integrate_half_line(int method, double end, double tol, double omega,
                          const quad_workspace &w, quad_outcome *o) {
   static const char *const entries[] = {"_qagi", "_qagi",   "_dehint", "_qawf",
                                         "_qawf", "_deoint", "_deoint"};
-  void *entry = bind_entry(quad2.frame, entries[method - 1]);
+  void *entry = bind_entry(quad2.s.frame, entries[method - 1]);
   if (entry == nullptr) return false;
   double abserr;
   int neval, last;
@@ -191,17 +193,17 @@ bool integrate_half_line(int method, double end, double tol, double omega,
                                                 w.work, w.lenw, w.iwork, &o->info);
       break;
     case 3:
-      reinterpret_cast<dehint_entry>(entry)(quad2_func, end, tol, &o->result, &abserr, &neval,
+      reinterpret_cast<decltype(&_dehint)>(entry)(quad2_func, end, tol, &o->result, &abserr, &neval,
                                             &o->info);
       break;
     case 4:
     case 5:
-      reinterpret_cast<qawf_entry>(entry)(quad2_func, end, omega, method - 3, tol, fourier_limlst,
+      reinterpret_cast<decltype(&_qawf)>(entry)(quad2_func, end, omega, method - 3, tol, fourier_limlst,
                                           quad_limit, fourier_maxp1, &o->result, &abserr, &neval,
                                           &last, w.work, w.lenw, w.iwork, w.leniw, &o->info);
       break;
     default:
-      reinterpret_cast<deoint_entry>(entry)(quad2_func, end, omega, method - 6, tol, &o->result,
+      reinterpret_cast<decltype(&_deoint)>(entry)(quad2_func, end, omega, method - 6, tol, &o->result,
                                             &abserr, &neval, &o->info);
       break;
   }
@@ -210,41 +212,32 @@ bool integrate_half_line(int method, double end, double tol, double omega,
 
 int quad2_compute(XLOPER12 *definition, int bound) {
   begin_compute();
-  if (setjmp(quad2.frame.jump) != 0) return callback_gave_up(quad2.frame);
+  if (setjmp(quad2.s.frame.jump) != 0) return callback_gave_up(quad2.s.frame);
   XLOPER12 range;
   double tol, omega;
   int method;
-  field_reads f{definition};
-  read_scalar_fields(f, &quad2.variable, &quad2.function, &range, &tol);
-  read_int(f, item_method, &method);
-  read_number(f, quad2_item_omega, &omega);
-  if (f.failed != 0) return refuse(f.failed);
-  if (int item = check_scalar_fields(&quad2.variable, &quad2.function, &range, 2, tol))
-    return refuse(item);
-  if (method < 1 || method > bound) return refuse(item_method);
+  if (int item = read_quad_fields(quad2, definition, bound, 2, {{quad2_item_omega, &omega}},
+                                  &range, &tol, &method))
+    return item;
 
   bool fourier = method == 4 || method == 5;
   quad_workspace w;
   if (!take_quad_workspace(fourier ? fourier_limlst : 0, fourier ? fourier_maxp1 : 0, &w))
     return no_memory();
-  int rows = ref_rows(&range);
-  for (int i = 0; i < rows; ++i) {
-    double end;
-    int code = read_row_ends(&range, i, 1, &end, 1);
-    if (code == conv_empty) break;
-    if (code != conv_ok) continue;
+  bool entry_found = for_each_row(&range, 1, 1, [&](int i, const double *end) {
     quad_outcome o;
-    if (!integrate_half_line(method, end, tol, omega, w, &o)) return entry_not_found();
+    if (!integrate_half_line(method, end[0], tol, omega, w, &o)) return false;
     write_integral(&range, i, 1, o);
-  }
-  return end_compute();
+    return true;
+  });
+  return entry_found ? end_compute() : entry_not_found();
 }
 
 // ---- fQuad3: the whole line ----
 
 // False when the library lacks the method's entry.
 bool integrate_line(int method, double tol, const quad_workspace &w, quad_outcome *o) {
-  void *entry = bind_entry(quad3.frame, method == 1 ? "_qagi" : "_deiint");
+  void *entry = bind_entry(quad3.s.frame, method == 1 ? "_qagi" : "_deiint");
   if (entry == nullptr) return false;
   double abserr;
   int neval, last;
@@ -253,23 +246,18 @@ bool integrate_line(int method, double tol, const quad_workspace &w, quad_outcom
                                               &o->result, &abserr, &neval, &last, w.work, w.lenw,
                                               w.iwork, &o->info);
   else
-    reinterpret_cast<deiint_entry>(entry)(quad3_func, tol, &o->result, &abserr, &o->info);
+    reinterpret_cast<decltype(&_deiint)>(entry)(quad3_func, tol, &o->result, &abserr, &o->info);
   return true;
 }
 
 int quad3_compute(XLOPER12 *definition, int bound) {
   begin_compute();
-  if (setjmp(quad3.frame.jump) != 0) return callback_gave_up(quad3.frame);
+  if (setjmp(quad3.s.frame.jump) != 0) return callback_gave_up(quad3.s.frame);
   XLOPER12 range;
   double tol;
   int method;
-  field_reads f{definition};
-  read_scalar_fields(f, &quad3.variable, &quad3.function, &range, &tol);
-  read_int(f, item_method, &method);
-  if (f.failed != 0) return refuse(f.failed);
-  if (int item = check_scalar_fields(&quad3.variable, &quad3.function, &range, 1, tol))
-    return refuse(item);
-  if (method < 1 || method > bound) return refuse(item_method);
+  if (int item = read_quad_fields(quad3, definition, bound, 1, {}, &range, &tol, &method))
+    return item;
 
   // The same arrays as _qagi has in fQuad2, sized from the limit passed.
   quad_workspace w;
@@ -287,130 +275,57 @@ int quad3_compute(XLOPER12 *definition, int bound) {
 
 constexpr int quad_rows = 21, quad2_rows = 18, quad3_rows = 16;
 
-const dialog_row quad_en[quad_rows] = {
-    {{TV_HELP_EN(u"quad"), nullptr, nullptr, TV_COUNTED(u"602"), TV_COUNTED(u"360"), TV_COUNTED(u"Quadrature (finite interval)"), nullptr}},
-    {{TV_COUNTED(u"14"), TV_COUNTED(u"18"), TV_COUNTED(u"06"), TV_COUNTED(u"564"), TV_COUNTED(u"310"), TV_COUNTED(u"Parameters"), nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"30"), nullptr, nullptr, TV_COUNTED(u"&Variable value cell :"), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"26"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"68"), nullptr, nullptr, TV_COUNTED(u"&Function value cell :"), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"64"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"106"), nullptr, nullptr, TV_COUNTED(u"Interval and output &range :"), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"102"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"144"), nullptr, nullptr, TV_COUNTED(u"&Tolerance :"), nullptr}},
-    {{TV_COUNTED(u"8"), TV_COUNTED(u"292"), TV_COUNTED(u"140"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"182"), nullptr, nullptr, TV_COUNTED(u"&Program :"), nullptr}},
-    {{TV_COUNTED(u"15"), TV_COUNTED(u"222"), TV_COUNTED(u"176"), TV_COUNTED(u"342"), TV_COUNTED(u"48"), TV_COUNTED(u"Quad_ListBox1"), nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"242"), nullptr, nullptr, TV_COUNTED(u"Parameters"), nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"254"), nullptr, nullptr, TV_COUNTED(u"c(Qawc) / α(Qaws) / ω(Qawo) :"), nullptr}},
-    {{TV_COUNTED(u"8"), TV_COUNTED(u"292"), TV_COUNTED(u"246"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"286"), nullptr, nullptr, TV_COUNTED(u"Parameter β(Qaws) :"), nullptr}},
-    {{TV_COUNTED(u"8"), TV_COUNTED(u"292"), TV_COUNTED(u"282"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"3"), TV_COUNTED(u"374"), TV_COUNTED(u"326"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"&Compute"), nullptr}},
-    {{TV_COUNTED(u"2"), TV_COUNTED(u"484"), TV_COUNTED(u"326"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"E&xit"), nullptr}},
-    {{TV_COUNTED(u"3"), TV_COUNTED(u"130"), TV_COUNTED(u"326"), TV_COUNTED(u"114"), nullptr, TV_COUNTED(u"&Save/Restore"), nullptr}},
-    {{TV_COUNTED(u"24"), TV_COUNTED(u"20"), TV_COUNTED(u"326"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"&Help"), nullptr}},
-};
-const dialog_row quad_ja[quad_rows] = {
-    {{TV_HELP_JA(u"quad"), nullptr, nullptr, TV_COUNTED(u"602"), TV_COUNTED(u"360"), TV_COUNTED(u"数値積分 (有限区間)"), nullptr}},
-    {{TV_COUNTED(u"14"), TV_COUNTED(u"18"), TV_COUNTED(u"06"), TV_COUNTED(u"564"), TV_COUNTED(u"310"), TV_COUNTED(u"パラメータ"), nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"30"), nullptr, nullptr, TV_COUNTED(u"変数セル(&V)："), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"26"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"68"), nullptr, nullptr, TV_COUNTED(u"関数値セル(&F)："), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"64"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"106"), nullptr, nullptr, TV_COUNTED(u"積分区間および出力セル範囲(&R)："), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"102"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"144"), nullptr, nullptr, TV_COUNTED(u"計算精度(&T)："), nullptr}},
-    {{TV_COUNTED(u"8"), TV_COUNTED(u"292"), TV_COUNTED(u"140"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"182"), nullptr, nullptr, TV_COUNTED(u"使用プログラム(&P)："), nullptr}},
-    {{TV_COUNTED(u"15"), TV_COUNTED(u"222"), TV_COUNTED(u"176"), TV_COUNTED(u"342"), TV_COUNTED(u"48"), TV_COUNTED(u"Quad_ListBox1"), nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"242"), nullptr, nullptr, TV_COUNTED(u"パラメータ"), nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"254"), nullptr, nullptr, TV_COUNTED(u"c(Qawc) / α(Qaws) / ω(Qawo)："), nullptr}},
-    {{TV_COUNTED(u"8"), TV_COUNTED(u"292"), TV_COUNTED(u"246"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"286"), nullptr, nullptr, TV_COUNTED(u"パラメータ β(Qaws)："), nullptr}},
-    {{TV_COUNTED(u"8"), TV_COUNTED(u"292"), TV_COUNTED(u"282"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"3"), TV_COUNTED(u"360"), TV_COUNTED(u"326"), TV_COUNTED(u"108"), nullptr, TV_COUNTED(u"計算開始(&C)"), nullptr}},
-    {{TV_COUNTED(u"2"), TV_COUNTED(u"484"), TV_COUNTED(u"326"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"終了(&X)"), nullptr}},
-    {{TV_COUNTED(u"3"), TV_COUNTED(u"130"), TV_COUNTED(u"326"), TV_COUNTED(u"114"), nullptr, TV_COUNTED(u"保存/読込(&S)"), nullptr}},
-    {{TV_COUNTED(u"24"), TV_COUNTED(u"20"), TV_COUNTED(u"326"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"ヘルプ(&H)"), nullptr}},
-};
+// Items 0 to 9 of the three dialogs: the title, the group box and the four fields that every
+// command over one variable cell opens with.
+#define QUAD_FIELD_ITEMS(topic, height, group_height, title_en, title_ja, range_en, range_ja)    \
+  title_item(TV_HELP_EN(topic), TV_HELP_JA(topic), TV_COUNTED(height), TV_COUNTED(title_en),    \
+             TV_COUNTED(title_ja)),                                                              \
+      group_item(TV_COUNTED(group_height)),                                                     \
+      SCALAR_FIELD_ITEMS(TV_COUNTED(range_en), TV_COUNTED(range_ja))
+dialog_item program_label_item() {
+  return label_item(TV_COUNTED(u"182"), TV_COUNTED(u"&Program :"),
+                    TV_COUNTED(u"使用プログラム(&P)："));
+}
 
-const dialog_row quad2_en[quad2_rows] = {
-    {{TV_HELP_EN(u"quad2"), nullptr, nullptr, TV_COUNTED(u"602"), TV_COUNTED(u"320"), TV_COUNTED(u"Quadrature (semi-infinite interval)"), nullptr}},
-    {{TV_COUNTED(u"14"), TV_COUNTED(u"18"), TV_COUNTED(u"06"), TV_COUNTED(u"564"), TV_COUNTED(u"270"), TV_COUNTED(u"Parameters"), nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"30"), nullptr, nullptr, TV_COUNTED(u"&Variable value cell :"), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"26"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"68"), nullptr, nullptr, TV_COUNTED(u"&Function value cell :"), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"64"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"106"), nullptr, nullptr, TV_COUNTED(u"Interval and output &range :"), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"102"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"144"), nullptr, nullptr, TV_COUNTED(u"&Tolerance :"), nullptr}},
-    {{TV_COUNTED(u"8"), TV_COUNTED(u"292"), TV_COUNTED(u"140"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"182"), nullptr, nullptr, TV_COUNTED(u"&Program :"), nullptr}},
-    {{TV_COUNTED(u"15"), TV_COUNTED(u"292"), TV_COUNTED(u"176"), TV_COUNTED(u"272"), TV_COUNTED(u"48"), TV_COUNTED(u"Quad2_ListBox1"), nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"246"), nullptr, nullptr, TV_COUNTED(u"Parameter ω(Qawf, Deoint) :"), nullptr}},
-    {{TV_COUNTED(u"8"), TV_COUNTED(u"292"), TV_COUNTED(u"242"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"3"), TV_COUNTED(u"374"), TV_COUNTED(u"286"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"&Compute"), nullptr}},
-    {{TV_COUNTED(u"2"), TV_COUNTED(u"484"), TV_COUNTED(u"286"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"E&xit"), nullptr}},
-    {{TV_COUNTED(u"3"), TV_COUNTED(u"130"), TV_COUNTED(u"286"), TV_COUNTED(u"114"), nullptr, TV_COUNTED(u"&Save/Restore"), nullptr}},
-    {{TV_COUNTED(u"24"), TV_COUNTED(u"20"), TV_COUNTED(u"286"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"&Help"), nullptr}},
+const dialog_item quad_items[quad_rows] = {
+    QUAD_FIELD_ITEMS(u"quad", u"360", u"310", u"Quadrature (finite interval)",
+                     u"数値積分 (有限区間)", u"Interval and output &range :",
+                     u"積分区間および出力セル範囲(&R)："),
+    program_label_item(),
+    // A wider list than the others: its entries name the weights.
+    {TV_COUNTED(u"15"), TV_COUNTED(u"222"), TV_COUNTED(u"176"), TV_COUNTED(u"342"),
+     TV_COUNTED(u"48"), TV_COUNTED(u"Quad_ListBox1"), TV_COUNTED(u"Quad_ListBox1"), nullptr,
+     nullptr, nullptr},
+    label_item(TV_COUNTED(u"242"), TV_COUNTED(u"Parameters"), TV_COUNTED(u"パラメータ")),
+    label_item(TV_COUNTED(u"254"), TV_COUNTED(u"c(Qawc) / α(Qaws) / ω(Qawo) :"),
+               TV_COUNTED(u"c(Qawc) / α(Qaws) / ω(Qawo)：")),
+    number_box_item(TV_COUNTED(u"246")),
+    label_item(TV_COUNTED(u"286"), TV_COUNTED(u"Parameter β(Qaws) :"),
+               TV_COUNTED(u"パラメータ β(Qaws)：")),
+    number_box_item(TV_COUNTED(u"282")),
+    BUTTON_ITEMS(TV_COUNTED(u"326")),
 };
-const dialog_row quad2_ja[quad2_rows] = {
-    {{TV_HELP_JA(u"quad2"), nullptr, nullptr, TV_COUNTED(u"602"), TV_COUNTED(u"320"), TV_COUNTED(u"数値積分 (半無限区間)"), nullptr}},
-    {{TV_COUNTED(u"14"), TV_COUNTED(u"18"), TV_COUNTED(u"06"), TV_COUNTED(u"564"), TV_COUNTED(u"270"), TV_COUNTED(u"パラメータ"), nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"30"), nullptr, nullptr, TV_COUNTED(u"変数セル(&V)："), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"26"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"68"), nullptr, nullptr, TV_COUNTED(u"関数値セル(&F)："), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"64"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"106"), nullptr, nullptr, TV_COUNTED(u"積分区間および出力セル範囲(&R)："), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"102"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"144"), nullptr, nullptr, TV_COUNTED(u"計算精度(&T)："), nullptr}},
-    {{TV_COUNTED(u"8"), TV_COUNTED(u"292"), TV_COUNTED(u"140"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"182"), nullptr, nullptr, TV_COUNTED(u"使用プログラム(&P)："), nullptr}},
-    {{TV_COUNTED(u"15"), TV_COUNTED(u"292"), TV_COUNTED(u"176"), TV_COUNTED(u"272"), TV_COUNTED(u"48"), TV_COUNTED(u"Quad2_ListBox1"), nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"246"), nullptr, nullptr, TV_COUNTED(u"パラメータ ω(Qawf, Deoint)："), nullptr}},
-    {{TV_COUNTED(u"8"), TV_COUNTED(u"292"), TV_COUNTED(u"242"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"3"), TV_COUNTED(u"360"), TV_COUNTED(u"286"), TV_COUNTED(u"108"), nullptr, TV_COUNTED(u"計算開始(&C)"), nullptr}},
-    {{TV_COUNTED(u"2"), TV_COUNTED(u"484"), TV_COUNTED(u"286"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"終了(&X)"), nullptr}},
-    {{TV_COUNTED(u"3"), TV_COUNTED(u"130"), TV_COUNTED(u"286"), TV_COUNTED(u"114"), nullptr, TV_COUNTED(u"保存/読込(&S)"), nullptr}},
-    {{TV_COUNTED(u"24"), TV_COUNTED(u"20"), TV_COUNTED(u"286"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"ヘルプ(&H)"), nullptr}},
+const dialog_item quad2_items[quad2_rows] = {
+    QUAD_FIELD_ITEMS(u"quad2", u"320", u"270", u"Quadrature (semi-infinite interval)",
+                     u"数値積分 (半無限区間)", u"Interval and output &range :",
+                     u"積分区間および出力セル範囲(&R)："),
+    program_label_item(),
+    list_item(TV_COUNTED(u"176"), TV_COUNTED(u"Quad2_ListBox1")),
+    label_item(TV_COUNTED(u"246"), TV_COUNTED(u"Parameter ω(Qawf, Deoint) :"),
+               TV_COUNTED(u"パラメータ ω(Qawf, Deoint)：")),
+    number_box_item(TV_COUNTED(u"242")),
+    BUTTON_ITEMS(TV_COUNTED(u"286")),
 };
-
-const dialog_row quad3_en[quad3_rows] = {
-    {{TV_HELP_EN(u"quad3"), nullptr, nullptr, TV_COUNTED(u"602"), TV_COUNTED(u"284"), TV_COUNTED(u"Quadrature (infinite interval)"), nullptr}},
-    {{TV_COUNTED(u"14"), TV_COUNTED(u"18"), TV_COUNTED(u"06"), TV_COUNTED(u"564"), TV_COUNTED(u"236"), TV_COUNTED(u"Parameters"), nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"30"), nullptr, nullptr, TV_COUNTED(u"&Variable value cell :"), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"26"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"68"), nullptr, nullptr, TV_COUNTED(u"&Function value cell :"), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"64"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"106"), nullptr, nullptr, TV_COUNTED(u"Output &range :"), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"102"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"144"), nullptr, nullptr, TV_COUNTED(u"&Tolerance :"), nullptr}},
-    {{TV_COUNTED(u"8"), TV_COUNTED(u"292"), TV_COUNTED(u"140"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"182"), nullptr, nullptr, TV_COUNTED(u"&Program :"), nullptr}},
-    {{TV_COUNTED(u"15"), TV_COUNTED(u"292"), TV_COUNTED(u"176"), TV_COUNTED(u"272"), TV_COUNTED(u"48"), TV_COUNTED(u"Quad3_ListBox1"), nullptr}},
-    {{TV_COUNTED(u"3"), TV_COUNTED(u"374"), TV_COUNTED(u"252"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"&Compute"), nullptr}},
-    {{TV_COUNTED(u"2"), TV_COUNTED(u"484"), TV_COUNTED(u"252"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"E&xit"), nullptr}},
-    {{TV_COUNTED(u"3"), TV_COUNTED(u"130"), TV_COUNTED(u"252"), TV_COUNTED(u"114"), nullptr, TV_COUNTED(u"&Save/Restore"), nullptr}},
-    {{TV_COUNTED(u"24"), TV_COUNTED(u"20"), TV_COUNTED(u"252"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"&Help"), nullptr}},
+const dialog_item quad3_items[quad3_rows] = {
+    QUAD_FIELD_ITEMS(u"quad3", u"284", u"236", u"Quadrature (infinite interval)",
+                     u"数値積分 (無限区間)", u"Output &range :", u"出力セル範囲(&R)："),
+    program_label_item(),
+    list_item(TV_COUNTED(u"176"), TV_COUNTED(u"Quad3_ListBox1")),
+    BUTTON_ITEMS(TV_COUNTED(u"252")),
 };
-const dialog_row quad3_ja[quad3_rows] = {
-    {{TV_HELP_JA(u"quad3"), nullptr, nullptr, TV_COUNTED(u"602"), TV_COUNTED(u"284"), TV_COUNTED(u"数値積分 (無限区間)"), nullptr}},
-    {{TV_COUNTED(u"14"), TV_COUNTED(u"18"), TV_COUNTED(u"06"), TV_COUNTED(u"564"), TV_COUNTED(u"236"), TV_COUNTED(u"パラメータ"), nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"30"), nullptr, nullptr, TV_COUNTED(u"変数セル(&V)："), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"26"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"68"), nullptr, nullptr, TV_COUNTED(u"関数値セル(&F)："), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"64"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"106"), nullptr, nullptr, TV_COUNTED(u"出力セル範囲(&R)："), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"102"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"144"), nullptr, nullptr, TV_COUNTED(u"計算精度(&T)："), nullptr}},
-    {{TV_COUNTED(u"8"), TV_COUNTED(u"292"), TV_COUNTED(u"140"), TV_COUNTED(u"272"), nullptr, nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"182"), nullptr, nullptr, TV_COUNTED(u"使用プログラム(&P)："), nullptr}},
-    {{TV_COUNTED(u"15"), TV_COUNTED(u"292"), TV_COUNTED(u"176"), TV_COUNTED(u"272"), TV_COUNTED(u"48"), TV_COUNTED(u"Quad3_ListBox1"), nullptr}},
-    {{TV_COUNTED(u"3"), TV_COUNTED(u"360"), TV_COUNTED(u"252"), TV_COUNTED(u"108"), nullptr, TV_COUNTED(u"計算開始(&C)"), nullptr}},
-    {{TV_COUNTED(u"2"), TV_COUNTED(u"484"), TV_COUNTED(u"252"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"終了(&X)"), nullptr}},
-    {{TV_COUNTED(u"3"), TV_COUNTED(u"130"), TV_COUNTED(u"252"), TV_COUNTED(u"114"), nullptr, TV_COUNTED(u"保存/読込(&S)"), nullptr}},
-    {{TV_COUNTED(u"24"), TV_COUNTED(u"20"), TV_COUNTED(u"252"), TV_COUNTED(u"94"), nullptr, TV_COUNTED(u"ヘルプ(&H)"), nullptr}},
-};
+const dialog_tables<quad_rows> quad_tables = make_dialog_tables(quad_items);
+const dialog_tables<quad2_rows> quad2_tables = make_dialog_tables(quad2_items);
+const dialog_tables<quad3_rows> quad3_tables = make_dialog_tables(quad3_items);
 
 // The method lists, the same in both languages.
 const XCHAR *const quad_methods[] = {
@@ -444,46 +359,46 @@ const method_list quad3_list = {TV_COUNTED(u"Quad3_ListBox1"), quad3_methods,
 
 // The saved fields, in Save/Restore order.
 const param_entry quad_params[] = {
-    {item_variable, param_text, quad.variable_text},
-    {item_function, param_text, quad.function_text},
-    {item_range, param_text, quad.range_text},
-    {item_tolerance, param_number, &quad.tolerance},
+    {item_variable, param_text, quad.s.variable_text},
+    {item_function, param_text, quad.s.function_text},
+    {item_range, param_text, quad.s.range_text},
+    {item_tolerance, param_number, &quad.s.tolerance},
     {item_method, param_number, &quad.method},
     {quad_item_weight1, param_number, &quad.weight1},
     {quad_item_weight2, param_number, &quad.weight2},
 };
 const param_entry quad2_params[] = {
-    {item_variable, param_text, quad2.variable_text},
-    {item_function, param_text, quad2.function_text},
-    {item_range, param_text, quad2.range_text},
-    {item_tolerance, param_number, &quad2.tolerance},
+    {item_variable, param_text, quad2.s.variable_text},
+    {item_function, param_text, quad2.s.function_text},
+    {item_range, param_text, quad2.s.range_text},
+    {item_tolerance, param_number, &quad2.s.tolerance},
     {item_method, param_number, &quad2.method},
     {quad2_item_omega, param_number, &quad2.weight1},
 };
 const param_entry quad3_params[] = {
-    {item_variable, param_text, quad3.variable_text},
-    {item_function, param_text, quad3.function_text},
-    {item_range, param_text, quad3.range_text},
-    {item_tolerance, param_number, &quad3.tolerance},
+    {item_variable, param_text, quad3.s.variable_text},
+    {item_function, param_text, quad3.s.function_text},
+    {item_range, param_text, quad3.s.range_text},
+    {item_tolerance, param_number, &quad3.s.tolerance},
     {item_method, param_number, &quad3.method},
 };
 
 }  // namespace
 
 const command_description quad_command = {
-    &quad.frame,   quad_en,      quad_ja,           quad_rows,
+    &quad.s.frame,   quad_tables.en, quad_tables.ja,  quad_rows,
     &quad_list,    &quad_list,   quad_params,       int(std::size(quad_params)),
     quad_item_compute, quad_compute,
 };
 
 const command_description quad2_command = {
-    &quad2.frame,  quad2_en,     quad2_ja,          quad2_rows,
+    &quad2.s.frame,  quad2_tables.en, quad2_tables.ja, quad2_rows,
     &quad2_list,   &quad2_list,  quad2_params,      int(std::size(quad2_params)),
     quad2_item_compute, quad2_compute,
 };
 
 const command_description quad3_command = {
-    &quad3.frame,  quad3_en,     quad3_ja,          quad3_rows,
+    &quad3.s.frame,  quad3_tables.en, quad3_tables.ja, quad3_rows,
     &quad3_list,   &quad3_list,  quad3_params,      int(std::size(quad3_params)),
     quad3_item_compute, quad3_compute,
 };

@@ -43,18 +43,21 @@ long long pool_units_in_use() {
   return used;
 }
 
+// f of the variable A1 in B1; every evaluation notes in in_use how much of the pool is in use.
+void watch_the_pool(excel &xl, std::vector<long long> &in_use, double (*f)(double)) {
+  xl.put(u"A1", value::of(0));
+  xl.put_formula(u"B1", [&in_use, f](const excel &x) {
+    in_use.push_back(pool_units_in_use());
+    return value::of(f(x.cell(u"A1").num));
+  });
+}
+
 TEST(CommandFrame, EveryComputeStartsWithAnEmptyPool) {
   tvtest::scoped_language en("en");
   tv::solver::fix_language();
   excel xl;
-  // x^2 - 2; every evaluation notes how much of the pool is in use.
   std::vector<long long> in_use;
-  xl.put(u"A1", value::of(0));
-  xl.put_formula(u"B1", [&in_use](const excel &x) {
-    in_use.push_back(pool_units_in_use());
-    double v = x.cell(u"A1").num;
-    return value::of(v * v - 2);
-  });
+  watch_the_pool(xl, in_use, [](double v) { return v * v - 2; });
   xl.put(u"D1", value::of(1));
   xl.put(u"E1", value::of(2));
   std::vector<std::pair<int, value>> good = {
@@ -83,12 +86,7 @@ TEST(CommandFrame, TheQuadratureCommandsSizeTheirArraysFromTheLimitTheyPass) {
   tv::solver::fix_language();
   excel xl;
   std::vector<long long> in_use;
-  xl.put(u"A1", value::of(0));
-  xl.put_formula(u"B1", [&in_use](const excel &x) {
-    in_use.push_back(pool_units_in_use());
-    double v = x.cell(u"A1").num;
-    return value::of(std::exp(-v * v));
-  });
+  watch_the_pool(xl, in_use, [](double v) { return std::exp(-v * v); });
   xl.put(u"D1", value::of(0));
   xl.put(u"E1", value::of(1));
   struct row {
@@ -158,9 +156,11 @@ const param_entry params[] = {{3, tv::solver::param_number, &number},
 
 int compute(XLOPER12 *definition, int bound) {
   bounds.push_back(bound);
-  int m = 0;
+  int k = 0, m = 0;
   tv::solver::field_reads f{definition};
+  tv::solver::read_int(f, 3, &k);
   tv::solver::read_int(f, 5, &m);
+  if (f.failed != 0) return tv::solver::refuse(f.failed);
   methods_seen.push_back(m);
   list_defined.push_back(xl_in_use->has_name(u"Probe_ListBox1"));
   return m == 2 ? 5 : 0;  // method 2 sends the focus to the list
@@ -210,6 +210,29 @@ TEST(CommandFrame, DefinesTheMethodListAndHandsComputeItsLength) {
     probe::number = 2;
     probe::method = 1;
   }
+}
+
+TEST(CommandFrame, AnEmptyIntBoxIsRefusedAtComputeAndShownEmpty) {
+  tvtest::scoped_language lang("en");
+  tv::solver::fix_language();
+  excel xl;
+  probe::xl_in_use = &xl;
+  probe::methods_seen.clear();
+  // The int box emptied: Compute refuses it with its item, and the box stays empty (it is not
+  // taken for 0) until a number is typed again.
+  xl.script_dialog({press(6, {{3, text("")}}), press(6), press(6, {{3, value::of(4)}}), press(7)});
+  EXPECT_EQ(tv::solver::run_command(probe::command), 1);
+  ASSERT_EQ(xl.dialogs().size(), 4u);
+  EXPECT_EQ(xl.dialogs()[1].focus, 3);
+  EXPECT_EQ(xl.dialogs()[1].field(3), value());
+  EXPECT_EQ(xl.dialogs()[2].focus, 3);
+  EXPECT_EQ(xl.dialogs()[3].field(3), value::of(4));
+  ASSERT_EQ(xl.alerts().size(), 2u);
+  EXPECT_EQ(xl.alerts()[1].text, u"Invalid input");
+  EXPECT_EQ(probe::methods_seen, std::vector<int>{1});  // only the third Compute got through
+  EXPECT_EQ(xl.unreleased(), 0u);
+  for (const auto &f : xl.faults()) ADD_FAILURE() << f;
+  probe::number = 2;
 }
 
 // ---- Vectors and the callbacks' exit ----

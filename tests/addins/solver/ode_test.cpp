@@ -152,6 +152,7 @@ TEST_F(InitialValueProblem, ComputeRefusesEachBadFieldWithItsItem) {
     std::vector<std::pair<int, value>> typed;
     int focus;
   } cases[] = {
+      {"an empty N box", {{n_box, text("")}}, n_box},
       {"N of 0", fields(0, "A1", "A2", "A3", "D1:E3"), n_box},
       {"a negative N", fields(-2, "A1", "A2", "A3", "D1:E3"), n_box},
       {"an empty t box", fields(1, "", "A2", "A3", "D1:E3"), t_box},
@@ -163,6 +164,7 @@ TEST_F(InitialValueProblem, ComputeRefusesEachBadFieldWithItsItem) {
       {"a range of two columns for N = 2", fields(2, "A1", "B1:B2", "B4:B5", "D1:E3"), table_box},
       {"an empty range box", fields(1, "A1", "A2", "A3", ""), table_box},
       {"a negative tolerance", fields(1, "A1", "A2", "A3", "D1:E3", -1e-8), tolerance},
+      {"an empty tolerance box", {{n_box, value::of(1)}, {tolerance, text("")}}, tolerance},
   };
   open("en");
   decay(xl);
@@ -172,10 +174,8 @@ TEST_F(InitialValueProblem, ComputeRefusesEachBadFieldWithItsItem) {
     xl.forget_writes();
     std::size_t before = xl.alerts().size();
     run(u"fODE", {press(compute, c.typed), press(exit_button)});
-    ASSERT_EQ(xl.alerts().size(), before + 1) << c.shows;
-    EXPECT_EQ(xl.alerts().back().text, u"Invalid input") << c.shows;
-    ASSERT_EQ(xl.dialogs().size(), 2u) << c.shows;
-    EXPECT_EQ(xl.dialogs()[1].focus, c.focus) << c.shows;
+    expect_refused(before, c.focus, c.shows);
+    EXPECT_EQ(xl.dialogs().size(), 2u) << c.shows;
     EXPECT_TRUE(xl.writes().empty()) << c.shows;
   }
 
@@ -188,13 +188,13 @@ TEST_F(InitialValueProblem, ComputeRefusesEachBadFieldWithItsItem) {
   xl.put(u"H6", value::of(1e-8));
   xl.put(u"H7", value::of(7));
   xl.forget_dialogs();
+  std::size_t before = xl.alerts().size();
   run(u"fODE", {press(save_restore), press(sr_restore, {{sr_range, text("H1:H7")}}),
                 press(compute), press(exit_button)});
+  expect_refused(before, method, "method 7");
   ASSERT_EQ(xl.dialogs().size(), 4u);
   EXPECT_EQ(xl.dialogs()[1].definition.cells[4 * 7 + 5],
             text("* Cell range with 7 rows by 1 column is required"));
-  EXPECT_EQ(xl.dialogs()[3].focus, method);
-  EXPECT_EQ(alerts().back(), "Invalid input");
 }
 
 TEST_F(InitialValueProblem, StartValuesMustAllBeNumbers) {
@@ -240,9 +240,8 @@ TEST_F(InitialValueProblem, ADerivativeCellThatTurnsIntoAnErrorStopsTheRun) {
   });
   times(xl, {value::of(0), value::of(1), value::of(2), value::of(3)}, 1);
   run(u"fODE", {press(compute, fields(1, "A1", "A2", "A3", "D1:E4")), press(exit_button)});
-  EXPECT_EQ(alerts(), std::vector<std::string>{"Invalid input"});
-  ASSERT_EQ(xl.dialogs().size(), 2u);
-  EXPECT_EQ(xl.dialogs()[1].focus, dydt_box);
+  expect_refused(0, dydt_box, "an error in the dy/dt cell");
+  EXPECT_EQ(xl.dialogs().size(), 2u);
   EXPECT_NEAR(xl.cell(u"E2").num, std::exp(-1.0), 1e-8);
   EXPECT_EQ(xl.cell(u"E3"), value());
   EXPECT_EQ(xl.cell(u"E4"), value());
@@ -294,6 +293,117 @@ TEST_F(InitialValueProblem, TheJapaneseDialogAndList) {
   ASSERT_EQ(names[0].args[1].rows, 6);
   EXPECT_EQ(names[0].args[1].cells[4], text("Debdf (スティフ方程式用)"));
   EXPECT_EQ(names[0].args[1].cells[5], text("Radau (スティフ方程式用)"));
+}
+
+// ---- Methods of other libraries, through the stand-in core library ----
+
+// The oscillator of two equations: t in A1, y in B1:C1, y' in B3:C3; the table G1:I3 from
+// (0; 0, 1) to t = 0.5 and 1.
+void oscillator(excel &xl) {
+  xl.put(u"A1", value::of(0));
+  xl.put(u"B1", value::of(0));
+  xl.put(u"C1", value::of(0));
+  xl.put_formula(u"B3", [](const excel &x) { return x.cell(u"C1"); });
+  xl.put_formula(u"C3", [](const excel &x) { return value::of(-x.cell(u"B1").num); });
+}
+
+void oscillator_table(excel &xl, const std::vector<double> &t) {
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    std::u16string r = from_utf8(std::to_string(k + 1));
+    xl.put(u"G" + r, value::of(t[k]));
+    xl.put(u"H" + r, value::of(k == 0 ? 0 : -9));
+    xl.put(u"I" + r, value::of(k == 0 ? 1 : -9));
+  }
+}
+
+struct recorded_arg {
+  const char *name;
+  double value;
+};
+
+TEST_F(InitialValueProblem, MethodsOfOtherLibrariesGetTheirArgumentsAndArrays) {
+  // N = 2. The work sizes of each method's row of the list, the options it is given, and the
+  // protocol: info 0 for the first row, the info it answered (1) for the next.
+  struct row {
+    int m;
+    const char *entry;
+    int lwork, liwork;
+    std::vector<recorded_arg> options;
+  } cases[] = {
+      {2, "_dopri5", 40, 20,
+       {{"itol", 0}, {"solout", 0}, {"iout", 0}, {"rpar", 0}, {"ipar", 0}, {"dense", 0},
+        {"icont", 0}}},
+      {3, "_dop853", 46, 20, {{"itol", 0}, {"solout", 0}, {"dense", 0}}},
+      {4, "_deabm", 170, 61, {{"itol", 0}, {"mode", 0}, {"stop", 0}}},
+      {5, "_debdf", 56, 40,
+       {{"itol", 0}, {"mode", 0}, {"stop", 0}, {"jacobian", 0}, {"banded", 0}}},
+      // 9N^2 + 26N + 20 = 108 doubles, of which the last 8N = 16 are the second array.
+      {6, "_radau", 92, 30,
+       {{"itol", 0}, {"jac", 0}, {"ijac", 0}, {"mljac", 2}, {"mujac", 2}, {"mas", 0},
+        {"imas", 0}, {"mlmas", 2}, {"mumas", 2}, {"solout", 0}, {"iout", 0}, {"lwork2", 16},
+        {"work2_offset", 92}}},
+  };
+  stand_in_folder core("ode");
+  open("en", core.addin_path());
+  oscillator(xl);
+  for (const row &c : cases) {
+    core.record().clear();
+    oscillator_table(xl, {0, 0.5, 1});
+    run(u"fODE", {press(compute, fields(2, "A1", "B1:C1", "B3:C3", "G1:I3", 1e-9, c.m)),
+                  press(exit_button)});
+    EXPECT_TRUE(alerts().empty()) << c.entry;
+    ASSERT_EQ(core.record().calls.size(), 2u) << c.entry;
+    for (int k = 0; k < 2; ++k) {
+      const stand_in::call &call = core.record().calls[std::size_t(k)];
+      EXPECT_EQ(call.entry, c.entry);
+      EXPECT_EQ(call.arg("n"), 2) << c.entry;
+      EXPECT_EQ(call.arg("t"), 0.5 * k) << c.entry;
+      EXPECT_EQ(call.arg("tout"), 0.5 * (k + 1)) << c.entry;
+      EXPECT_EQ(call.arg("rtol"), 1e-9) << c.entry;
+      EXPECT_EQ(call.arg("atol"), 1e-9) << c.entry;
+      EXPECT_EQ(call.arg("lwork"), c.lwork) << c.entry;
+      EXPECT_EQ(call.arg("liwork"), c.liwork) << c.entry;
+      EXPECT_EQ(call.arg("info"), k) << c.entry;
+      for (const recorded_arg &a : c.options)
+        EXPECT_EQ(call.arg(a.name), a.value) << c.entry << " " << a.name;
+    }
+    EXPECT_EQ(core.record().calls[0].arg("options"), 0) << c.entry;
+    for (int k = 1; k <= 2; ++k) {
+      std::u16string r = from_utf8(std::to_string(k + 1));
+      EXPECT_NEAR(xl.cell(u"H" + r).num, std::sin(0.5 * k), 1e-9) << c.entry;
+      EXPECT_NEAR(xl.cell(u"I" + r).num, std::cos(0.5 * k), 1e-9) << c.entry;
+    }
+    // The derivatives the entry was given are the sheet's at the points it asked for.
+    for (const auto &e : core.record().evaluations) {
+      ASSERT_TRUE(e.returned);
+      EXPECT_EQ(e.values, (std::vector<double>{e.x[1], -e.x[0]})) << c.entry;
+    }
+  }
+}
+
+// After a row whose call the method refused, the next row starts a new problem: info 0, and the
+// first 20 elements of both work arrays back at their defaults (the method wrote its counts
+// there), from where the refused row left t and y.
+TEST_F(InitialValueProblem, AfterARefusedRowAMethodOfAnotherLibraryStartsAfresh) {
+  stand_in_folder core("ode-restart");
+  open("en", core.addin_path());
+  oscillator(xl);
+  oscillator_table(xl, {0, 0.5, 0.5, 1});
+  run(u"fODE", {press(compute, fields(2, "A1", "B1:C1", "B3:C3", "G1:I4", 1e-9, 2)),
+                press(exit_button)});
+  const auto &calls = core.record().calls;
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].arg("info"), 0);
+  EXPECT_EQ(calls[1].arg("info"), 1);  // refused: tout does not move t (info -5)
+  EXPECT_EQ(calls[2].arg("info"), 0);
+  EXPECT_GT(calls[1].arg("options"), 0);
+  EXPECT_EQ(calls[2].arg("options"), 0);
+  EXPECT_EQ(calls[2].arg("t"), 0.5);
+  EXPECT_NEAR(xl.cell(u"H2").num, std::sin(0.5), 1e-9);
+  EXPECT_EQ(xl.cell(u"H3"), value::of_error(xlerrNum));
+  EXPECT_EQ(xl.cell(u"I3"), value::of_error(xlerrNum));
+  EXPECT_NEAR(xl.cell(u"H4").num, std::sin(1.0), 1e-9);
+  EXPECT_NEAR(xl.cell(u"I4").num, std::cos(1.0), 1e-9);
 }
 
 }  // namespace

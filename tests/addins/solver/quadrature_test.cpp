@@ -184,10 +184,8 @@ TEST_F(Quadrature, AFunctionCellThatTurnsIntoAnErrorStopsTheRun) {
     for (const auto &[cell, x] : c.ends) xl.put(cell, value::of(x));
     std::size_t before = xl.alerts().size();
     run(from_utf8(c.command), {press(c.b.compute, fields(c.rng)), press(c.b.exit)});
-    ASSERT_EQ(xl.alerts().size(), before + 1) << c.command;
-    EXPECT_EQ(xl.alerts().back().text, u"Invalid input") << c.command;
-    ASSERT_EQ(xl.dialogs().size(), 2u) << c.command;
-    EXPECT_EQ(xl.dialogs()[1].focus, function) << c.command;
+    expect_refused(before, function, c.command);
+    EXPECT_EQ(xl.dialogs().size(), 2u) << c.command;
     if (c.done != nullptr) {
       EXPECT_NEAR(xl.cell(c.done).num, c.integral, 1e-9) << c.command;
     }
@@ -196,6 +194,13 @@ TEST_F(Quadrature, AFunctionCellThatTurnsIntoAnErrorStopsTheRun) {
     // Besides the trial values in A1, only the finished row's answer was written.
     EXPECT_EQ(writes_outside_column(0).size(), c.done != nullptr ? 1u : 0u) << c.command;
   }
+}
+
+// The fields with one more box typed.
+std::vector<std::pair<int, value>> with(std::vector<std::pair<int, value>> typed, int item,
+                                        value v) {
+  typed.push_back({item, std::move(v)});
+  return typed;
 }
 
 TEST_F(Quadrature, ComputeRefusesEachBadFieldWithItsItem) {
@@ -212,11 +217,20 @@ TEST_F(Quadrature, ComputeRefusesEachBadFieldWithItsItem) {
       {"an empty range box", "fQuad", quad_buttons, fields(""), range},
       {"a range of two columns", "fQuad", quad_buttons, fields("D1:E3"), range},
       {"a negative tolerance", "fQuad", quad_buttons, fields("D1:F1", 10, -1e-8), tolerance},
+      {"an empty tolerance box", "fQuad", quad_buttons, with(fields("D1:F1"), tolerance, text("")),
+       tolerance},
+      // The weights must be numbers for every method, though Qag does not use them.
+      {"an empty first weight box", "fQuad", quad_buttons,
+       with(fields("D1:F1", 1), weight1, text("")), weight1},
+      {"an empty second weight box", "fQuad", quad_buttons,
+       with(with(fields("D1:F1", 1), weight1, value::of(1)), weight2, text("")), weight2},
       {"an empty variable box", "fQuad2", quad2_buttons, fields("D1:E1", 1, 1e-8, ""), variable},
       {"an empty function box", "fQuad2", quad2_buttons, fields("D1:E1", 7, 1e-8, "A1", ""),
        function},
       {"a range of one column", "fQuad2", quad2_buttons, fields("D1:D3"), range},
       {"a negative tolerance", "fQuad2", quad2_buttons, fields("D1:E1", 1, -1), tolerance},
+      {"an empty omega box", "fQuad2", quad2_buttons, with(fields("D1:E1", 1), omega, text("")),
+       omega},
       {"an empty variable box", "fQuad3", quad3_buttons, fields("D1", 1, 1e-8, ""), variable},
       {"an empty function box", "fQuad3", quad3_buttons, fields("D1", 2, 1e-8, "A1", ""),
        function},
@@ -233,11 +247,10 @@ TEST_F(Quadrature, ComputeRefusesEachBadFieldWithItsItem) {
     xl.forget_writes();
     std::size_t before = xl.alerts().size();
     run(from_utf8(c.command), {press(c.b.compute, c.typed), press(c.b.exit)});
-    ASSERT_EQ(xl.alerts().size(), before + 1) << c.command << ": " << c.shows;
-    EXPECT_EQ(xl.alerts().back().text, u"Invalid input") << c.command << ": " << c.shows;
-    ASSERT_EQ(xl.dialogs().size(), 2u) << c.command << ": " << c.shows;
-    EXPECT_EQ(xl.dialogs()[1].focus, c.focus) << c.command << ": " << c.shows;
-    EXPECT_TRUE(xl.writes().empty()) << c.command << ": " << c.shows;
+    std::string what = std::string(c.command) + ": " + c.shows;
+    expect_refused(before, c.focus, what);
+    EXPECT_EQ(xl.dialogs().size(), 2u) << what;
+    EXPECT_TRUE(xl.writes().empty()) << what;
   }
 }
 
@@ -247,10 +260,9 @@ TEST_F(Quadrature, AMethodOutsideTheListIsRefused) {
   struct row {
     const char *command;
     buttons b;
-    int params;
     double bad_method;
-  } cases[] = {{"fQuad", quad_buttons, 7, 11}, {"fQuad", quad_buttons, 7, 0},
-               {"fQuad2", quad2_buttons, 6, 8}, {"fQuad3", quad3_buttons, 5, 3}};
+  } cases[] = {{"fQuad", quad_buttons, 11}, {"fQuad", quad_buttons, 0},
+               {"fQuad2", quad2_buttons, 8}, {"fQuad3", quad3_buttons, 3}};
   open("en");
   integrand(xl, [](double x) { return x; });
   for (const row &c : cases) {
@@ -266,11 +278,9 @@ TEST_F(Quadrature, AMethodOutsideTheListIsRefused) {
     run(from_utf8(c.command), {press(c.b.save_restore),
                                press(sr_restore, {{sr_range, text("H1:H7")}}),
                                press(c.b.compute), press(c.b.exit)});
-    ASSERT_EQ(xl.alerts().size(), before + 1) << c.command;
-    EXPECT_EQ(xl.alerts().back().text, u"Invalid input");
+    expect_refused(before, method, c.command);
     ASSERT_EQ(xl.dialogs().size(), 4u);
     EXPECT_EQ(xl.dialogs()[2].field(method), value::of(c.bad_method));
-    EXPECT_EQ(xl.dialogs()[3].focus, method) << c.command;
   }
 }
 
@@ -395,5 +405,138 @@ TEST_P(QuadratureDialogs, TitlesListsAndTheComputeButtonFollowTheLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, QuadratureDialogs, ::testing::ValuesIn(dialog_languages),
                          [](const auto &info) { return std::string(info.param.lang); });
+
+// ---- Methods of other libraries, through the stand-in core library ----
+
+struct recorded_arg {
+  const char *name;
+  double value;
+};
+
+// A method run over [a, b] = [0, 1] (fQuad) or from a = 0 (fQuad2) with one integrand; what its
+// entry must have received, and the integral written back.
+struct other_method {
+  const char *command;
+  int m;
+  std::function<double(double)> f;
+  double weight1, weight2;  // items 14 and 16 (fQuad), 13 (fQuad2)
+  const char *entry;
+  std::vector<recorded_arg> args;
+  double integral;  // NaN: not checked (a weight the stand-in's rule cannot integrate well)
+};
+
+const double unchecked = std::nan("");
+
+TEST_F(Quadrature, MethodsOfOtherLibrariesGetTheirArgumentsAndArrays) {
+  auto x = [](double v) { return v; };
+  auto unit = [](double) { return 1.0; };
+  auto decay = [](double v) { return std::exp(-v); };
+  const other_method cases[] = {
+      {"fQuad", 2, [](double v) { return 4 / (1 + v * v); }, 1, 1, "_qags",
+       {{"a", 0}, {"b", 1}, {"epsabs", 1e-10}, {"epsrel", 1e-10}, {"limit", 100}, {"lenw", 400}},
+       pi},
+      {"fQuad", 3, [](double v) { return 4 / (1 + v * v); }, 1, 1, "_defint",
+       {{"a", 0}, {"b", 1}, {"eps", 1e-10}, {"mode", 0}}, pi},
+      // The principal value of x / (x - 2) over [0, 1]: 1 + 2 ln(1/2).
+      {"fQuad", 4, x, 2, 1, "_qawc",
+       {{"c", 2}, {"epsabs", 1e-10}, {"epsrel", 1e-10}, {"limit", 100}, {"lenw", 400}},
+       1 - 2 * std::log(2.0)},
+      // x (1 - x) over [0, 1]: 1/6.
+      {"fQuad", 5, unit, 1, 1, "_qaws",
+       {{"alpha", 1}, {"beta", 1}, {"integr", 1}, {"limit", 100}, {"lenw", 400}}, 1.0 / 6},
+      {"fQuad", 6, unit, 0.5, 2, "_qaws", {{"alpha", 0.5}, {"beta", 2}, {"integr", 2}}, unchecked},
+      {"fQuad", 7, unit, 0.5, 2, "_qaws", {{"integr", 3}}, unchecked},
+      {"fQuad", 8, unit, 0.5, 2, "_qaws", {{"integr", 4}}, unchecked},
+      // x cos(pi x) and x sin(pi x) over [0, 1]: -2/pi^2 and 1/pi.
+      {"fQuad", 9, x, pi, 1, "_qawo",
+       {{"omega", pi}, {"integr", 1}, {"limit", 100}, {"maxp1", 21}, {"lenw", 925},
+        {"leniw", 200}},
+       -2 / (pi * pi)},
+      {"fQuad", 10, x, pi, 1, "_qawo", {{"integr", 2}, {"lenw", 925}, {"leniw", 200}}, 1 / pi},
+      {"fQuad2", 3, decay, 1, 0, "_dehint", {{"a", 0}, {"eps", 1e-10}}, 1},
+      // e^-x cos 2x and e^-x sin 2x over [0, +inf): 1/5 and 2/5.
+      {"fQuad2", 4, decay, 2, 0, "_qawf",
+       {{"a", 0}, {"omega", 2}, {"integr", 1}, {"epsabs", 1e-10}, {"limlst", 50}, {"limit", 100},
+        {"maxp1", 21}, {"lenw", 1025}, {"leniw", 250}},
+       0.2},
+      {"fQuad2", 5, decay, 2, 0, "_qawf", {{"integr", 2}, {"lenw", 1025}, {"leniw", 250}}, 0.4},
+      {"fQuad2", 6, decay, 2, 0, "_deoint", {{"omega", 2}, {"integr", 0}, {"eps", 1e-10}}, 0.2},
+      {"fQuad2", 7, decay, 2, 0, "_deoint", {{"integr", 1}}, 0.4},
+  };
+  stand_in_folder core("quadrature");
+  open("en", core.addin_path());
+  for (const other_method &c : cases) {
+    core.record().clear();
+    integrand(xl, c.f);
+    bool finite = std::string(c.command) == "fQuad";
+    const buttons &b = finite ? quad_buttons : quad2_buttons;
+    xl.put(u"D1", value::of(0));
+    xl.put(u"E1", finite ? value::of(1) : value());
+    xl.put(u"F1", value());
+    auto typed = fields(finite ? "D1:F1" : "D1:E1", c.m);
+    if (finite) {
+      typed.push_back({weight1, value::of(c.weight1)});
+      typed.push_back({weight2, value::of(c.weight2)});
+    } else {
+      typed.push_back({omega, value::of(c.weight1)});
+    }
+    run(from_utf8(c.command), {press(b.compute, typed), press(b.exit)});
+    std::string what = std::string(c.command) + " method " + std::to_string(c.m);
+    EXPECT_TRUE(alerts().empty()) << what;
+    ASSERT_EQ(core.record().calls.size(), 1u) << what;
+    const stand_in::call &call = core.record().calls[0];
+    EXPECT_EQ(call.entry, c.entry) << what;
+    for (const recorded_arg &a : c.args)
+      EXPECT_EQ(call.arg(a.name), a.value) << what << " " << a.name;
+    value written = xl.cell(finite ? u"F1" : u"E1");
+    ASSERT_EQ(written.kind, value::number) << what;
+    if (!std::isnan(c.integral)) {
+      EXPECT_NEAR(written.num, c.integral, 1e-9) << what;
+    }
+    // Each value the entry was given is the sheet's f at the point it asked for.
+    const auto evaluations = core.record().of_call(0);
+    ASSERT_FALSE(evaluations.empty()) << what;
+    for (const auto &e : evaluations) {
+      ASSERT_TRUE(e.returned) << what;
+      EXPECT_EQ(e.values, std::vector<double>{c.f(e.x[0])}) << what;
+    }
+    EXPECT_EQ(xl.cell(u"A1"), value::of(evaluations.back().x[0])) << what;
+  }
+}
+
+TEST_F(Quadrature, TheWholeLineByAMethodOfAnotherLibrary) {
+  stand_in_folder core("quadrature3");
+  open("en", core.addin_path());
+  integrand(xl, [](double v) { return std::exp(-v * v); });
+  run(u"fQuad3", {press(quad3_buttons.compute, fields("D1:D2", 2)), press(quad3_buttons.exit)});
+  ASSERT_EQ(core.record().calls.size(), 2u);
+  for (const auto &call : core.record().calls) {
+    EXPECT_EQ(call.entry, "_deiint");
+    EXPECT_EQ(call.arg("eps"), 1e-10);
+  }
+  EXPECT_NEAR(xl.cell(u"D1").num, std::sqrt(pi), 1e-9);
+  EXPECT_NEAR(xl.cell(u"D2").num, std::sqrt(pi), 1e-9);
+  EXPECT_TRUE(alerts().empty());
+}
+
+TEST_F(Quadrature, AMethodThatFailsWritesNumErrorAndTheRunGoesOn) {
+  // An integrand that is infinite beyond 5: the stand-in answers info 1 for the row that reaches
+  // it; the rows before and after are integrated.
+  stand_in_folder core("quadrature-fails");
+  open("en", core.addin_path());
+  integrand(xl, [](double v) { return v > 5 ? HUGE_VAL : 1.0; });
+  const double ends[3][2] = {{0, 1}, {0, 10}, {2, 4}};
+  for (int i = 0; i < 3; ++i) {
+    std::u16string r = from_utf8(std::to_string(i + 1));
+    xl.put(u"D" + r, value::of(ends[i][0]));
+    xl.put(u"E" + r, value::of(ends[i][1]));
+  }
+  run(u"fQuad", {press(quad_buttons.compute, fields("D1:F3", 2)), press(quad_buttons.exit)});
+  EXPECT_EQ(core.record().calls.size(), 3u);
+  EXPECT_NEAR(xl.cell(u"F1").num, 1, 1e-12);
+  EXPECT_EQ(xl.cell(u"F2"), value::of_error(xlerrNum));
+  EXPECT_NEAR(xl.cell(u"F3").num, 2, 1e-12);
+  EXPECT_TRUE(alerts().empty());
+}
 
 }  // namespace
