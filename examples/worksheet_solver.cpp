@@ -9,8 +9,10 @@
 //
 //   A5  x             B5  =4/(1 + A5^2)            "Quadrature (finite interval)" over [0, 1]: pi
 //                     C5  =EXP(-A5)                 "Quadrature (semi-infinite interval)" over
-//                     D5  =EXP(-A5^2)               [0, +inf): 1; "... (infinite interval)": sqrt(pi)
-//   F5:H5  0  1  (integral)    F6:G6  0  (integral)    F7  (integral)
+//                     D5  =EXP(-A5^2)               [0, +inf): 1; "Quadrature (infinite
+//   F5:H5  0  1  (integral)                         interval)": sqrt(pi)
+//   F6:G6  0  (integral)
+//   F7  (integral)
 //
 //   A9  t   B9:C9  y1 y2      B10 =C9  C10 =-B9     "ODE": y1' = y2, y2' = -y1 from (0, 1), so
 //   E9:G9   0  0  1  (t0, y1, y2)                   y = (sin t, cos t) at the times E10:E13

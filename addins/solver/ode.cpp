@@ -62,17 +62,22 @@ struct ode_problem {
   int info;
 };
 
-// The work sizes of each method for n equations, formed in 64 bits: for a sheet-sized n the
-// quadratic ones exceed what an int holds.
-void ode_work_sizes(int method, std::int64_t n, std::int64_t *lwork, std::int64_t *liwork) {
-  switch (method) {
-    case 1: *lwork = 9 * n + 20, *liwork = 20; break;    // _derkf
-    case 2: *lwork = 10 * n + 20, *liwork = 20; break;   // _dopri5
-    case 3: *lwork = 13 * n + 20, *liwork = 20; break;   // _dop853
-    case 4: *lwork = 23 * n + 124, *liwork = 61; break;  // _deabm
-    case 5: *lwork = 2 * n * n + 12 * n + 24, *liwork = n + 38; break;  // _debdf
-    default: *lwork = 9 * n * n + 26 * n + 20, *liwork = 5 * n + 20; break;  // _radau
-  }
+// The methods of the list, in its order: the entry, and the work sizes for n equations,
+// lwork = a n^2 + b n + c doubles and liwork = d n + e ints.
+struct ode_method {
+  const char *entry;
+  int a, b, c, d, e;
+};
+const ode_method ode_methods[] = {
+    {"_derkf", 0, 9, 20, 0, 20},   {"_dopri5", 0, 10, 20, 0, 20}, {"_dop853", 0, 13, 20, 0, 20},
+    {"_deabm", 0, 23, 124, 0, 61}, {"_debdf", 2, 12, 24, 1, 38},  {"_radau", 9, 26, 20, 5, 20},
+};
+
+// Formed in 64 bits: for a sheet-sized n the quadratic sizes exceed what an int holds.
+void ode_work_sizes(const ode_method &m, std::int64_t n, std::int64_t *lwork,
+                    std::int64_t *liwork) {
+  *lwork = (m.a * n + m.b) * n + m.c;
+  *liwork = m.d * n + m.e;
 }
 
 // A new problem from the current t and y: the tolerances as typed, the methods' optional inputs
@@ -88,38 +93,35 @@ void start_problem(ode_problem &p, double tol) {
 
 // One call of the method towards tout; false when the library lacks its entry.
 bool advance(int method, ode_problem &p, double tout) {
-  static const char *const entries[] = {"_derkf", "_dopri5", "_dop853",
-                                        "_deabm", "_debdf",  "_radau"};
-  void *entry = bind_entry(ode.frame, entries[method - 1]);
+  void *entry = bind_entry(ode.frame, ode_methods[method - 1].entry);
   if (entry == nullptr) return false;
   int n = p.n;
   switch (method) {
     case 1:
-      reinterpret_cast<decltype(&_derkf)>(entry)(n, ode_func, &p.t, p.y, tout, &p.rtol, &p.atol,
-                                                 0, 0, p.work, p.lwork, p.iwork, p.liwork,
-                                                 &p.info);
+      reinterpret_cast<decltype(&_derkf)>(entry)(n, ode_func, &p.t, p.y, tout, &p.rtol, &p.atol, 0,
+                                                 0, p.work, p.lwork, p.iwork, p.liwork, &p.info);
       break;
     case 2:
     case 3:
       reinterpret_cast<decltype(&_dopri5)>(entry)(n, ode_func, &p.t, p.y, tout, &p.rtol, &p.atol, 0,
-                                           nullptr, 0, p.work, p.lwork, p.iwork, p.liwork,
-                                           nullptr, nullptr, 0, nullptr, &p.info);
+                                                  nullptr, 0, p.work, p.lwork, p.iwork, p.liwork,
+                                                  nullptr, nullptr, 0, nullptr, &p.info);
       break;
     case 4:
-      reinterpret_cast<decltype(&_deabm)>(entry)(n, ode_func, &p.t, p.y, tout, &p.rtol, &p.atol, 0, 0,
-                                           0, p.work, p.lwork, p.iwork, p.liwork, &p.info);
+      reinterpret_cast<decltype(&_deabm)>(entry)(n, ode_func, &p.t, p.y, tout, &p.rtol, &p.atol, 0,
+                                                 0, 0, p.work, p.lwork, p.iwork, p.liwork, &p.info);
       break;
     case 5:
-      reinterpret_cast<decltype(&_debdf)>(entry)(n, ode_func, &p.t, p.y, tout, &p.rtol, &p.atol, 0, 0,
-                                           0, 0, 0, p.work, p.lwork, p.iwork, p.liwork, &p.info);
+      reinterpret_cast<decltype(&_debdf)>(entry)(n, ode_func, &p.t, p.y, tout, &p.rtol, &p.atol, 0,
+                                                 0, 0, 0, 0, p.work, p.lwork, p.iwork, p.liwork,
+                                                 &p.info);
       break;
     default: {
       // The last 8n doubles of the work array are the second array.
       int lwork1 = p.lwork - 8 * n;
-      reinterpret_cast<decltype(&_radau)>(entry)(n, ode_func, &p.t, p.y, tout, &p.rtol, &p.atol, 0,
-                                           nullptr, 0, n, n, nullptr, 0, n, n, nullptr, 0, p.work,
-                                           lwork1, p.iwork, p.liwork, p.work + lwork1, 8 * n,
-                                           &p.info);
+      reinterpret_cast<decltype(&_radau)>(entry)(
+          n, ode_func, &p.t, p.y, tout, &p.rtol, &p.atol, 0, nullptr, 0, n, n, nullptr, 0, n, n,
+          nullptr, 0, p.work, lwork1, p.iwork, p.liwork, p.work + lwork1, 8 * n, &p.info);
       break;
     }
   }
@@ -162,7 +164,7 @@ int ode_compute(XLOPER12 *definition, int bound) {
   ode_problem p;
   p.n = n;
   std::int64_t lwork, liwork;
-  ode_work_sizes(method, n, &lwork, &liwork);
+  ode_work_sizes(ode_methods[method - 1], n, &lwork, &liwork);
   if (init_multi(&ode.y_multi, n, is_row_vector(&ode.y_cells)) != 0) return no_memory();
   p.y = pool_doubles(n);
   p.work = pool_doubles(lwork);
@@ -221,15 +223,15 @@ const dialog_item ode_items[ode_rows] = {
     reference_box_item(TV_COUNTED(u"178")),
     label_item(TV_COUNTED(u"216"), TV_COUNTED(u"&Tolerance :"), TV_COUNTED(u"計算精度(&T)：")),
     number_box_item(TV_COUNTED(u"214")),
-    label_item(TV_COUNTED(u"254"), TV_COUNTED(u"&Program :"),
-               TV_COUNTED(u"使用プログラム(&P)：")),
+    label_item(TV_COUNTED(u"254"), TV_COUNTED(u"&Program :"), TV_COUNTED(u"使用プログラム(&P)：")),
     list_item(TV_COUNTED(u"250"), TV_COUNTED(u"ODE_ListBox1")),
     label_item(TV_COUNTED(u"324"),
                TV_COUNTED(u"ODE is defined as dyi/dt = f(t, y1, y2, ..., yN) (i = 1, ..., N)"),
                TV_COUNTED(u"微分方程式を dyi/dt = f(t, y1, y2, ..., yN) (i = 1, ..., N) で表す")),
     label_item(
         TV_COUNTED(u"348"),
-        TV_COUNTED(u"* Let t, y1, y2, ..., yN be one line and the first line gives the initial values"),
+        TV_COUNTED(
+            u"* Let t, y1, y2, ..., yN be one line and the first line gives the initial values"),
         TV_COUNTED(u"(*) t, y1, y2, ..., yN を1行とし, 最初の行には初期値を与える")),
     BUTTON_ITEMS(TV_COUNTED(u"380")),
 };
@@ -270,8 +272,8 @@ const param_entry ode_params[] = {
 }  // namespace
 
 const command_description ode_command = {
-    &ode.frame,    ode_tables.en, ode_tables.ja,    ode_rows,
-    &ode_list_en,  &ode_list_ja, ode_params,        int(std::size(ode_params)),
+    &ode.frame,       ode_tables.en, ode_tables.ja, ode_rows,
+    &ode_list_en,     &ode_list_ja,  ode_params,    int(std::size(ode_params)),
     item_ode_compute, ode_compute,
 };
 

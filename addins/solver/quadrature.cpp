@@ -56,7 +56,8 @@ struct quad_workspace {
 
 // False when the pool refuses them.
 bool take_quad_workspace(int limlst, int maxp1, quad_workspace *w) {
-  std::int64_t lenw = 2 * std::int64_t(limlst) + 4 * std::int64_t(quad_limit) + 25 * std::int64_t(maxp1);
+  std::int64_t lenw =
+      2 * std::int64_t(limlst) + 4 * std::int64_t(quad_limit) + 25 * std::int64_t(maxp1);
   std::int64_t leniw = std::int64_t(limlst) + 2 * std::int64_t(quad_limit);
   w->work = pool_doubles(lenw);
   w->iwork = pool_ints(leniw);
@@ -117,35 +118,36 @@ bool integrate_finite(int method, double a, double b, double tol, double weight1
   int neval, last;
   switch (method) {
     case 1:
-      reinterpret_cast<decltype(&_qag)>(entry)(quad_func, a, b, tol, tol, 1, quad_limit,
-                                               &o->result, &abserr, &neval, &last, w.work,
-                                               w.lenw, w.iwork, &o->info);
+      reinterpret_cast<decltype(&_qag)>(entry)(quad_func, a, b, tol, tol, 1, quad_limit, &o->result,
+                                               &abserr, &neval, &last, w.work, w.lenw, w.iwork,
+                                               &o->info);
       break;
     case 2:
       reinterpret_cast<decltype(&_qags)>(entry)(quad_func, a, b, tol, tol, quad_limit, &o->result,
-                                          &abserr, &neval, &last, w.work, w.lenw, w.iwork,
-                                          &o->info);
+                                                &abserr, &neval, &last, w.work, w.lenw, w.iwork,
+                                                &o->info);
       break;
     case 3:
-      reinterpret_cast<decltype(&_defint)>(entry)(quad_func, a, b, tol, 0, &o->result, &neval, &o->info);
+      reinterpret_cast<decltype(&_defint)>(entry)(quad_func, a, b, tol, 0, &o->result, &neval,
+                                                  &o->info);
       break;
     case 4:
       reinterpret_cast<decltype(&_qawc)>(entry)(quad_func, a, b, weight1, tol, tol, quad_limit,
-                                          &o->result, &abserr, &neval, &last, w.work, w.lenw,
-                                          w.iwork, &o->info);
+                                                &o->result, &abserr, &neval, &last, w.work, w.lenw,
+                                                w.iwork, &o->info);
       break;
     case 5:
     case 6:
     case 7:
     case 8:
-      reinterpret_cast<decltype(&_qaws)>(entry)(quad_func, a, b, weight1, weight2, method - 4, tol, tol,
-                                          quad_limit, &o->result, &abserr, &neval, &last, w.work,
-                                          w.lenw, w.iwork, &o->info);
+      reinterpret_cast<decltype(&_qaws)>(entry)(quad_func, a, b, weight1, weight2, method - 4, tol,
+                                                tol, quad_limit, &o->result, &abserr, &neval, &last,
+                                                w.work, w.lenw, w.iwork, &o->info);
       break;
     default:
-      reinterpret_cast<decltype(&_qawo)>(entry)(quad_func, a, b, weight1, method - 8, tol, tol,
-                                          quad_limit, fourier_maxp1, &o->result, &abserr, &neval,
-                                          &last, w.work, w.lenw, w.iwork, w.leniw, &o->info);
+      reinterpret_cast<decltype(&_qawo)>(entry)(
+          quad_func, a, b, weight1, method - 8, tol, tol, quad_limit, fourier_maxp1, &o->result,
+          &abserr, &neval, &last, w.work, w.lenw, w.iwork, w.leniw, &o->info);
       break;
   }
   return true;
@@ -177,8 +179,8 @@ int quad_compute(XLOPER12 *definition, int bound) {
 // ---- fQuad2: [a, +inf) or (-inf, b] ----
 
 // Integrates from the finite end `end` with the method; false when the library lacks its entry.
-bool integrate_half_line(int method, double end, double tol, double omega,
-                         const quad_workspace &w, quad_outcome *o) {
+bool integrate_half_line(int method, double end, double tol, double omega, const quad_workspace &w,
+                         quad_outcome *o) {
   static const char *const entries[] = {"_qagi", "_qagi",   "_dehint", "_qawf",
                                         "_qawf", "_deoint", "_deoint"};
   void *entry = bind_entry(quad2.s.frame, entries[method - 1]);
@@ -194,17 +196,17 @@ bool integrate_half_line(int method, double end, double tol, double omega,
       break;
     case 3:
       reinterpret_cast<decltype(&_dehint)>(entry)(quad2_func, end, tol, &o->result, &abserr, &neval,
-                                            &o->info);
+                                                  &o->info);
       break;
     case 4:
     case 5:
-      reinterpret_cast<decltype(&_qawf)>(entry)(quad2_func, end, omega, method - 3, tol, fourier_limlst,
-                                          quad_limit, fourier_maxp1, &o->result, &abserr, &neval,
-                                          &last, w.work, w.lenw, w.iwork, w.leniw, &o->info);
+      reinterpret_cast<decltype(&_qawf)>(entry)(
+          quad2_func, end, omega, method - 3, tol, fourier_limlst, quad_limit, fourier_maxp1,
+          &o->result, &abserr, &neval, &last, w.work, w.lenw, w.iwork, w.leniw, &o->info);
       break;
     default:
-      reinterpret_cast<decltype(&_deoint)>(entry)(quad2_func, end, omega, method - 6, tol, &o->result,
-                                            &abserr, &neval, &o->info);
+      reinterpret_cast<decltype(&_deoint)>(entry)(quad2_func, end, omega, method - 6, tol,
+                                                  &o->result, &abserr, &neval, &o->info);
       break;
   }
   return true;
@@ -216,8 +218,8 @@ int quad2_compute(XLOPER12 *definition, int bound) {
   XLOPER12 range;
   double tol, omega;
   int method;
-  if (int item = read_quad_fields(quad2, definition, bound, 2, {{quad2_item_omega, &omega}},
-                                  &range, &tol, &method))
+  if (int item = read_quad_fields(quad2, definition, bound, 2, {{quad2_item_omega, &omega}}, &range,
+                                  &tol, &method))
     return item;
 
   bool fourier = method == 4 || method == 5;
@@ -242,9 +244,9 @@ bool integrate_line(int method, double tol, const quad_workspace &w, quad_outcom
   double abserr;
   int neval, last;
   if (method == 1)
-    reinterpret_cast<decltype(&_qagi)>(entry)(quad3_func, 0.0, 2, tol, tol, quad_limit,
-                                              &o->result, &abserr, &neval, &last, w.work, w.lenw,
-                                              w.iwork, &o->info);
+    reinterpret_cast<decltype(&_qagi)>(entry)(quad3_func, 0.0, 2, tol, tol, quad_limit, &o->result,
+                                              &abserr, &neval, &last, w.work, w.lenw, w.iwork,
+                                              &o->info);
   else
     reinterpret_cast<decltype(&_deiint)>(entry)(quad3_func, tol, &o->result, &abserr, &o->info);
   return true;
@@ -277,10 +279,10 @@ constexpr int quad_rows = 21, quad2_rows = 18, quad3_rows = 16;
 
 // Items 0 to 9 of the three dialogs: the title, the group box and the four fields that every
 // command over one variable cell opens with.
-#define QUAD_FIELD_ITEMS(topic, height, group_height, title_en, title_ja, range_en, range_ja)    \
-  title_item(TV_HELP_EN(topic), TV_HELP_JA(topic), TV_COUNTED(height), TV_COUNTED(title_en),    \
-             TV_COUNTED(title_ja)),                                                              \
-      group_item(TV_COUNTED(group_height)),                                                     \
+#define QUAD_FIELD_ITEMS(topic, height, group_height, title_en, title_ja, range_en, range_ja) \
+  title_item(TV_HELP_EN(topic), TV_HELP_JA(topic), TV_COUNTED(height), TV_COUNTED(title_en),  \
+             TV_COUNTED(title_ja)),                                                           \
+      group_item(TV_COUNTED(group_height)),                                                   \
       SCALAR_FIELD_ITEMS(TV_COUNTED(range_en), TV_COUNTED(range_ja))
 dialog_item program_label_item() {
   return label_item(TV_COUNTED(u"182"), TV_COUNTED(u"&Program :"),
@@ -386,20 +388,20 @@ const param_entry quad3_params[] = {
 }  // namespace
 
 const command_description quad_command = {
-    &quad.s.frame,   quad_tables.en, quad_tables.ja,  quad_rows,
-    &quad_list,    &quad_list,   quad_params,       int(std::size(quad_params)),
+    &quad.s.frame,     quad_tables.en, quad_tables.ja, quad_rows,
+    &quad_list,        &quad_list,     quad_params,    int(std::size(quad_params)),
     quad_item_compute, quad_compute,
 };
 
 const command_description quad2_command = {
-    &quad2.s.frame,  quad2_tables.en, quad2_tables.ja, quad2_rows,
-    &quad2_list,   &quad2_list,  quad2_params,      int(std::size(quad2_params)),
+    &quad2.s.frame,     quad2_tables.en, quad2_tables.ja, quad2_rows,
+    &quad2_list,        &quad2_list,     quad2_params,    int(std::size(quad2_params)),
     quad2_item_compute, quad2_compute,
 };
 
 const command_description quad3_command = {
-    &quad3.s.frame,  quad3_tables.en, quad3_tables.ja, quad3_rows,
-    &quad3_list,   &quad3_list,  quad3_params,      int(std::size(quad3_params)),
+    &quad3.s.frame,     quad3_tables.en, quad3_tables.ja, quad3_rows,
+    &quad3_list,        &quad3_list,     quad3_params,    int(std::size(quad3_params)),
     quad3_item_compute, quad3_compute,
 };
 

@@ -28,9 +28,8 @@ enum { sr_range = 3, sr_restore = 5, sr_save = 6 };
 
 std::vector<std::pair<int, value>> fields(int n, const char *t, const char *y, const char *dydt,
                                           const char *table, double tol = 1e-10, int m = 1) {
-  return {{n_box, value::of(n)},          {t_box, text(t)},
-          {y_box, text(y)},               {dydt_box, text(dydt)},
-          {table_box, text(table)},       {tolerance, value::of(tol)},
+  return {{n_box, value::of(n)},  {t_box, text(t)},         {y_box, text(y)},
+          {dydt_box, text(dydt)}, {table_box, text(table)}, {tolerance, value::of(tol)},
           {method, value::of(m)}};
 }
 
@@ -58,12 +57,12 @@ TEST_F(InitialValueProblem, DecayTabulatedRowByRowUntilAnEmptyTime) {
   decay(xl);
   // A text time gives #VALUE! and the next row goes on from the last time reached; the empty time
   // ends the run before the last row.
-  times(xl, {value::of(0), value::of(0.5), value::of(1), text("later"), value::of(2), value(),
-             value::of(3)},
+  times(xl,
+        {value::of(0), value::of(0.5), value::of(1), text("later"), value::of(2), value(),
+         value::of(3)},
         1);
-  EXPECT_EQ(run(u"fODE", {press(compute, fields(1, "A1", "A2", "A3", "D1:E7")),
-                          press(exit_button)}),
-            1);
+  EXPECT_EQ(
+      run(u"fODE", {press(compute, fields(1, "A1", "A2", "A3", "D1:E7")), press(exit_button)}), 1);
   EXPECT_NEAR(xl.cell(u"E2").num, std::exp(-0.5), 1e-8);
   EXPECT_NEAR(xl.cell(u"E3").num, std::exp(-1.0), 1e-8);
   EXPECT_EQ(xl.cell(u"E4"), value::of_error(xlerrValue));
@@ -85,9 +84,10 @@ TEST_F(InitialValueProblem, DecayTabulatedRowByRowUntilAnEmptyTime) {
 TEST_F(InitialValueProblem, OnlyTheRowTheMethodRefusedShowsNumError) {
   open("en");
   decay(xl);
-  times(xl, {value::of(0), value::of(0.5), value::of(0.5), value::of(1), value::of(0.75),
-             value::of(1.5)},
-        1);
+  times(
+      xl,
+      {value::of(0), value::of(0.5), value::of(0.5), value::of(1), value::of(0.75), value::of(1.5)},
+      1);
   std::string err = tvtest::capture_stderr([&] {
     run(u"fODE", {press(compute, fields(1, "A1", "A2", "A3", "D1:E6")), press(exit_button)});
   });
@@ -189,8 +189,8 @@ TEST_F(InitialValueProblem, ComputeRefusesEachBadFieldWithItsItem) {
   xl.put(u"H7", value::of(7));
   xl.forget_dialogs();
   std::size_t before = xl.alerts().size();
-  run(u"fODE", {press(save_restore), press(sr_restore, {{sr_range, text("H1:H7")}}),
-                press(compute), press(exit_button)});
+  run(u"fODE", {press(save_restore), press(sr_restore, {{sr_range, text("H1:H7")}}), press(compute),
+                press(exit_button)});
   expect_refused(before, method, "method 7");
   ASSERT_EQ(xl.dialogs().size(), 4u);
   EXPECT_EQ(xl.dialogs()[1].definition.cells[4 * 7 + 5],
@@ -267,8 +267,8 @@ TEST_F(InitialValueProblem, MethodsTheCoreLibraryLacksEndInDllOrEntryNotFound) {
   for (int m = 2; m <= 6; ++m) {
     xl.forget_dialogs();
     xl.forget_writes();
-    run(u"fODE", {press(compute, fields(1, "A1", "A2", "A3", "D1:E2", 1e-8, m)),
-                  press(exit_button)});
+    run(u"fODE",
+        {press(compute, fields(1, "A1", "A2", "A3", "D1:E2", 1e-8, m)), press(exit_button)});
     EXPECT_EQ(alerts().back(), "DLL or entry not found") << m;
     ASSERT_EQ(xl.dialogs().size(), 2u);
     EXPECT_EQ(xl.dialogs()[1].focus, 3);
@@ -283,7 +283,8 @@ TEST_F(InitialValueProblem, TheJapaneseDialogAndList) {
   const value &def = xl.dialogs()[0].definition;
   EXPECT_EQ(xl.dialogs()[0].title, u"常微分方程式の初期値問題");
   EXPECT_EQ(def.rows, 22);
-  EXPECT_EQ(def.cells[17 * 7 + 5], text("(*) t, y1, y2, ..., yN を1行とし, 最初の行には初期値を与える"));
+  EXPECT_EQ(def.cells[17 * 7 + 5],
+            text("(*) t, y1, y2, ..., yN を1行とし, 最初の行には初期値を与える"));
   EXPECT_EQ(def.cells[compute * 7 + 1], text("360"));
   EXPECT_EQ(def.cells[compute * 7 + 3], text("108"));
   EXPECT_EQ(def.cells[compute * 7 + 5], text("計算開始(&C)"));
@@ -330,17 +331,41 @@ TEST_F(InitialValueProblem, MethodsOfOtherLibrariesGetTheirArgumentsAndArrays) {
     int lwork, liwork;
     std::vector<recorded_arg> options;
   } cases[] = {
-      {2, "_dopri5", 40, 20,
-       {{"itol", 0}, {"solout", 0}, {"iout", 0}, {"rpar", 0}, {"ipar", 0}, {"dense", 0},
+      {2,
+       "_dopri5",
+       40,
+       20,
+       {{"itol", 0},
+        {"solout", 0},
+        {"iout", 0},
+        {"rpar", 0},
+        {"ipar", 0},
+        {"dense", 0},
         {"icont", 0}}},
       {3, "_dop853", 46, 20, {{"itol", 0}, {"solout", 0}, {"dense", 0}}},
       {4, "_deabm", 170, 61, {{"itol", 0}, {"mode", 0}, {"stop", 0}}},
-      {5, "_debdf", 56, 40,
+      {5,
+       "_debdf",
+       56,
+       40,
        {{"itol", 0}, {"mode", 0}, {"stop", 0}, {"jacobian", 0}, {"banded", 0}}},
       // 9N^2 + 26N + 20 = 108 doubles, of which the last 8N = 16 are the second array.
-      {6, "_radau", 92, 30,
-       {{"itol", 0}, {"jac", 0}, {"ijac", 0}, {"mljac", 2}, {"mujac", 2}, {"mas", 0},
-        {"imas", 0}, {"mlmas", 2}, {"mumas", 2}, {"solout", 0}, {"iout", 0}, {"lwork2", 16},
+      {6,
+       "_radau",
+       92,
+       30,
+       {{"itol", 0},
+        {"jac", 0},
+        {"ijac", 0},
+        {"mljac", 2},
+        {"mujac", 2},
+        {"mas", 0},
+        {"imas", 0},
+        {"mlmas", 2},
+        {"mumas", 2},
+        {"solout", 0},
+        {"iout", 0},
+        {"lwork2", 16},
         {"work2_offset", 92}}},
   };
   stand_in_folder core("ode");
@@ -389,8 +414,8 @@ TEST_F(InitialValueProblem, AfterARefusedRowAMethodOfAnotherLibraryStartsAfresh)
   open("en", core.addin_path());
   oscillator(xl);
   oscillator_table(xl, {0, 0.5, 0.5, 1});
-  run(u"fODE", {press(compute, fields(2, "A1", "B1:C1", "B3:C3", "G1:I4", 1e-9, 2)),
-                press(exit_button)});
+  run(u"fODE",
+      {press(compute, fields(2, "A1", "B1:C1", "B3:C3", "G1:I4", 1e-9, 2)), press(exit_button)});
   const auto &calls = core.record().calls;
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[0].arg("info"), 0);

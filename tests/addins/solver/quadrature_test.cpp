@@ -35,8 +35,11 @@ void integrand(excel &xl, std::function<double(double)> f) {
 
 std::vector<std::pair<int, value>> fields(const char *rng, int m = 1, double tol = 1e-10,
                                           const char *var = "A1", const char *fn = "B1") {
-  return {{variable, text(var)}, {function, text(fn)}, {range, text(rng)},
-          {tolerance, value::of(tol)}, {method, value::of(m)}};
+  return {{variable, text(var)},
+          {function, text(fn)},
+          {range, text(rng)},
+          {tolerance, value::of(tol)},
+          {method, value::of(m)}};
 }
 
 using Quadrature = SolverCommand;
@@ -46,8 +49,8 @@ TEST_F(Quadrature, FiniteIntervalsRowByRowUntilAnEmptyEnd) {
   integrand(xl, [](double x) { return 4 / (1 + x * x); });
   // Rows: [0, 1]; the reversed [1, 0]; a text end (#VALUE!, the run goes on); [0, 1/2]; an
   // empty first end, which ends the run before the last row.
-  const char16_t *table[][2] = {{u"D1", u"E1"}, {u"D2", u"E2"}, {u"D3", u"E3"}, {u"D4", u"E4"},
-                                {u"D5", u"E5"}, {u"D6", u"E6"}};
+  const char16_t *table[][2] = {{u"D1", u"E1"}, {u"D2", u"E2"}, {u"D3", u"E3"},
+                                {u"D4", u"E4"}, {u"D5", u"E5"}, {u"D6", u"E6"}};
   double ends[][2] = {{0, 1}, {1, 0}, {0, 0}, {0, 0.5}, {0, 0}, {0, 1}};
   for (int i = 0; i < 6; ++i) {
     xl.put(table[i][0], value::of(ends[i][0]));
@@ -55,8 +58,7 @@ TEST_F(Quadrature, FiniteIntervalsRowByRowUntilAnEmptyEnd) {
   }
   xl.put(u"E3", text("one"));
   xl.put(u"D5", value());
-  EXPECT_EQ(run(u"fQuad", {press(quad_buttons.compute, fields("D1:F6")),
-                           press(quad_buttons.exit)}),
+  EXPECT_EQ(run(u"fQuad", {press(quad_buttons.compute, fields("D1:F6")), press(quad_buttons.exit)}),
             1);
   EXPECT_NEAR(xl.cell(u"F1").num, pi, 1e-9);
   EXPECT_NEAR(xl.cell(u"F2").num, -pi, 1e-9);
@@ -87,8 +89,8 @@ TEST_F(Quadrature, HalfLinesInBothDirections) {
   for (const row &c : cases) {
     xl.put(u"D1", value::of(c.end));
     xl.put(u"E1", value());
-    run(u"fQuad2", {press(quad2_buttons.compute, fields("D1:E1", c.method)),
-                    press(quad2_buttons.exit)});
+    run(u"fQuad2",
+        {press(quad2_buttons.compute, fields("D1:E1", c.method)), press(quad2_buttons.exit)});
     EXPECT_NEAR(xl.cell(u"E1").num, c.integral, 1e-9) << c.method << " " << c.end;
   }
   EXPECT_TRUE(alerts().empty());
@@ -163,10 +165,21 @@ TEST_F(Quadrature, AFunctionCellThatTurnsIntoAnErrorStopsTheRun) {
     double integral;
     const char16_t *stopped, *not_reached;
   } cases[] = {
-      {"fQuad", quad_buttons, "D1:F3",
+      {"fQuad",
+       quad_buttons,
+       "D1:F3",
        {{u"D1", 0}, {u"E1", 1}, {u"D2", -20}, {u"E2", 0}, {u"D3", 0}, {u"E3", 1}},
-       u"F1", 1 - std::exp(-1.0), u"F2", u"F3"},
-      {"fQuad2", quad2_buttons, "D1:E3", {{u"D1", 0}, {u"D2", -20}, {u"D3", 0}}, u"E1", 1, u"E2",
+       u"F1",
+       1 - std::exp(-1.0),
+       u"F2",
+       u"F3"},
+      {"fQuad2",
+       quad2_buttons,
+       "D1:E3",
+       {{u"D1", 0}, {u"D2", -20}, {u"D3", 0}},
+       u"E1",
+       1,
+       u"E2",
        u"E3"},
       {"fQuad3", quad3_buttons, "D1:D3", {}, nullptr, 0, u"D1", u"D2"},
   };
@@ -232,8 +245,7 @@ TEST_F(Quadrature, ComputeRefusesEachBadFieldWithItsItem) {
       {"an empty omega box", "fQuad2", quad2_buttons, with(fields("D1:E1", 1), omega, text("")),
        omega},
       {"an empty variable box", "fQuad3", quad3_buttons, fields("D1", 1, 1e-8, ""), variable},
-      {"an empty function box", "fQuad3", quad3_buttons, fields("D1", 2, 1e-8, "A1", ""),
-       function},
+      {"an empty function box", "fQuad3", quad3_buttons, fields("D1", 2, 1e-8, "A1", ""), function},
       {"an empty output box", "fQuad3", quad3_buttons, fields(""), range},
       {"an output text that is no reference", "fQuad3", quad3_buttons, fields("D0"), range},
       {"a negative tolerance", "fQuad3", quad3_buttons, fields("D1", 1, -1e-300), tolerance},
@@ -261,8 +273,10 @@ TEST_F(Quadrature, AMethodOutsideTheListIsRefused) {
     const char *command;
     buttons b;
     double bad_method;
-  } cases[] = {{"fQuad", quad_buttons, 11}, {"fQuad", quad_buttons, 0},
-               {"fQuad2", quad2_buttons, 8}, {"fQuad3", quad3_buttons, 3}};
+  } cases[] = {{"fQuad", quad_buttons, 11},
+               {"fQuad", quad_buttons, 0},
+               {"fQuad2", quad2_buttons, 8},
+               {"fQuad3", quad3_buttons, 3}};
   open("en");
   integrand(xl, [](double x) { return x; });
   for (const row &c : cases) {
@@ -275,9 +289,9 @@ TEST_F(Quadrature, AMethodOutsideTheListIsRefused) {
     xl.put(u"H6", value::of(1));
     xl.put(u"H7", value::of(1));
     std::size_t before = xl.alerts().size();
-    run(from_utf8(c.command), {press(c.b.save_restore),
-                               press(sr_restore, {{sr_range, text("H1:H7")}}),
-                               press(c.b.compute), press(c.b.exit)});
+    run(from_utf8(c.command),
+        {press(c.b.save_restore), press(sr_restore, {{sr_range, text("H1:H7")}}),
+         press(c.b.compute), press(c.b.exit)});
     expect_refused(before, method, c.command);
     ASSERT_EQ(xl.dialogs().size(), 4u);
     EXPECT_EQ(xl.dialogs()[2].field(method), value::of(c.bad_method));
@@ -290,9 +304,9 @@ TEST_F(Quadrature, MethodsTheCoreLibraryLacksEndInDllOrEntryNotFound) {
     buttons b;
     int m;
     const char *rng;
-  } cases[] = {{"fQuad", quad_buttons, 2, "D1:F1"},  {"fQuad", quad_buttons, 3, "D1:F1"},
-               {"fQuad", quad_buttons, 4, "D1:F1"},  {"fQuad", quad_buttons, 8, "D1:F1"},
-               {"fQuad", quad_buttons, 10, "D1:F1"}, {"fQuad2", quad2_buttons, 3, "D1:E1"},
+  } cases[] = {{"fQuad", quad_buttons, 2, "D1:F1"},   {"fQuad", quad_buttons, 3, "D1:F1"},
+               {"fQuad", quad_buttons, 4, "D1:F1"},   {"fQuad", quad_buttons, 8, "D1:F1"},
+               {"fQuad", quad_buttons, 10, "D1:F1"},  {"fQuad2", quad2_buttons, 3, "D1:E1"},
                {"fQuad2", quad2_buttons, 5, "D1:E1"}, {"fQuad2", quad2_buttons, 6, "D1:E1"},
                {"fQuad3", quad3_buttons, 2, "G1"}};
   open("en");
@@ -320,8 +334,8 @@ TEST_F(Quadrature, SaveRestoreKeepsTheSevenFieldsOfTheFiniteIntervalDialog) {
   ASSERT_EQ(xl.dialogs().size(), 3u);
   EXPECT_EQ(xl.dialogs()[1].definition.cells[4 * 7 + 5], text("(*) 7行×1列の領域が必要です"));
   EXPECT_EQ(xl.dialogs()[2].focus, quad_buttons.save_restore);
-  const value saved[] = {text("A1"), text("B1"), text("D1:F3"), value::of(1e-6),
-                         value::of(9),   value::of(2.5), value::of(-0.5)};
+  const value saved[] = {text("A1"),   text("B1"),     text("D1:F3"),  value::of(1e-6),
+                         value::of(9), value::of(2.5), value::of(-0.5)};
   for (int i = 0; i < 7; ++i) {
     std::u16string cell = u"H" + std::u16string(1, char16_t(u'1' + i));
     EXPECT_EQ(xl.cell(cell), saved[i]) << i;
@@ -334,8 +348,8 @@ TEST_F(Quadrature, SaveRestoreKeepsTheSevenFieldsOfTheFiniteIntervalDialog) {
   std::vector<std::pair<int, value>> other = fields("X1:Z1", 1, 0.5, "X2", "X3");
   other.push_back({weight1, value::of(0)});
   other.push_back({weight2, value::of(0)});
-  run(u"fQuad", {press(quad_buttons.save_restore, other), press(sr_restore),
-                 press(quad_buttons.exit)});
+  run(u"fQuad",
+      {press(quad_buttons.save_restore, other), press(sr_restore), press(quad_buttons.exit)});
   ASSERT_EQ(xl.dialogs().size(), 3u);
   const dialog_showing &after = xl.dialogs()[2];
   EXPECT_EQ(after.field(variable), text("A1"));
@@ -356,9 +370,12 @@ const dialog_language dialog_languages[] = {
     {"en",
      {"Quadrature (finite interval)", "Quadrature (semi-infinite interval)",
       "Quadrature (infinite interval)"},
-     "Interval and output &range :", "Output &range :"},
-    {"ja", {"数値積分 (有限区間)", "数値積分 (半無限区間)", "数値積分 (無限区間)"},
-     "積分区間および出力セル範囲(&R)：", "出力セル範囲(&R)："},
+     "Interval and output &range :",
+     "Output &range :"},
+    {"ja",
+     {"数値積分 (有限区間)", "数値積分 (半無限区間)", "数値積分 (無限区間)"},
+     "積分区間および出力セル範囲(&R)：",
+     "出力セル範囲(&R)："},
 };
 
 class QuadratureDialogs : public SolverCommand,
@@ -432,32 +449,70 @@ TEST_F(Quadrature, MethodsOfOtherLibrariesGetTheirArgumentsAndArrays) {
   auto unit = [](double) { return 1.0; };
   auto decay = [](double v) { return std::exp(-v); };
   const other_method cases[] = {
-      {"fQuad", 2, [](double v) { return 4 / (1 + v * v); }, 1, 1, "_qags",
+      {"fQuad",
+       2,
+       [](double v) { return 4 / (1 + v * v); },
+       1,
+       1,
+       "_qags",
        {{"a", 0}, {"b", 1}, {"epsabs", 1e-10}, {"epsrel", 1e-10}, {"limit", 100}, {"lenw", 400}},
        pi},
-      {"fQuad", 3, [](double v) { return 4 / (1 + v * v); }, 1, 1, "_defint",
-       {{"a", 0}, {"b", 1}, {"eps", 1e-10}, {"mode", 0}}, pi},
+      {"fQuad",
+       3,
+       [](double v) { return 4 / (1 + v * v); },
+       1,
+       1,
+       "_defint",
+       {{"a", 0}, {"b", 1}, {"eps", 1e-10}, {"mode", 0}},
+       pi},
       // The principal value of x / (x - 2) over [0, 1]: 1 + 2 ln(1/2).
-      {"fQuad", 4, x, 2, 1, "_qawc",
+      {"fQuad",
+       4,
+       x,
+       2,
+       1,
+       "_qawc",
        {{"c", 2}, {"epsabs", 1e-10}, {"epsrel", 1e-10}, {"limit", 100}, {"lenw", 400}},
        1 - 2 * std::log(2.0)},
       // x (1 - x) over [0, 1]: 1/6.
-      {"fQuad", 5, unit, 1, 1, "_qaws",
-       {{"alpha", 1}, {"beta", 1}, {"integr", 1}, {"limit", 100}, {"lenw", 400}}, 1.0 / 6},
+      {"fQuad",
+       5,
+       unit,
+       1,
+       1,
+       "_qaws",
+       {{"alpha", 1}, {"beta", 1}, {"integr", 1}, {"limit", 100}, {"lenw", 400}},
+       1.0 / 6},
       {"fQuad", 6, unit, 0.5, 2, "_qaws", {{"alpha", 0.5}, {"beta", 2}, {"integr", 2}}, unchecked},
       {"fQuad", 7, unit, 0.5, 2, "_qaws", {{"integr", 3}}, unchecked},
       {"fQuad", 8, unit, 0.5, 2, "_qaws", {{"integr", 4}}, unchecked},
       // x cos(pi x) and x sin(pi x) over [0, 1]: -2/pi^2 and 1/pi.
-      {"fQuad", 9, x, pi, 1, "_qawo",
-       {{"omega", pi}, {"integr", 1}, {"limit", 100}, {"maxp1", 21}, {"lenw", 925},
-        {"leniw", 200}},
+      {"fQuad",
+       9,
+       x,
+       pi,
+       1,
+       "_qawo",
+       {{"omega", pi}, {"integr", 1}, {"limit", 100}, {"maxp1", 21}, {"lenw", 925}, {"leniw", 200}},
        -2 / (pi * pi)},
       {"fQuad", 10, x, pi, 1, "_qawo", {{"integr", 2}, {"lenw", 925}, {"leniw", 200}}, 1 / pi},
       {"fQuad2", 3, decay, 1, 0, "_dehint", {{"a", 0}, {"eps", 1e-10}}, 1},
       // e^-x cos 2x and e^-x sin 2x over [0, +inf): 1/5 and 2/5.
-      {"fQuad2", 4, decay, 2, 0, "_qawf",
-       {{"a", 0}, {"omega", 2}, {"integr", 1}, {"epsabs", 1e-10}, {"limlst", 50}, {"limit", 100},
-        {"maxp1", 21}, {"lenw", 1025}, {"leniw", 250}},
+      {"fQuad2",
+       4,
+       decay,
+       2,
+       0,
+       "_qawf",
+       {{"a", 0},
+        {"omega", 2},
+        {"integr", 1},
+        {"epsabs", 1e-10},
+        {"limlst", 50},
+        {"limit", 100},
+        {"maxp1", 21},
+        {"lenw", 1025},
+        {"leniw", 250}},
        0.2},
       {"fQuad2", 5, decay, 2, 0, "_qawf", {{"integr", 2}, {"lenw", 1025}, {"leniw", 250}}, 0.4},
       {"fQuad2", 6, decay, 2, 0, "_deoint", {{"omega", 2}, {"integr", 0}, {"eps", 1e-10}}, 0.2},
