@@ -45,7 +45,7 @@
 #include <utility>
 #include <vector>
 
-#include "callconv.h"
+#include "tarvex_callconv.h"
 
 namespace stand_in {
 
