@@ -20,6 +20,11 @@
 //        };
 //        nleq_state nleq;
 //
+//    A command over one variable cell (fNLEq1, fNLOpt1, the quadratures) holds a
+//    scalar_command_state: the frame, the two references its callback uses and its four saved
+//    fields, read and checked by read_scalar_fields and check_scalar_fields. A command that
+//    solves one problem per row of a range runs them with for_each_row.
+//
 // 2. Tables. The dialog, described once for both languages (dialog_layout.h: dialog_item rows
 //    made with title_item, group_item, label_item, the box items, list_item and BUTTON_ITEMS,
 //    texts with TV_COUNTED and TV_HELP_EN / TV_HELP_JA; make_dialog_tables gives the two tables),
