@@ -19,17 +19,16 @@ using tv::excel::value;
 value text(const char *s) { return value::of_text(from_utf8(s)); }
 
 // The nine commands: name (procedure and function text), Ctrl shortcut, and the title of the
-// dialog it shows in English and Japanese (null for a command not built yet, which ends at once).
+// dialog it shows in English and Japanese.
 struct command {
-  const char *name, *shortcut;
-  const char *title_en, *title_ja;
+  const char *name, *shortcut, *title_en, *title_ja;
 };
 const command commands[] = {
     {"fNLEq1", "f", "General Nonlinear Equation", "1変数非線形方程式"},
-    {"fNLEq", "n", nullptr, nullptr},
+    {"fNLEq", "n", "System of Nonlinear Equations", "非線形連立方程式"},
     {"fNLOpt1", "g", "Univariate Nonlinear Optimization", "1変数非線形最適化"},
-    {"fNLOpt", "o", nullptr, nullptr},
-    {"fNLLsq", "k", nullptr, nullptr},
+    {"fNLOpt", "o", "Multivariate Nonlinear Optimization", "非線形最適化"},
+    {"fNLLsq", "k", "Nonlinear Least Squares Approximation", "非線形最小二乗法"},
     {"fQuad", "h", "Quadrature (finite interval)", "数値積分 (有限区間)"},
     {"fQuad2", "2", "Quadrature (semi-infinite interval)", "数値積分 (半無限区間)"},
     {"fQuad3", "3", "Quadrature (infinite interval)", "数値積分 (無限区間)"},
@@ -145,22 +144,17 @@ TEST_P(SolverAddin, OpensWithNineCommandsAndItsMenuAndRemovesThem) {
   EXPECT_EQ(bar_names(xl), bar);
   EXPECT_EQ(xl.menu_bar()[8].rows.size(), 11u);
 
-  // Each shortcut starts its command, which shows its dialog (Esc closes it); the commands not
-  // built yet end at once. Run by name, each does the same.
+  // Each shortcut starts its command, which shows its dialog (Esc closes it); run by name, it
+  // does the same.
   for (const command &c : commands) {
-    xl.forget_calls();
-    xl.forget_dialogs();
-    bool built = c.title_en != nullptr;
-    xl.script_dialog({tv::excel::dialog_step(), tv::excel::dialog_step()});
-    if (!built) xl.script_dialog({});
-    EXPECT_EQ(xl.press_shortcut(char16_t(c.shortcut[0])), 1) << c.name;
-    EXPECT_EQ(xl.run_command(from_utf8(c.name)), 1) << c.name;
-    if (built) {
-      ASSERT_EQ(xl.dialogs().size(), 2u) << c.name;
+    for (bool by_name : {false, true}) {
+      xl.forget_calls();
+      xl.forget_dialogs();
+      xl.script_dialog({tv::excel::dialog_step{}});
+      int r = by_name ? xl.run_command(from_utf8(c.name)) : xl.press_shortcut(c.shortcut[0]);
+      EXPECT_EQ(r, 1) << c.name;
+      ASSERT_EQ(xl.dialogs().size(), 1u) << c.name;
       EXPECT_EQ(tv::excel::to_utf8(xl.dialogs()[0].title), japanese ? c.title_ja : c.title_en);
-      EXPECT_EQ(xl.dialogs()[1].title, xl.dialogs()[0].title);
-    } else {
-      EXPECT_TRUE(xl.calls().empty()) << c.name;
     }
   }
 
