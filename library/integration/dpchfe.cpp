@@ -4,17 +4,21 @@
 #include "pchip.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 const int internal_failure = 32767;
 
-// The number of the points XE(from..to-1) that lie right of [x1, x2], decided as DCHFEV decides it.
+// The number of the points XE(from..to-1) that lie right of [x1, x2], decided as DCHFEV decides it
+// (at its scale).
 int count_right(double x1, double x2, const double *xe, int from, int to) {
-  const double xma = std::max(0.0, x2 - x1);
+  const int ex = tv::scale_exponent(std::fabs(x2 - x1));
+  const double x1s = tv::scaled(x1, ex);
+  const double xma = std::max(0.0, tv::scaled(x2, ex) - x1s);
   int count = 0;
   for (int k = from; k < to; ++k)
-    if (xe[k - 1] - x1 > xma) ++count;
+    if (tv::scaled(xe[k - 1], ex) - x1s > xma) ++count;
   return count;
 }
 
