@@ -145,6 +145,16 @@ void read_int(field_reads &f, int item, int *out) {
   if (f.failed == 0 && dlg_get_int(f.definition, item, out) != conv_ok) f.failed = item;
 }
 
+double *pool_doubles(std::int64_t n) {
+  if (n < 0 || n > INT32_MAX) return nullptr;
+  return addin::pool_alloc_doubles(int(n));
+}
+
+int *pool_ints(std::int64_t n) {
+  if (n < 0 || n > INT32_MAX) return nullptr;
+  return addin::pool_alloc_ints(int(n));
+}
+
 void *bind_entry(const command_frame &frame, const char *name) {
   return tv::dynlib_symbol(frame.library, name);
 }

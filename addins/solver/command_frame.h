@@ -20,9 +20,11 @@
 //        };
 //        nleq_state nleq;
 //
-// 2. Tables. The dialog in both languages (dialog_row arrays, texts made with TV_COUNTED and
-//    TV_HELP_EN / TV_HELP_JA), its method_list (or none), and its param_entry table (item, kind,
-//    address of the saved value) in Save/Restore order.
+// 2. Tables. The dialog, described once for both languages (dialog_layout.h: dialog_item rows
+//    made with title_item, group_item, label_item, the box items, list_item and BUTTON_ITEMS,
+//    texts with TV_COUNTED and TV_HELP_EN / TV_HELP_JA; make_dialog_tables gives the two tables),
+//    its method_list (or none; solver_entries.h declares the entries the core library lacks), and
+//    its param_entry table (item, kind, address of the saved value) in Save/Restore order.
 //
 // 3. Compute(definition, bound) -> item (0 done; otherwise the item that gets the focus):
 //
@@ -34,7 +36,8 @@
 //          if (f.failed != 0) return refuse(f.failed);       // "Invalid input", focus there
 //          if (n <= 1) return refuse(3);                     // the checks, in the command's order
 //          ...
-//          if (init_multi(...) != 0 || x == nullptr) return no_memory();   // pool arrays
+//          double *wa = pool_doubles((3 * std::int64_t(n) + 17) * n / 2);   // 64-bit sizes
+//          if (init_multi(...) != 0 || x == nullptr || wa == nullptr) return no_memory();
 //          if (read_along(start_ref, n, x) != 0) return bad_cell(11);       // start values
 //          auto *hybrd1 = bind<decltype(&_hybrd1)>(nleq.frame, "_hybrd1");
 //          if (hybrd1 == nullptr) return entry_not_found();
@@ -70,6 +73,7 @@
 #define TARVEX_SOLVER_COMMAND_FRAME_H
 
 #include <csetjmp>
+#include <cstdint>
 
 #include "dialogs.h"
 #include "dynlib.h"
@@ -125,8 +129,9 @@ int entry_not_found();
 int callback_gave_up(const command_frame &frame);
 
 // Reads fields in item order; the first read that fails is remembered in `failed`, and later
-// reads are skipped. An empty or non-numeric number or int field fails; an empty reference text
-// reads as an empty reference (size 0 x 0); a text that is no reference fails.
+// reads are skipped. An empty or non-numeric number or int field fails (the dialog loop keeps a
+// box left empty empty, dialogs.h: empty_number, so this is where it is refused); an empty
+// reference text reads as an empty reference (size 0 x 0); a text that is no reference fails.
 struct field_reads {
   const XLOPER12 *definition;
   int failed = 0;
@@ -134,6 +139,13 @@ struct field_reads {
 void read_ref(field_reads &f, int item, XLOPER12 *out);
 void read_number(field_reads &f, int item, double *out);
 void read_int(field_reads &f, int item, int *out);
+
+// n doubles or ints from the work pool for an array whose length the library takes as an int:
+// null when n is negative or beyond the int range (no such array can be handed over) or when the
+// pool refuses; Compute then answers "Memory insufficient". Form n in 64 bits: products such as
+// (3N + 17)N/2 or M*N pass 2^31 with sheet-sized counts.
+double *pool_doubles(std::int64_t n);
+int *pool_ints(std::int64_t n);
 
 // The entry `name` of the loaded library, or null.
 void *bind_entry(const command_frame &frame, const char *name);

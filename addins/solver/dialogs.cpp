@@ -1,8 +1,10 @@
 #include "dialogs.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 
 #include "work_pool.h"
 
@@ -102,6 +104,10 @@ int resolve_param_range(const XLOPER12 *definition, int count, XLOPER12 *range) 
 
 // ---- Definitions ----
 
+const double empty_number = std::numeric_limits<double>::quiet_NaN();
+
+bool is_empty_number(double x) { return std::isnan(x); }
+
 void build_dialog(XLOPER12 *definition, XLOPER12 *cells, const dialog_row *table, int rows) {
   for (int i = 0; i < rows; ++i) {
     for (int j = 0; j < dialog_columns; ++j) {
@@ -170,17 +176,26 @@ void put_params(XLOPER12 *definition, const param_entry *table, int count) {
 
 void put_number_params(XLOPER12 *definition, const param_entry *table, int count) {
   for (int i = 0; i < count; ++i) {
-    if (table[i].kind == param_number)
-      dlg_set_number(*static_cast<double *>(table[i].value), definition, table[i].item);
+    if (table[i].kind != param_number) continue;
+    double x = *static_cast<double *>(table[i].value);
+    if (is_empty_number(x)) {
+      if (XLOPER12 *c = value_cell(definition, table[i].item)) c->xltype = xltypeNil;
+    } else {
+      dlg_set_number(x, definition, table[i].item);
+    }
   }
 }
 
 void get_params(const XLOPER12 *answer, const param_entry *table, int count) {
   for (int i = 0; i < count; ++i) {
-    if (table[i].kind == param_text)
+    if (table[i].kind == param_text) {
       dlg_get_text(answer, table[i].item, static_cast<XCHAR *>(table[i].value));
-    else
-      dlg_get_number(answer, table[i].item, static_cast<double *>(table[i].value));
+    } else {
+      // Kept as empty, not as 0: writing 0 back into the field would let Compute take a box
+      // the user left empty for a number typed.
+      auto *x = static_cast<double *>(table[i].value);
+      if (dlg_get_number(answer, table[i].item, x) != conv_ok) *x = empty_number;
+    }
   }
 }
 
@@ -242,8 +257,10 @@ int save_params(const XLOPER12 *definition, int count, const param_entry *table)
     XLOPER12 v;
     if (table[i].kind == param_text)
       make_str_oper(static_cast<XCHAR *>(table[i].value), &v);
+    else if (double x = *static_cast<double *>(table[i].value); is_empty_number(x))
+      v.xltype = xltypeNil;  // the cell is emptied, as the field is
     else
-      make_num_oper(*static_cast<double *>(table[i].value), &v);
+      make_num_oper(x, &v);
     if (set_cell_value(&range, i, 0, &v) != 0) refused = true;
   }
   addin::pool_free_all();

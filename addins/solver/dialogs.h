@@ -61,6 +61,11 @@ struct method_list {
 
 // A field that Save/Restore keeps, and that a command offers again at its next run.
 enum { param_number = 1, param_text = 2 };
+// The saved value of a number or int field left empty (or holding something that is no number):
+// a NaN, which no box and no cell holds. The field shows empty again, so Compute refuses it with
+// "Invalid input" and the focus on it; Save writes an empty cell for it.
+extern const double empty_number;
+bool is_empty_number(double x);
 struct param_entry {
   int item;
   int kind;     // param_number: value is a double; param_text: a text_buffer_units buffer
@@ -88,12 +93,13 @@ int dlg_get_number(const XLOPER12 *definition, int k, double *out);
 int dlg_get_int(const XLOPER12 *definition, int k, int *out);
 int dlg_get_ref(const XLOPER12 *definition, int k, XLOPER12 *out);
 
-// Saved values into a definition: texts point at their buffers, numbers are written.
+// Saved values into a definition: texts point at their buffers, numbers are written (an
+// empty_number as an empty field).
 void put_params(XLOPER12 *definition, const param_entry *table, int count);
 // The number fields alone, written again (after an answer or a Restore changed them).
 void put_number_params(XLOPER12 *definition, const param_entry *table, int count);
 // Excel's answer into the saved values: texts copied into their buffers, numbers read (a field
-// that is empty or no number gives 0).
+// that is empty or no number gives empty_number).
 void get_params(const XLOPER12 *answer, const param_entry *table, int count);
 
 // Shows a definition: DIALOG.BOX into answer. False when Excel could not show it (a failed call);

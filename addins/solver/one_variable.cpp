@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "command_frame.h"
+#include "dialog_layout.h"
 #include "one_variable.h"
 #include "tarvex.h"
 
@@ -35,91 +36,34 @@ struct one_variable_state {
 };
 one_variable_state nleq1, nlopt1;
 
-// Rows 1 to 13, the same for both commands; row 0 is each command's own.
-const dialog_row body_en[dialog_rows - 1] = {
-    {{TV_COUNTED(u"14"), TV_COUNTED(u"18"), TV_COUNTED(u"06"), TV_COUNTED(u"564"),
-      TV_COUNTED(u"168"), TV_COUNTED(u"Parameters"), nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"30"), nullptr, nullptr,
-      TV_COUNTED(u"&Variable value cell :"), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"26"), TV_COUNTED(u"272"), nullptr,
-      nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"68"), nullptr, nullptr,
-      TV_COUNTED(u"&Function value cell :"), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"64"), TV_COUNTED(u"272"), nullptr,
-      nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"106"), nullptr, nullptr,
-      TV_COUNTED(u"Interval and output &range :"), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"102"), TV_COUNTED(u"272"), nullptr,
-      nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"144"), nullptr, nullptr,
-      TV_COUNTED(u"&Tolerance :"), nullptr}},
-    {{TV_COUNTED(u"8"), TV_COUNTED(u"292"), TV_COUNTED(u"140"), TV_COUNTED(u"272"), nullptr,
-      nullptr, nullptr}},
-    {{TV_COUNTED(u"3"), TV_COUNTED(u"374"), TV_COUNTED(u"188"), TV_COUNTED(u"94"), nullptr,
-      TV_COUNTED(u"&Compute"), nullptr}},
-    {{TV_COUNTED(u"2"), TV_COUNTED(u"484"), TV_COUNTED(u"188"), TV_COUNTED(u"94"), nullptr,
-      TV_COUNTED(u"E&xit"), nullptr}},
-    {{TV_COUNTED(u"3"), TV_COUNTED(u"130"), TV_COUNTED(u"188"), TV_COUNTED(u"114"), nullptr,
-      TV_COUNTED(u"&Save/Restore"), nullptr}},
-    {{TV_COUNTED(u"24"), TV_COUNTED(u"20"), TV_COUNTED(u"188"), TV_COUNTED(u"94"), nullptr,
-      TV_COUNTED(u"&Help"), nullptr}},
-};
-
-const dialog_row body_ja[dialog_rows - 1] = {
-    {{TV_COUNTED(u"14"), TV_COUNTED(u"18"), TV_COUNTED(u"06"), TV_COUNTED(u"564"),
-      TV_COUNTED(u"168"), TV_COUNTED(u"パラメータ"), nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"30"), nullptr, nullptr,
-      TV_COUNTED(u"変数セル(&V)："), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"26"), TV_COUNTED(u"272"), nullptr,
-      nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"68"), nullptr, nullptr,
-      TV_COUNTED(u"関数値セル(&F)："), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"64"), TV_COUNTED(u"272"), nullptr,
-      nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"106"), nullptr, nullptr,
-      TV_COUNTED(u"探索区間および出力セル範囲(&R)："), nullptr}},
-    {{TV_COUNTED(u"10"), TV_COUNTED(u"292"), TV_COUNTED(u"102"), TV_COUNTED(u"272"), nullptr,
-      nullptr, nullptr}},
-    {{TV_COUNTED(u"5"), TV_COUNTED(u"36"), TV_COUNTED(u"144"), nullptr, nullptr,
-      TV_COUNTED(u"計算精度(&T)："), nullptr}},
-    {{TV_COUNTED(u"8"), TV_COUNTED(u"292"), TV_COUNTED(u"140"), TV_COUNTED(u"272"), nullptr,
-      nullptr, nullptr}},
-    {{TV_COUNTED(u"3"), TV_COUNTED(u"360"), TV_COUNTED(u"188"), TV_COUNTED(u"108"), nullptr,
-      TV_COUNTED(u"計算開始(&C)"), nullptr}},
-    {{TV_COUNTED(u"2"), TV_COUNTED(u"484"), TV_COUNTED(u"188"), TV_COUNTED(u"94"), nullptr,
-      TV_COUNTED(u"終了(&X)"), nullptr}},
-    {{TV_COUNTED(u"3"), TV_COUNTED(u"130"), TV_COUNTED(u"188"), TV_COUNTED(u"114"), nullptr,
-      TV_COUNTED(u"保存/読込(&S)"), nullptr}},
-    {{TV_COUNTED(u"24"), TV_COUNTED(u"20"), TV_COUNTED(u"188"), TV_COUNTED(u"94"), nullptr,
-      TV_COUNTED(u"ヘルプ(&H)"), nullptr}},
-};
-
-struct one_variable_tables {
-  dialog_row en[dialog_rows], ja[dialog_rows];
-};
-
-one_variable_tables make_tables(const dialog_row &title_en, const dialog_row &title_ja) {
-  one_variable_tables t;
-  t.en[0] = title_en;
-  t.ja[0] = title_ja;
-  for (int i = 1; i < dialog_rows; ++i) {
-    t.en[i] = body_en[i - 1];
-    t.ja[i] = body_ja[i - 1];
-  }
-  return t;
+// The dialog of both commands; row 0 is each command's own.
+dialog_tables<dialog_rows> one_variable_tables(const dialog_item &title) {
+  const dialog_item items[dialog_rows] = {
+      title,
+      group_item(TV_COUNTED(u"168")),
+      label_item(TV_COUNTED(u"30"), TV_COUNTED(u"&Variable value cell :"),
+                 TV_COUNTED(u"変数セル(&V)：")),
+      reference_box_item(TV_COUNTED(u"26")),
+      label_item(TV_COUNTED(u"68"), TV_COUNTED(u"&Function value cell :"),
+                 TV_COUNTED(u"関数値セル(&F)：")),
+      reference_box_item(TV_COUNTED(u"64")),
+      label_item(TV_COUNTED(u"106"), TV_COUNTED(u"Interval and output &range :"),
+                 TV_COUNTED(u"探索区間および出力セル範囲(&R)：")),
+      reference_box_item(TV_COUNTED(u"102")),
+      label_item(TV_COUNTED(u"144"), TV_COUNTED(u"&Tolerance :"), TV_COUNTED(u"計算精度(&T)：")),
+      number_box_item(TV_COUNTED(u"140")),
+      BUTTON_ITEMS(TV_COUNTED(u"188")),
+  };
+  return make_dialog_tables(items);
 }
 
-const one_variable_tables nleq1_tables = make_tables(
-    {{TV_HELP_EN(u"nleq1"), nullptr, nullptr, TV_COUNTED(u"602"), TV_COUNTED(u"222"),
-      TV_COUNTED(u"General Nonlinear Equation"), nullptr}},
-    {{TV_HELP_JA(u"nleq1"), nullptr, nullptr, TV_COUNTED(u"602"), TV_COUNTED(u"222"),
-      TV_COUNTED(u"1変数非線形方程式"), nullptr}});
+const dialog_tables<dialog_rows> nleq1_tables = one_variable_tables(
+    title_item(TV_HELP_EN(u"nleq1"), TV_HELP_JA(u"nleq1"), TV_COUNTED(u"222"),
+               TV_COUNTED(u"General Nonlinear Equation"), TV_COUNTED(u"1変数非線形方程式")));
 
-const one_variable_tables nlopt1_tables = make_tables(
-    {{TV_HELP_EN(u"nlopt1"), nullptr, nullptr, TV_COUNTED(u"602"), TV_COUNTED(u"222"),
-      TV_COUNTED(u"Univariate Nonlinear Optimization"), nullptr}},
-    {{TV_HELP_JA(u"nlopt1"), nullptr, nullptr, TV_COUNTED(u"602"), TV_COUNTED(u"222"),
-      TV_COUNTED(u"1変数非線形最適化"), nullptr}});
+const dialog_tables<dialog_rows> nlopt1_tables = one_variable_tables(
+    title_item(TV_HELP_EN(u"nlopt1"), TV_HELP_JA(u"nlopt1"), TV_COUNTED(u"222"),
+               TV_COUNTED(u"Univariate Nonlinear Optimization"), TV_COUNTED(u"1変数非線形最適化")));
 
 const param_entry nleq1_params[] = {
     {item_variable, param_text, nleq1.variable_text},

@@ -117,9 +117,11 @@ const param_entry params[] = {{3, tv::solver::param_number, &number},
 
 int compute(XLOPER12 *definition, int bound) {
   bounds.push_back(bound);
-  int m = 0;
+  int k = 0, m = 0;
   tv::solver::field_reads f{definition};
+  tv::solver::read_int(f, 3, &k);
   tv::solver::read_int(f, 5, &m);
+  if (f.failed != 0) return tv::solver::refuse(f.failed);
   methods_seen.push_back(m);
   list_defined.push_back(xl_in_use->has_name(u"Probe_ListBox1"));
   return m == 2 ? 5 : 0;  // method 2 sends the focus to the list
@@ -169,6 +171,29 @@ TEST(CommandFrame, DefinesTheMethodListAndHandsComputeItsLength) {
     probe::number = 2;
     probe::method = 1;
   }
+}
+
+TEST(CommandFrame, AnEmptyIntBoxIsRefusedAtComputeAndShownEmpty) {
+  tvtest::scoped_language lang("en");
+  tv::solver::fix_language();
+  excel xl;
+  probe::xl_in_use = &xl;
+  probe::methods_seen.clear();
+  // The int box emptied: Compute refuses it with its item, and the box stays empty (it is not
+  // taken for 0) until a number is typed again.
+  xl.script_dialog({press(6, {{3, text("")}}), press(6), press(6, {{3, value::of(4)}}), press(7)});
+  EXPECT_EQ(tv::solver::run_command(probe::command), 1);
+  ASSERT_EQ(xl.dialogs().size(), 4u);
+  EXPECT_EQ(xl.dialogs()[1].focus, 3);
+  EXPECT_EQ(xl.dialogs()[1].field(3), value());
+  EXPECT_EQ(xl.dialogs()[2].focus, 3);
+  EXPECT_EQ(xl.dialogs()[3].field(3), value::of(4));
+  ASSERT_EQ(xl.alerts().size(), 2u);
+  EXPECT_EQ(xl.alerts()[1].text, u"Invalid input");
+  EXPECT_EQ(probe::methods_seen, std::vector<int>{1});  // only the third Compute got through
+  EXPECT_EQ(xl.unreleased(), 0u);
+  for (const auto &f : xl.faults()) ADD_FAILURE() << f;
+  probe::number = 2;
 }
 
 // ---- Vectors and the callbacks' exit ----

@@ -3,7 +3,6 @@
 // nothing Excel handed out left unreleased and no scripted step left over (the fixture checks).
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,6 @@
 namespace {
 
 using namespace solvertest;
-namespace fs = std::filesystem;
 
 // The items of both dialogs.
 enum { variable = 3, function = 5, range = 7, tolerance = 9, compute = 10, exit_button = 11,
@@ -195,6 +193,40 @@ TEST_F(OneVariable, ComputeRefusesEachBadFieldWithItsItem) {
   EXPECT_NEAR(xl.cell(u"F1").num, sqrt2, 1e-14);
 }
 
+TEST_F(OneVariable, AnEmptyToleranceBoxIsRefusedAndOfferedEmptyAgain) {
+  open("en");
+  square_minus_two(xl);
+  xl.put(u"D1", value::of(1));
+  xl.put(u"E1", value::of(2));
+  for (const char16_t *command : {u"fNLEq1", u"fNLOpt1"}) {
+    xl.forget_dialogs();
+    xl.forget_writes();
+    auto typed = fields("A1", "B1", "D1:F1");
+    typed[3].second = text("");  // the tolerance box emptied
+    std::size_t before = xl.alerts().size();
+    run(command, {press(compute, typed), press(exit_button)});
+    ASSERT_EQ(xl.alerts().size(), before + 1);
+    EXPECT_EQ(xl.alerts().back().text, u"Invalid input");
+    ASSERT_EQ(xl.dialogs().size(), 2u);
+    EXPECT_EQ(xl.dialogs()[1].focus, tolerance);
+    EXPECT_EQ(xl.dialogs()[1].field(tolerance), value());  // not 0
+    EXPECT_TRUE(xl.writes().empty());
+    // The next run offers the box empty; Save empties the cell that stands for it.
+    xl.put(u"H4", value::of(5));
+    run(command, {press(save_restore), press(sr_save, {{sr_range, text("H1:H4")}}),
+                  press(exit_button)});
+    ASSERT_EQ(xl.dialogs().size(), 5u);
+    EXPECT_EQ(xl.dialogs()[2].field(tolerance), value());
+    EXPECT_EQ(xl.dialogs()[4].field(tolerance), value());
+    EXPECT_EQ(xl.cell(u"H3"), text("D1:F1"));
+    EXPECT_EQ(xl.cell(u"H4"), value());
+    // A number typed again is taken.
+    run(command, {press(compute, fields("A1", "B1", "D1:F1")), press(exit_button)});
+    EXPECT_EQ(xl.alerts().size(), before + 1);
+    EXPECT_EQ(xl.cell(u"F1").kind, value::number);
+  }
+}
+
 TEST_F(OneVariable, MessagesAndTitlesFollowTheLanguageFixedAtOpening) {
   open("ja");
   square_minus_two(xl);
@@ -361,22 +393,6 @@ INSTANTIATE_TEST_SUITE_P(Languages, SaveRestore, ::testing::ValuesIn(sr_language
                          [](const auto &info) { return std::string(info.param.lang); });
 
 // ---- Loading the core library ----
-
-// A folder holding a copy of the add-in and the given libraries under new base names.
-struct add_in_folder {
-  fs::path dir;
-  add_in_folder(const char *name, std::vector<std::pair<std::string, std::string>> libraries) {
-    dir = fs::temp_directory_path() / (std::string("tarvex-solver-") + name + "-" +
-                                       std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::copy_file(SOLVER_ADDIN, dir / fs::path(SOLVER_ADDIN).filename());
-    fs::path bin = fs::path(SOLVER_ADDIN).parent_path();
-    for (const auto &[from, to] : libraries) fs::copy_file(bin / (from + ".so"), dir / (to + ".so"));
-  }
-  ~add_in_folder() { fs::remove_all(dir); }
-  std::string addin_path() const { return (dir / fs::path(SOLVER_ADDIN).filename()).string(); }
-};
 
 TEST_F(OneVariable, WithoutEitherLibraryTheCommandEndsAtOnce) {
   add_in_folder folder("alone", {});

@@ -1,7 +1,8 @@
 // A fixture for the solver commands: the add-in loaded into a fresh stand-in Excel and opened in
 // the language a test asks for, scripted dialogs, and the checks every command test ends with
 // (nothing Excel handed out left unreleased, no scripted step left over, no fault). SOLVER_ADDIN
-// is the add-in's path (tests/addins/solver/CMakeLists.txt defines it).
+// is the add-in's path (tests/addins/solver/CMakeLists.txt defines it); a test program that also
+// defines STAND_IN_CORE (the stand-in core library's path) gets stand_in_folder.
 //
 //     TEST_F(SolverCommand, SolvesARow) {
 //       open("en");
@@ -14,8 +15,11 @@
 #ifndef TARVEX_TESTS_SOLVER_COMMAND_FIXTURE_H
 #define TARVEX_TESTS_SOLVER_COMMAND_FIXTURE_H
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,6 +27,9 @@
 
 #include "capture.h"
 #include "excel.h"
+#ifdef STAND_IN_CORE
+#include "stand_in_core.h"
+#endif
 
 namespace solvertest {
 
@@ -91,6 +98,78 @@ class SolverCommand : public ::testing::Test {
   std::unique_ptr<tvtest::scoped_language> language_;
   std::unique_ptr<addin> addin_;
 };
+
+// A folder holding a copy of the add-in and copies of libraries under new base names: each given
+// by a base name of the add-in's own folder ("Tarvex") or by a full path. The frame loads the
+// core library from the add-in's folder, so the copies are what its commands load.
+class add_in_folder {
+ public:
+  add_in_folder(const char *name, std::vector<std::pair<std::string, std::string>> libraries) {
+    namespace fs = std::filesystem;
+    dir_ = fs::temp_directory_path() /
+           (std::string("tarvex-solver-") + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::copy_file(SOLVER_ADDIN, dir_ / fs::path(SOLVER_ADDIN).filename());
+    fs::path bin = fs::path(SOLVER_ADDIN).parent_path();
+    for (const auto &[from, to] : libraries) {
+      fs::path source = from.find('/') != std::string::npos ? fs::path(from) : bin / (from + ".so");
+      fs::copy_file(source, library_path(to));
+    }
+  }
+  ~add_in_folder() { std::filesystem::remove_all(dir_); }
+  add_in_folder(const add_in_folder &) = delete;
+  add_in_folder &operator=(const add_in_folder &) = delete;
+  std::string addin_path() const {
+    return (dir_ / std::filesystem::path(SOLVER_ADDIN).filename()).string();
+  }
+  std::string library_path(const std::string &base) const {
+    return (dir_ / (base + ".so")).string();
+  }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+#ifdef STAND_IN_CORE
+// The stand-in core library beside a copy of the add-in, under the core library's name (or the
+// reduced edition's), opened by the test as well: the record it keeps outlives the FreeLibrary
+// that ends each command, and the test reads it.
+//
+//     stand_in_folder core("hybrj1");
+//     open("en", core.addin_path());
+//     run(u"fNLEq", {...});
+//     EXPECT_EQ(core.record().calls[0].arg("lwa"), 23);
+class stand_in_folder {
+ public:
+  explicit stand_in_folder(const char *name, const char *as = "Tarvex")
+      : folder_(name, {{STAND_IN_CORE, as}}) {
+    lib_ = ::dlopen(folder_.library_path(as).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (lib_ != nullptr) {
+      auto get = reinterpret_cast<stand_in::record *(*)()>(::dlsym(lib_, "stand_in_record"));
+      if (get != nullptr) record_ = get();
+    }
+    if (record_ == nullptr) {
+      ADD_FAILURE() << "cannot open the stand-in core library: " << ::dlerror();
+      return;
+    }
+    record_->clear();
+  }
+  ~stand_in_folder() {
+    if (lib_ != nullptr) ::dlclose(lib_);
+  }
+  stand_in_folder(const stand_in_folder &) = delete;
+  stand_in_folder &operator=(const stand_in_folder &) = delete;
+  std::string addin_path() const { return folder_.addin_path(); }
+  stand_in::record &record() { return record_ != nullptr ? *record_ : empty_; }
+
+ private:
+  add_in_folder folder_;
+  void *lib_ = nullptr;
+  stand_in::record *record_ = nullptr;
+  stand_in::record empty_;
+};
+#endif
 
 }  // namespace solvertest
 
