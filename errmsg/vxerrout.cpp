@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "callconv.h"
+#include "tarvex_callconv.h"
 #include "system_locale.h"
 
 namespace {

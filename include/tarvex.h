@@ -8,7 +8,16 @@
 #ifndef TARVEX_H
 #define TARVEX_H
 
-#include "callconv.h"
+#include "tarvex_callconv.h"
+
+/* The version of these headers and of the library they declare. TARVEX_VERSION is
+ * major * 10000 + minor * 100 + patch, for comparisons in #if. */
+#define TARVEX_VERSION_MAJOR 0
+#define TARVEX_VERSION_MINOR 1
+#define TARVEX_VERSION_PATCH 0
+#define TARVEX_VERSION \
+  (TARVEX_VERSION_MAJOR * 10000 + TARVEX_VERSION_MINOR * 100 + TARVEX_VERSION_PATCH)
+#define TARVEX_VERSION_STRING "0.1.0"
 
 #ifdef __cplusplus
 extern "C" {

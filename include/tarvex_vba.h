@@ -11,8 +11,8 @@
 
 #include "tarvex.h"
 
-/* The array record: a VBA array argument is a SAFEARRAY ** (platform/safearray.h). */
-#include "safearray.h"
+/* The array record: a VBA array argument is a SAFEARRAY **. */
+#include "tarvex_safearray.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,10 +1,13 @@
 # The export-list mechanism. Each deliverable has one list of the names it exports: one name a line,
 # '#' starts a comment, and a name may be followed by '@N', its ordinal in the Windows export table.
 # From it the build makes a version script for ELF targets, which hides every other symbol, and a
-# module-definition file for Windows, which exports the names undecorated.
+# module-definition file for Windows, which exports the names undecorated. With VERSION_NODE the
+# version script puts the names in that version node (name@@NODE), so that a later release can add
+# names in a node of its own while programs linked against this one keep binding to theirs.
 #
-#   tv_export_list(<target> <list file>)
+#   tv_export_list(<target> <list file> [VERSION_NODE <node>])
 function(tv_export_list target list_file)
+  cmake_parse_arguments(E "" "VERSION_NODE" "" ${ARGN})
   get_filename_component(list_file ${list_file} ABSOLUTE)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
   file(STRINGS ${list_file} lines)
@@ -20,6 +23,7 @@ function(tv_export_list target list_file)
     endif()
   endforeach()
   set_property(TARGET ${target} PROPERTY TV_EXPORT_LIST ${list_file})
+  set_property(TARGET ${target} PROPERTY TV_EXPORT_VERSION_NODE "${E_VERSION_NODE}")
   if(WIN32)
     set(def "EXPORTS\n")
     foreach(e IN LISTS entries)
@@ -32,7 +36,7 @@ function(tv_export_list target list_file)
     # .def file to them, and --kill-at keeps the decoration out of the export table.
     target_link_options(${target} PRIVATE -Wl,--enable-stdcall-fixup -Wl,--kill-at)
   else()
-    set(script "{\n  global:\n")
+    set(script "${E_VERSION_NODE} {\n  global:\n")
     foreach(n IN LISTS names)
       string(APPEND script "    ${n};\n")
     endforeach()

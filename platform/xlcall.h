@@ -15,7 +15,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "callconv.h"
+#include "tarvex_callconv.h"
 
 #ifdef __cplusplus
 extern "C" {

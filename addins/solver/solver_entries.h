@@ -10,7 +10,7 @@
 #ifndef TARVEX_SOLVER_ENTRIES_H
 #define TARVEX_SOLVER_ENTRIES_H
 
-#include "callconv.h"
+#include "tarvex_callconv.h"
 #include "tarvex.h"
 
 #ifdef __cplusplus

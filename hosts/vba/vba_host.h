@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "callconv.h"
+#include "tarvex_callconv.h"
 #include "safearray.h"
 
 namespace vba {

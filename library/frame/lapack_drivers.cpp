@@ -27,10 +27,10 @@ bool known_norm(char norm) {
   }
 }
 
-// LAPACK's own argument checks, made here first in LAPACK's order and with LAPACK's codes. A host
-// that loaded LAPACK before us binds LAPACK's calls to LAPACK's own error handler, which prints and
-// stops the process (Windows binds them so always): an illegal argument must therefore never reach
-// LAPACK. Our exported xerbla_ stays as a second line for checks a LAPACK version may add.
+// LAPACK's own argument checks, made here first in LAPACK's order and with LAPACK's codes. LAPACK's
+// calls bind to LAPACK's own error handler, which prints and (in the reference LAPACK) stops the
+// process: an illegal argument must therefore never reach LAPACK. We do not export an error handler
+// of our own, which would replace LAPACK's for every other caller in the process.
 bool same_letter(char c, char upper) { return c == upper || c == upper + ('a' - 'A'); }
 
 int max1(int a, int b = 1, int c = 1) { return std::max(a, std::max(b, c)); }

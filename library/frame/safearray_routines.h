@@ -1,9 +1,9 @@
-// The library's own SAFEARRAY routines, over the published descriptor layout (platform/safearray.h).
-// They keep the argument orders, results and error codes of the OLE Automation functions they stand
-// for (SafeArrayGetUBound, SafeArrayGetLBound, SafeArrayGetDim, SafeArrayAccessData,
-// SafeArrayUnaccessData, SafeArrayCreateVector, SafeArrayDestroy), so that arrays made by the VBA
-// host can be read here and arrays made here can be read by the VBA host. Only the marshalling
-// routines (array_marshalling.h) call them.
+// The library's own SAFEARRAY routines, over the published descriptor layout
+// (include/tarvex_safearray.h). They keep the argument orders, results and error codes of the OLE
+// Automation functions they stand for (SafeArrayGetUBound, SafeArrayGetLBound, SafeArrayGetDim,
+// SafeArrayAccessData, SafeArrayUnaccessData, SafeArrayCreateVector, SafeArrayDestroy), so that
+// arrays made by the VBA host can be read here and arrays made here can be read by the VBA host.
+// Only the marshalling routines (array_marshalling.h) call them.
 #ifndef TARVEX_FRAME_SAFEARRAY_ROUTINES_H
 #define TARVEX_FRAME_SAFEARRAY_ROUTINES_H
 

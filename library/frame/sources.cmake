@@ -3,7 +3,6 @@
 list(APPEND TV_CORE_SOURCES
   frame/diagout.cpp
   frame/report.cpp
-  frame/xerbla.cpp
   frame/lapack_drivers.cpp
   frame/dgecov.cpp
 )

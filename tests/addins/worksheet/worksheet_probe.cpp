@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "callconv.h"
+#include "tarvex_callconv.h"
 #include "result_pool.h"
 #include "work_pool.h"
 

@@ -44,7 +44,7 @@
 #include <utility>
 #include <vector>
 
-#include "callconv.h"
+#include "tarvex_callconv.h"
 
 namespace stand_in {
 

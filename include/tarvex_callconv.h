@@ -1,8 +1,8 @@
-/* Calling conventions and the export mark of the deliverables.
+/* Tarvex: the calling conventions and the export mark of the public headers.
  *
- * The reference target is 32-bit Windows: the VBA layer is stdcall (the called function removes its
- * arguments), the C and special-function layers are cdecl. Elsewhere both are the platform's one
- * convention. Plain C, so that the public headers can include it. */
+ * On 32-bit Windows the VBA layer is stdcall (the called function removes its arguments) and the C
+ * and special-function layers are cdecl. Elsewhere both are the platform's one convention. Plain C;
+ * tarvex.h and tarvex_vba.h include it. */
 #ifndef TARVEX_CALLCONV_H
 #define TARVEX_CALLCONV_H
 
@@ -16,7 +16,8 @@
 
 /* TV_EXPORT marks a name a deliverable exports. Everything is compiled with hidden visibility and
  * each deliverable's export list decides what leaves it (a version script on ELF targets, a .def
- * file on Windows); on ELF the exported names must also have default visibility. */
+ * file on Windows); on ELF the exported names must also have default visibility. In a caller's
+ * program it marks nothing but declarations, where it does no harm. */
 #if defined(_WIN32)
 #  define TV_EXPORT
 #else
