@@ -50,6 +50,9 @@ double DPCHIA(const int *n, const double *x, const double *f, const double *d, c
   int ib = nn;
   for (int i = nn; i >= ia; --i)
     if (xb < X(i)) ib = i - 1;
+  // With X in order IB is at least 2 here; abscissas out of order behind a set SKIP can make it 0,
+  // and X(0) is no data point.
+  ib = std::max(ib, 1);
 
   if (ib < ia) return piece(ib, ia, *a, *b);  // both limits inside the interval (X(IB), X(IA))
 

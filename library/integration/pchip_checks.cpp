@@ -25,7 +25,8 @@ int pchip_data_error(int n, const double *x, int incfd, int skip) {
 }
 
 int scale_exponent(double largest) {
-  if (largest == 0.0 || (largest >= 0x1p-256 && largest < 0x1p256)) return 0;
+  // A NaN difference (from NaN data) is used as it is, like 0.
+  if (!(largest > 0.0) || (largest >= 0x1p-256 && largest < 0x1p256)) return 0;
   return std::isinf(largest) ? 1024 : std::ilogb(largest);
 }
 

@@ -272,6 +272,15 @@ TEST(PchipEntryPoints, PiecesOfExtremeScaleGiveTheirCubic) {
   }
 }
 
+// A set skip vouches for abscissas in order; when they are not, the result means nothing, but no
+// data point outside the arrays is read (under AddressSanitizer a read before x is an error).
+TEST(PchipEntryPoints, AbscissasOutOfOrderBehindSkipAreReadWithinTheArrays) {
+  std::vector<double> x{5, 1, 3, 4}, f{1, 2, 3, 4}, d{0, 0, 0, 0};
+  int info = -99;
+  tvtest::capture_stderr([&] { _pchia(4, x.data(), f.data(), d.data(), 1, 1, 0.5, 2, &info); });
+  EXPECT_GE(info, 0);
+}
+
 TEST(PchipEntryPoints, WarningsStillGiveTheResults) {
   sample s;
   double xe[5] = {-0.5, 2.5, 1.0, 3.0, 0.0}, fe[5] = {nan, nan, nan, nan, nan};
