@@ -261,7 +261,8 @@ TV_EXPORT void TV_CDECL _dfmin_r(double a, double b, double tol, double *xx, dou
  * wa: lwa >= n(3n+17)/2 doubles. info: 0 converged, 1 200(n+1) evaluations made, 2 tol too small
  * for any further improvement, 3 no progress over the last five Jacobians, 4 no progress over the
  * last ten steps, 5 the callback set iflag negative; -2 n < 1, -5 tol < 0, -7 lwa too small,
- * -300 a request the loop does not know. */
+ * -300 a request the loop does not know. A stop (5) or a longjmp out of fcn while iflag is 2
+ * leaves the component of x being differenced perturbed. */
 TV_EXPORT void TV_CDECL _hybrd1(hybrd1_callback fcn, int n, double *x, double *fvec, double tol,
                                 double *wa, int lwa, int *info);
 /* One step, with lwa >= n(3n+13)/2: requests 1 and 2 ask for F at xx (the start, a trial point),
@@ -280,8 +281,9 @@ TV_EXPORT void TV_CDECL _hybrd1_r(int n, double *x, double *fvec, double tol, do
  * convergence when info is 0: 1 the sum of squares, 2 x, 3 both, 4 fvec orthogonal to the
  * Jacobian's columns. info: 0 success; 1 200(n+1) evaluations made; 2 tol too small for the sum of
  * squares, 3 tol too small for x (x holds the best point found); 5 the callback set *iflag
- * negative; -2 m < n, -3 n < 1, -6 tol < 0, -8 lwa < (m+6)n + 2m; -300 a request the form does
- * not know. */
+ * negative (x holds the last accepted point); -2 m < n, -3 n < 1, -6 tol < 0,
+ * -8 lwa < (m+6)n + 2m; -300 a request the form does not know. A longjmp out of fcn while iflag
+ * is 2 leaves the component of x being differenced perturbed. */
 TV_EXPORT void TV_CDECL _lmdif1(lmdif1_callback fcn, int m, int n, double *x, double *fvec,
                                 double tol, double *wa, int lwa, int *iwa, int *info);
 /* One step: requests 1 (the starting point), 2 (a trial point) and 3 (a finite-difference point)
@@ -301,7 +303,8 @@ TV_EXPORT void TV_CDECL _lmdif1_r(int m, int n, double *x, double *fvec, double 
  * 2.0 (the relative step is at most 1e-5) when info is 0, and 0.0 otherwise.
  * info: 0 converged; 1 the last global step found no lower point (xpls is the last iterate);
  * 2 200 iterations made; 3 five consecutive steps of the maximum length (f may be unbounded below);
- * -1 n < 2; -7 lwa < n(n+11). */
+ * -1 n < 2; -7 lwa < n(n+11). A longjmp out of fcn during a finite difference leaves one
+ * component of x moved. */
 TV_EXPORT void TV_CDECL _optif0(int n, double *x, optif0_callback fcn, double *xpls, double *fpls,
                                 double *wa, int lwa, int *info);
 /* One step: every request (1 to 20) asks for fx = f(xx[0..n)); lwa >= n(n+10). Start with

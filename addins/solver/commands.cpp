@@ -2,6 +2,7 @@
 // is a description run by the command frame (command_frame.h says how to add one); those not
 // built yet end at once, answering 1 as every command does.
 #include "one_variable.h"
+#include "vector_commands.h"
 #include "xlcall.h"
 
 using namespace tv::solver;
@@ -9,10 +10,10 @@ using namespace tv::solver;
 extern "C" {
 
 TV_EXPORT int TV_STDCALL fNLEq1(void) { return run_command(nleq1_command); }
-TV_EXPORT int TV_STDCALL fNLEq(void) { return 1; }
+TV_EXPORT int TV_STDCALL fNLEq(void) { return run_command(nleq_command); }
 TV_EXPORT int TV_STDCALL fNLOpt1(void) { return run_command(nlopt1_command); }
-TV_EXPORT int TV_STDCALL fNLOpt(void) { return 1; }
-TV_EXPORT int TV_STDCALL fNLLsq(void) { return 1; }
+TV_EXPORT int TV_STDCALL fNLOpt(void) { return run_command(nlopt_command); }
+TV_EXPORT int TV_STDCALL fNLLsq(void) { return run_command(nllsq_command); }
 TV_EXPORT int TV_STDCALL fQuad(void) { return 1; }
 TV_EXPORT int TV_STDCALL fQuad2(void) { return 1; }
 TV_EXPORT int TV_STDCALL fQuad3(void) { return 1; }

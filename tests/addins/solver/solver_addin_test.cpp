@@ -18,13 +18,22 @@ using tv::excel::value;
 
 value text(const char *s) { return value::of_text(from_utf8(s)); }
 
-// The nine commands: name (procedure and function text) and Ctrl shortcut.
+// The nine commands: name (procedure and function text), Ctrl shortcut, and the title of the
+// dialog it shows in English and Japanese (none for a command that ends at once).
 struct command {
-  const char *name, *shortcut;
+  const char *name, *shortcut, *title_en, *title_ja;
 };
-const command commands[] = {{"fNLEq1", "f"}, {"fNLEq", "n"},  {"fNLOpt1", "g"},
-                            {"fNLOpt", "o"}, {"fNLLsq", "k"}, {"fQuad", "h"},
-                            {"fQuad2", "2"}, {"fQuad3", "3"}, {"fODE", "i"}};
+const command commands[] = {
+    {"fNLEq1", "f", "General Nonlinear Equation", "1変数非線形方程式"},
+    {"fNLEq", "n", "System of Nonlinear Equations", "非線形連立方程式"},
+    {"fNLOpt1", "g", "Univariate Nonlinear Optimization", "1変数非線形最適化"},
+    {"fNLOpt", "o", "Multivariate Nonlinear Optimization", "非線形最適化"},
+    {"fNLLsq", "k", "Nonlinear Least Squares Approximation", "非線形最小二乗法"},
+    {"fQuad", "h", nullptr, nullptr},
+    {"fQuad2", "2", nullptr, nullptr},
+    {"fQuad3", "3", nullptr, nullptr},
+    {"fODE", "i", nullptr, nullptr},
+};
 
 // The menu rows: text, command, status-bar text, in English and in Japanese.
 struct menu_line {
@@ -134,26 +143,23 @@ TEST_P(SolverAddin, OpensWithNineCommandsAndItsMenuAndRemovesThem) {
   EXPECT_EQ(bar_names(xl), bar);
   EXPECT_EQ(xl.menu_bar()[8].rows.size(), 11u);
 
-  // Ctrl+f starts fNLEq1 and Ctrl+g fNLOpt1, each showing its dialog; the commands not built
-  // yet (Ctrl+n fNLEq, Ctrl+2 fQuad2 among them) end at once.
-  xl.forget_calls();
-  tv::excel::dialog_step esc;
-  xl.script_dialog({esc, esc});
-  EXPECT_EQ(xl.press_shortcut(u'f'), 1);
-  EXPECT_EQ(xl.press_shortcut(u'g'), 1);
-  ASSERT_EQ(xl.dialogs().size(), 2u);
-  EXPECT_EQ(tv::excel::to_utf8(xl.dialogs()[0].title),
-            japanese ? "1変数非線形方程式" : "General Nonlinear Equation");
-  EXPECT_EQ(tv::excel::to_utf8(xl.dialogs()[1].title),
-            japanese ? "1変数非線形最適化" : "Univariate Nonlinear Optimization");
-  xl.forget_calls();
-  EXPECT_EQ(xl.press_shortcut(u'n'), 1);
-  EXPECT_EQ(xl.press_shortcut(u'2'), 1);
+  // Each shortcut starts its command, which shows its dialog (Esc closes it) or ends at once;
+  // run by name, it does the same.
   for (const command &c : commands) {
-    if (std::string(c.name) == "fNLEq1" || std::string(c.name) == "fNLOpt1") continue;
-    EXPECT_EQ(xl.run_command(from_utf8(c.name)), 1) << c.name;
+    for (bool by_name : {false, true}) {
+      xl.forget_calls();
+      xl.forget_dialogs();
+      if (c.title_en != nullptr) xl.script_dialog({tv::excel::dialog_step{}});
+      int r = by_name ? xl.run_command(from_utf8(c.name)) : xl.press_shortcut(c.shortcut[0]);
+      EXPECT_EQ(r, 1) << c.name;
+      if (c.title_en == nullptr) {
+        EXPECT_TRUE(xl.calls().empty()) << c.name;
+        continue;
+      }
+      ASSERT_EQ(xl.dialogs().size(), 1u) << c.name;
+      EXPECT_EQ(tv::excel::to_utf8(xl.dialogs()[0].title), japanese ? c.title_ja : c.title_en);
+    }
   }
-  EXPECT_TRUE(xl.calls().empty());
 
   // A second opening registers again and adds no second menu.
   xl.forget_calls();

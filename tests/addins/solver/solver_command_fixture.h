@@ -78,6 +78,23 @@ class SolverCommand : public ::testing::Test {
     return out;
   }
 
+  // Runs the command with the fields typed and Compute pressed, then Exit (the button after
+  // Compute): expects one alert, `message`, the dialog shown again with the focus on `focus`, and
+  // no cell written. `shows` names the case in failures.
+  void expect_compute_stops(const std::u16string &command, int compute,
+                            std::vector<std::pair<int, value>> typed, const char *message,
+                            int focus, const std::string &shows) {
+    xl.forget_dialogs();
+    xl.forget_writes();
+    std::size_t before = xl.alerts().size();
+    run(command, {press(compute, std::move(typed)), press(compute + 1)});
+    ASSERT_EQ(xl.alerts().size(), before + 1) << shows;
+    EXPECT_EQ(tv::excel::to_utf8(xl.alerts().back().text), message) << shows;
+    ASSERT_EQ(xl.dialogs().size(), 2u) << shows;
+    EXPECT_EQ(xl.dialogs()[1].focus, focus) << shows;
+    EXPECT_TRUE(xl.writes().empty()) << shows;
+  }
+
   // The cells written so far outside the given column of the active sheet (0-based), as "R1C2".
   std::vector<std::string> writes_outside_column(int column) const {
     std::vector<std::string> out;
@@ -98,6 +115,51 @@ class SolverCommand : public ::testing::Test {
   std::unique_ptr<tvtest::scoped_language> language_;
   std::unique_ptr<addin> addin_;
 };
+
+// A table of cases as changes to one default record of fields:
+// with<nleq_fields>([](nleq_fields &f) { f.n = value::of(1); }).
+template <typename Fields, typename Change>
+Fields with(Change change) {
+  Fields f;
+  change(f);
+  return f;
+}
+
+// The fields of the dialogs of fNLEq, fNLOpt and fNLLsq as a test types them: N in item 3 (for
+// fNLLsq M in 3 and N in 5), then the variable, function-value, Jacobian or derivative, start and
+// output boxes, the tolerance and the method, in the odd items that follow.
+struct vector_fields {
+  bool has_m = false;
+  value m = value::of(1), n = value::of(2);
+  const char *var = "A1:A2", *fn = "B1:B2", *extra = "", *start = "", *out = "";
+  value tol = value::of(1e-10);
+  int method = 1;
+  std::vector<std::pair<int, value>> typed() const {
+    std::vector<std::pair<int, value>> t;
+    int k = 3;
+    if (has_m) {
+      t.emplace_back(k, m);
+      k += 2;
+    }
+    t.emplace_back(k, n);
+    for (const char *r : {var, fn, extra, start, out}) t.emplace_back(k += 2, text(r));
+    t.emplace_back(k += 2, tol);
+    t.emplace_back(k += 2, value::of(method));
+    return t;
+  }
+};
+
+// The points written into the n cells down `column` from its first row (a test's variable
+// cells), in the order written.
+inline std::vector<std::vector<double>> points_written(const excel &xl, int column, int n) {
+  std::vector<std::vector<double>> out;
+  for (const auto &w : xl.writes()) {
+    if (w.column != column || w.row >= n) continue;
+    if (w.row == 0) out.emplace_back();
+    if (!out.empty()) out.back().push_back(w.written.num);
+  }
+  return out;
+}
 
 // A folder holding a copy of the add-in and copies of libraries under new base names: each given
 // by a base name of the add-in's own folder ("Tarvex") or by a full path. The frame loads the

@@ -19,17 +19,17 @@ namespace {
 
 // Scratch arrays, one purpose each.
 enum {
-  s_jacobian,   // n x n Jacobian or Hessian
-  s_step,       // Newton or Levenberg-Marquardt step
-  s_point,      // a perturbed point, for a Jacobian by differences
-  s_plus,       // values at x + h e_j
-  s_minus,      // values at x - h e_j
-  s_grad_point, // a perturbed point, for a gradient by differences
-  s_values,     // function values of the system entries
-  s_normal,     // J^T J
-  s_trial,      // the trial point of Levenberg-Marquardt
-  s_trial_res,  // the residuals there
-  s_gradient,   // the gradient the minimisers drive to zero
+  s_jacobian,    // n x n Jacobian or Hessian
+  s_step,        // Newton or Levenberg-Marquardt step
+  s_point,       // a perturbed point, for a Jacobian by differences
+  s_plus,        // values at x + h e_j
+  s_minus,       // values at x - h e_j
+  s_grad_point,  // a perturbed point, for a gradient by differences
+  s_values,      // function values of the system entries
+  s_normal,      // J^T J
+  s_trial,       // the trial point of Levenberg-Marquardt
+  s_trial_res,   // the residuals there
+  s_gradient,    // the gradient the minimisers drive to zero
 };
 
 double norm2(int n, const double *v) {
@@ -147,7 +147,8 @@ int levenberg_marquardt(int m, int n, double *x, double tol, int max_iter, doubl
       dx[i] = -g;
       for (int j = 0; j < n; ++j) {
         double s = 0;
-        for (int k = 0; k < m; ++k) s += jac[k + std::int64_t(ldj) * i] * jac[k + std::int64_t(ldj) * j];
+        for (int k = 0; k < m; ++k)
+          s += jac[k + std::int64_t(ldj) * i] * jac[k + std::int64_t(ldj) * j];
         a[i + n * j] = s;
       }
     }
@@ -185,6 +186,14 @@ int nonzero_elements(const T *v, int length, int skip) {
 // The code _ivset leaves in iv[0] for a problem it prepared; _mnf and _mng refuse any other.
 constexpr int fresh_start = 12;
 
+// What the entries leave in every element of the work arrays they are given: not zero, so that
+// a caller whose next call needs zeroed arrays must zero them itself.
+constexpr double left_in_work = 7.0;
+template <typename T>
+void use_all(T *a, int length) {
+  std::fill(a, a + length, T(left_in_work));
+}
+
 }  // namespace
 
 }  // namespace stand_in
@@ -198,10 +207,12 @@ extern "C" {
 TV_EXPORT void TV_CDECL _hybrj1(hybrj1_callback fcn, int n, double *x, double *fvec, double tol,
                                 double *wa, int lwa, int *info) {
   int c = record_call("_hybrj1", {{"n", n}, {"tol", tol}, {"lwa", lwa}});
-  if (n < 1) { *info = -2; return; }
-  if (!(tol >= 0)) { *info = -5; return; }
-  if (lwa < std::int64_t(n) * (3 * std::int64_t(n) + 13) / 2) { *info = -7; return; }
-  std::fill(wa, wa + lwa, 0.0);
+  *info = n < 1                                                    ? -2
+          : !(tol >= 0)                                            ? -5
+          : lwa < std::int64_t(n) * (3 * std::int64_t(n) + 13) / 2 ? -7
+                                                                   : 0;
+  if (*info != 0) return;
+  use_all(wa, lwa);
   auto value = [&](const double *p, double *f) {
     int iflag = 1;
     int e = begin_evaluation(c, "fcn", iflag, n, p);
@@ -220,14 +231,22 @@ TV_EXPORT void TV_CDECL _hybrj1(hybrj1_callback fcn, int n, double *x, double *f
 TV_EXPORT void TV_CDECL _sos(sos_callback fnc, int n, double *x, double atolx, double rtolx,
                              double tolf, int iflg, int mxit, int *iout, double *rw, int lrw,
                              int *iw, int liw, int *info) {
-  int c = record_call("_sos", {{"n", n}, {"atolx", atolx}, {"rtolx", rtolx}, {"tolf", tolf},
-                               {"iflg", iflg}, {"mxit", mxit}, {"lrw", lrw}, {"liw", liw}});
+  int c = record_call("_sos", {{"n", n},
+                               {"atolx", atolx},
+                               {"rtolx", rtolx},
+                               {"tolf", tolf},
+                               {"iflg", iflg},
+                               {"mxit", mxit},
+                               {"lrw", lrw},
+                               {"liw", liw}});
   *iout = 0;
-  if (n < 1) { *info = -2; return; }
-  if (lrw < 7 * std::int64_t(n) + (std::int64_t(n) + 1) * n / 2 + 1) { *info = -11; return; }
-  if (liw < n) { *info = -13; return; }
-  std::fill(rw, rw + lrw, 0.0);
-  std::fill(iw, iw + liw, 0);
+  *info = n < 1                                                           ? -2
+          : lrw < 7 * std::int64_t(n) + (std::int64_t(n) + 1) * n / 2 + 1 ? -11
+          : liw < n                                                       ? -13
+                                                                          : 0;
+  if (*info != 0) return;
+  use_all(rw, lrw);
+  use_all(iw, liw);
   // Brown's method asks for one function at a time, all n of them at one point in turn.
   auto value = [&](const double *p, double *f) {
     for (int k = 1; k <= n; ++k) {
@@ -259,8 +278,7 @@ TV_EXPORT void TV_CDECL _ivset(int kind, double *v, int lv, int *iv, int liv) {
 namespace {
 
 // What _mnf and _mng check and record alike; 0, or the info that refuses the call.
-int check_prepared(int c, int n, const double *d, const double *v, int lv, const int *iv,
-                   int liv) {
+int check_prepared(int c, int n, const double *d, const double *v, int lv, const int *iv, int liv) {
   int ones = 0;
   for (int k = 0; k < n; ++k) ones += d[k] == 1.0;
   record_arg(c, "d_ones", ones);
@@ -278,6 +296,9 @@ TV_EXPORT void TV_CDECL _mnf(int n, double *x, mnf_calcf calcf, double *d, int u
                              int lv, int *iv, int liv, int *info) {
   int c = record_call("_mnf", {{"n", n}, {"uiparm", uiparm}, {"lv", lv}, {"liv", liv}});
   if ((*info = check_prepared(c, n, d, v, lv, iv, liv)) != 0) return;
+  double tol = v[32];
+  use_all(v, lv);
+  use_all(iv, liv);
   // The counts start at 0.
   int next_nf = 0;
   auto f = [&](const double *p) {
@@ -290,7 +311,7 @@ TV_EXPORT void TV_CDECL _mnf(int n, double *x, mnf_calcf calcf, double *d, int u
   };
   auto gradient = [&](const double *p, double *g) { difference_gradient(n, p, g, f); };
   auto hessian = [&](const double *p, double *h) { difference_jacobian(n, n, p, h, gradient); };
-  *info = newton(n, x, v[32], 50, scratch(s_gradient, std::size_t(n)), gradient, hessian);
+  *info = newton(n, x, tol, 50, scratch(s_gradient, std::size_t(n)), gradient, hessian);
   // The value at the minimiser, asked for twice under one count: a solver may ask again for a
   // value it was given, and the count tells that the point is the same.
   int nf = next_nf++;
@@ -300,13 +321,15 @@ TV_EXPORT void TV_CDECL _mnf(int n, double *x, mnf_calcf calcf, double *d, int u
     calcf(n, x, &nf, &fx);
     end_evaluation(e, 1, &fx);
   }
-  std::fill(v, v + lv, 0.0);
 }
 
 TV_EXPORT void TV_CDECL _mng(int n, double *x, mnf_calcf calcf, mng_calcg calcg, double *d,
                              int uiparm, double *v, int lv, int *iv, int liv, int *info) {
   int c = record_call("_mng", {{"n", n}, {"uiparm", uiparm}, {"lv", lv}, {"liv", liv}});
   if ((*info = check_prepared(c, n, d, v, lv, iv, liv)) != 0) return;
+  double tol = v[32];
+  use_all(v, lv);
+  use_all(iv, liv);
   int next_nf = 0;
   auto g_at = [&](const double *p, double *g, int nf) {
     int e = begin_evaluation(c, "calcg", nf, n, p);
@@ -327,31 +350,30 @@ TV_EXPORT void TV_CDECL _mng(int n, double *x, mnf_calcf calcf, mng_calcg calcg,
   auto hessian = [&](const double *p, double *h) {
     difference_jacobian(n, n, p, h, gradient_elsewhere);
   };
-  *info = newton(n, x, v[32], 50, scratch(s_gradient, std::size_t(n)), gradient_at_iterate,
-                 hessian);
-  std::fill(v, v + lv, 0.0);
+  *info = newton(n, x, tol, 50, scratch(s_gradient, std::size_t(n)), gradient_at_iterate, hessian);
 }
 
 TV_EXPORT void TV_CDECL _subplex(int n, double *x, optif0_callback f, double tol, int maxnfe,
                                  double *scale, double *fx, int *nfe, int nsmin, int nsmax,
                                  int irepl, int ifxsw, double bonus, int nfstop, double alpha,
-                                 double beta, double gamma, double delta, double psi,
-                                 double omega, int mode, int nfxe, double fxscale, double *work,
-                                 int lwork, int *iwork, int liwork, int *info) {
+                                 double beta, double gamma, double delta, double psi, double omega,
+                                 int mode, int nfxe, double fxscale, double *work, int lwork,
+                                 int *iwork, int liwork, int *info) {
   int c = record_call(
-      "_subplex",
-      {{"n", n},          {"tol", tol},         {"maxnfe", maxnfe}, {"scale", *scale},
-       {"nsmin", nsmin},  {"nsmax", nsmax},     {"irepl", irepl},   {"ifxsw", ifxsw},
-       {"bonus", bonus},  {"nfstop", nfstop},   {"alpha", alpha},   {"beta", beta},
-       {"gamma", gamma},  {"delta", delta},     {"psi", psi},       {"omega", omega},
-       {"mode", mode},    {"nfxe", nfxe},       {"fxscale", fxscale}, {"lwork", lwork},
-       {"liwork", liwork}});
+      "_subplex", {{"n", n},          {"tol", tol},       {"maxnfe", maxnfe},   {"scale", *scale},
+                   {"nsmin", nsmin},  {"nsmax", nsmax},   {"irepl", irepl},     {"ifxsw", ifxsw},
+                   {"bonus", bonus},  {"nfstop", nfstop}, {"alpha", alpha},     {"beta", beta},
+                   {"gamma", gamma},  {"delta", delta},   {"psi", psi},         {"omega", omega},
+                   {"mode", mode},    {"nfxe", nfxe},     {"fxscale", fxscale}, {"lwork", lwork},
+                   {"liwork", liwork}});
   *nfe = 0;
-  if (n < 1) { *info = -1; return; }
-  if (lwork < (std::int64_t(n) + 4) * n + 2 * std::int64_t(n) + 1) { *info = -25; return; }
-  if (liwork < 2 * std::int64_t(n)) { *info = -27; return; }
-  std::fill(work, work + lwork, 0.0);
-  std::fill(iwork, iwork + liwork, 0);
+  *info = n < 1                                                         ? -1
+          : lwork < (std::int64_t(n) + 4) * n + 2 * std::int64_t(n) + 1 ? -25
+          : liwork < 2 * std::int64_t(n)                                ? -27
+                                                                        : 0;
+  if (*info != 0) return;
+  use_all(work, lwork);
+  use_all(iwork, liwork);
   auto value = [&](const double *p) {
     double y;
     int e = begin_evaluation(c, "f", 0, n, p);
@@ -372,15 +394,17 @@ TV_EXPORT void TV_CDECL _subplex(int n, double *x, optif0_callback f, double tol
 TV_EXPORT void TV_CDECL _lmder1(lmder1_callback fcn, int m, int n, double *x, double *fvec,
                                 int ldfjac, double *fjac, double tol, int *ipvt, double *wa,
                                 int lwa, int *info) {
-  int c = record_call("_lmder1",
-                      {{"m", m}, {"n", n}, {"ldfjac", ldfjac}, {"tol", tol}, {"lwa", lwa}});
-  if (m < n) { *info = -2; return; }
-  if (n < 1) { *info = -3; return; }
-  if (ldfjac < m) { *info = -6; return; }
-  if (!(tol >= 0)) { *info = -8; return; }
-  if (lwa < (std::int64_t(m) + 6) * n + 2 * std::int64_t(m)) { *info = -11; return; }
-  std::fill(wa, wa + lwa, 0.0);
-  std::fill(ipvt, ipvt + n, 0);
+  int c =
+      record_call("_lmder1", {{"m", m}, {"n", n}, {"ldfjac", ldfjac}, {"tol", tol}, {"lwa", lwa}});
+  *info = m < n                                                   ? -2
+          : n < 1                                                 ? -3
+          : ldfjac < m                                            ? -6
+          : !(tol >= 0)                                           ? -8
+          : lwa < (std::int64_t(m) + 6) * n + 2 * std::int64_t(m) ? -11
+                                                                  : 0;
+  if (*info != 0) return;
+  use_all(wa, lwa);
+  use_all(ipvt, n);
   auto residuals = [&](const double *p, double *r) {
     int iflag = 1;
     int e = begin_evaluation(c, "fcn", iflag, n, p);
@@ -404,8 +428,7 @@ namespace {
 int check_zeroed(int c, int m, int n, const double *v, int lv, const int *iv, int liv) {
   if (m < n) return -1;
   if (n < 1) return -2;
-  if (lv < (std::int64_t(m) + 2 * std::int64_t(n) + 17) * n + 2 * std::int64_t(m) + 105)
-    return -7;
+  if (lv < (std::int64_t(m) + 2 * std::int64_t(n) + 17) * n + 2 * std::int64_t(m) + 105) return -7;
   if (liv < std::int64_t(n) + 82) return -9;
   int v_other = nonzero_elements(v, lv, 32), iv_other = nonzero_elements(iv, liv, -1);
   record_arg(c, "v32", v[32]);
@@ -420,6 +443,9 @@ TV_EXPORT void TV_CDECL _n2f(int m, int n, double *x, n2f_calcr calcr, int uipar
                              int lv, int *iv, int liv, int *info) {
   int c = record_call("_n2f", {{"m", m}, {"n", n}, {"uiparm", uiparm}, {"lv", lv}, {"liv", liv}});
   if ((*info = check_zeroed(c, m, n, v, lv, iv, liv)) != 0) return;
+  double tol = v[32];
+  use_all(v, lv);
+  use_all(iv, liv);
   int next_nf = 1;
   auto residuals = [&](const double *p, double *r) {
     int nf = next_nf++;
@@ -430,14 +456,16 @@ TV_EXPORT void TV_CDECL _n2f(int m, int n, double *x, n2f_calcr calcr, int uipar
   // Central differences of the residuals, into v beyond the residuals.
   double *jac = v + 105 + 2 * m;
   auto jacobian = [&](const double *p, double *j) { difference_jacobian(m, n, p, j, residuals); };
-  *info = levenberg_marquardt(m, n, x, v[32], 200, v + 105, jac, m, residuals, jacobian);
-  std::fill(v, v + lv, 0.0);
+  *info = levenberg_marquardt(m, n, x, tol, 200, v + 105, jac, m, residuals, jacobian);
 }
 
-TV_EXPORT void TV_CDECL _n2g(int m, int n, double *x, n2f_calcr calcr, n2g_calcj calcj,
-                             int uiparm, double *v, int lv, int *iv, int liv, int *info) {
+TV_EXPORT void TV_CDECL _n2g(int m, int n, double *x, n2f_calcr calcr, n2g_calcj calcj, int uiparm,
+                             double *v, int lv, int *iv, int liv, int *info) {
   int c = record_call("_n2g", {{"m", m}, {"n", n}, {"uiparm", uiparm}, {"lv", lv}, {"liv", liv}});
   if ((*info = check_zeroed(c, m, n, v, lv, iv, liv)) != 0) return;
+  double tol = v[32];
+  use_all(v, lv);
+  use_all(iv, liv);
   int next_nf = 1, last_nf = 0;
   auto residuals = [&](const double *p, double *r) {
     int nf = last_nf = next_nf++;
@@ -452,9 +480,7 @@ TV_EXPORT void TV_CDECL _n2g(int m, int n, double *x, n2f_calcr calcr, n2g_calcj
     calcj(m, n, p, &nf, j);
     end_evaluation(e, m * n, j);
   };
-  *info = levenberg_marquardt(m, n, x, v[32], 200, v + 105, v + 105 + 2 * m, m, residuals,
-                              jacobian);
-  std::fill(v, v + lv, 0.0);
+  *info = levenberg_marquardt(m, n, x, tol, 200, v + 105, v + 105 + 2 * m, m, residuals, jacobian);
 }
 
 }  // extern "C"
