@@ -108,6 +108,89 @@ void reverse_forms(tvfuzz::input &in) {
   }
 }
 
+// The user's VBA procedures: they answer from the arrays they get and, now and then, re-dimension
+// or erase them, or change N, as a VBA procedure may.
+// An array that a procedure makes with ReDim in a variable of the library's is left to its maker
+// (the library frees only what it made); the host's arrays are noted here and freed after the call.
+std::uint32_t procedure_mood = 0;
+std::vector<SAFEARRAY *> made_in_procedures;
+void meddle(SAFEARRAY **var, std::int32_t *n) {
+  procedure_mood = procedure_mood * 1103515245u + 12345u;
+  switch ((procedure_mood >> 16) % 16) {
+    case 0: vba::erase(var); break;
+    case 1:
+      if (vba::redim(var, vba::element::Double, {{0, static_cast<std::int32_t>((procedure_mood >> 8) % 4)}}))
+        made_in_procedures.push_back(*var);
+      break;
+    case 2: vba::redim_preserve(var, 0); break;
+    case 3: if (n != nullptr) *n = static_cast<std::int32_t>(procedure_mood >> 20) - 2048; break;
+    default: break;
+  }
+}
+double first_of(SAFEARRAY **var) {
+  SAFEARRAY *a = *var;
+  return a != nullptr && a->cDims == 1 && a->cbElements == 8 && a->rgsabound[0].cElements > 0 && a->pvData != nullptr
+             ? static_cast<const double *>(a->pvData)[0]
+             : 0.0;
+}
+double TV_STDCALL scalar_procedure(double *x) { return std::exp(-*x * *x) + 0.1 * *x - 0.05; }
+void TV_STDCALL hybrd1_procedure(std::int32_t *n, SAFEARRAY **x, SAFEARRAY **fvec, std::int32_t *iflag) {
+  const double v = first_of(x) - 0.5;
+  SAFEARRAY *f = *fvec;
+  if (f != nullptr && f->pvData != nullptr && f->cbElements == 8)
+    for (std::uint32_t i = 0; i < f->rgsabound[0].cElements; ++i) static_cast<double *>(f->pvData)[i] = v * (i + 1);
+  meddle((procedure_mood & 1) != 0 ? x : fvec, n);
+  if ((procedure_mood >> 24) % 64 == 0) *iflag = -1;
+}
+void TV_STDCALL lmdif1_procedure(std::int32_t *m, std::int32_t *n, SAFEARRAY **x, SAFEARRAY **fvec, std::int32_t *iflag) {
+  hybrd1_procedure(n, x, fvec, iflag);
+  if ((procedure_mood >> 12) % 32 == 0) *m = 0;
+}
+void TV_STDCALL optif0_procedure(std::int32_t *n, SAFEARRAY **x, double *f) {
+  *f = first_of(x) * first_of(x);
+  meddle(x, n);
+}
+void TV_STDCALL derkf_procedure(std::int32_t *n, double *, SAFEARRAY **y, SAFEARRAY **yp) {
+  std::int32_t iflag = 0;
+  hybrd1_procedure(n, y, yp, &iflag);
+}
+
+void callback_forms(tvfuzz::input &in) {
+  procedure_mood = in.bits();
+  std::int32_t n = in.pick(4) == 0 ? in.size(6) : 1 + in.pick(4);
+  if (n > 64 || n < -64) n = 2;
+  std::int32_t m = n + in.pick(3), info = 0, kind = 0, neval = 0, last = 0, key = in.size(7);
+  std::int32_t limit = in.pick(4) == 0 ? in.size(30) : 20, inf = in.pick(5) - 2, mode = in.pick(3), work = 0;
+  if (limit > 1000) limit = 1000;
+  vba::array x = make_array(in, n), f = make_array(in, m), rtol = make_array(in, n), atol = make_array(in, n);
+  double tol = in.pick(4) == 0 ? in.value() : 1e-8, r = 0, e = 0, ra = 0, rs = 0, a = 0, b = 1, c = 2, t = 0, tout = 1;
+  std::vector<vba::array *> all{&x, &f, &rtol, &atol};
+  const auto before = snapshot(all);
+  switch (in.pick(7)) {
+    case 0: vba::call(TvHybrd1, hybrd1_procedure, n, x, f, tol, info); break;
+    case 1: vba::call(TvLmdif1, lmdif1_procedure, m, n, x, f, tol, info, kind); break;
+    case 2: vba::call(TvOptif0, n, x, optif0_procedure, f, r, info); break;
+    case 3: vba::call(TvQag, scalar_procedure, a, b, r, info, e, neval, tol, tol, key, limit, last); break;
+    case 4: vba::call(TvQagi, scalar_procedure, a, inf, r, info, e, neval, tol, tol, limit, last); break;
+    case 5:
+      if (in.flag())
+        vba::call(TvDfzero, scalar_procedure, b, c, a, tol, tol, info);
+      else
+        vba::call(TvQk15, scalar_procedure, a, c, r, e, ra, rs);
+      break;
+    case 6:
+      info = in.flag() ? 0 : in.size(16);
+      vba::call(TvDerkf, n, derkf_procedure, t, x, tout, rtol, atol, info, mode, work);
+      info = -1;  // the work array kept for dense output goes
+      vba::call(TvDerkf, n, derkf_procedure, t, x, tout, rtol, atol, info, mode, work);
+      break;
+  }
+  expect_unchanged(before, all);
+  for (SAFEARRAY *psa : made_in_procedures)
+    if (vba::made_here(psa)) vba::erase(&psa);
+  made_in_procedures.clear();
+}
+
 void plain_forms(tvfuzz::input &in) {
   std::int32_t n = in.size(8), info = 0, off = in.pick(4) == 0 ? in.size(3) : 0;
   if (off == 0 && in.pick(8) == 0) off = -1;
@@ -152,10 +235,11 @@ void plain_forms(tvfuzz::input &in) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   tvfuzz::input in(data, size);
   for (int op = 0; op < 8 && !in.empty(); ++op) {
-    if (in.flag())
-      reverse_forms(in);
-    else
-      plain_forms(in);
+    switch (in.pick(3)) {
+      case 0: reverse_forms(in); break;
+      case 1: plain_forms(in); break;
+      case 2: callback_forms(in); break;
+    }
   }
   return 0;
 }
