@@ -15,7 +15,9 @@ using tvfuzz::cap;
 
 tvfuzz::function_values fv;
 
-double TV_CDECL scalar(double x) { return fv.at(&x, 1); }
+double TV_CDECL scalar(double x) {
+  return fv.at(&x, 1);
+}
 void TV_CDECL vector_n(int n, const double *x, double *f, int *) {
   for (int i = 0; i < n; ++i) f[i] = fv.at(x, n) * (i + 1) - x[i];
 }
@@ -23,13 +25,17 @@ void TV_CDECL vector_mn(int m, int n, const double *x, double *f, int *iflag) {
   for (int i = 0; i < m; ++i) f[i] = fv.at(x, n) + i * (i < n ? x[i] : 1.0);
   if (fv.hostile_every == 7 && (fv.state >> 50) % 97 == 0) *iflag = -1;
 }
-void TV_CDECL minimand(int n, const double *x, double *f) { *f = fv.at(x, n); }
+void TV_CDECL minimand(int n, const double *x, double *f) {
+  *f = fv.at(x, n);
+}
 void TV_CDECL derivative(int n, double t, const double *y, double *yp) {
   for (int i = 0; i < n; ++i) yp[i] = -y[i] + std::sin(t) * fv.at(y, n) * 1e-3;
 }
 
 // Length of an array that n elements need, kept within the cap; the size passed stays n.
-std::size_t len(std::int64_t n) { return n < 1 ? 1 : n > cap ? cap : static_cast<std::size_t>(n); }
+std::size_t len(std::int64_t n) {
+  return n < 1 ? 1 : n > cap ? cap : static_cast<std::size_t>(n);
+}
 
 void solvers(tvfuzz::input &in) {
   int info = 0;
@@ -38,8 +44,9 @@ void solvers(tvfuzz::input &in) {
   const double tol = in.value();
   // Enough for any of the solvers below when the sizes are small; hostile sizes get a short one.
   const std::int64_t nn = n < 0 || n > cap ? 0 : n, mm = m < 0 || m > cap ? 0 : m;
-  const int lwa = in.flag() ? in.size(400)
-                            : static_cast<int>(len(nn * (3 * nn + 17) / 2 + mm * (nn + 6) + nn * (nn + 11)));
+  const int lwa =
+      in.flag() ? in.size(400)
+                : static_cast<int>(len(nn * (3 * nn + 17) / 2 + mm * (nn + 6) + nn * (nn + 11)));
   std::vector<double> wa(len(lwa));
   std::vector<int> iwa(len(n));
   // Sizes beyond the arrays are passed only together with a workspace length that must refuse them.
@@ -49,7 +56,8 @@ void solvers(tvfuzz::input &in) {
       if (within) _hybrd1(vector_n, n, x.data(), f.data(), tol, wa.data(), lwa, &info);
       break;
     case 1:
-      if (within) _lmdif1(vector_mn, m, n, x.data(), f.data(), tol, wa.data(), lwa, iwa.data(), &info);
+      if (within)
+        _lmdif1(vector_mn, m, n, x.data(), f.data(), tol, wa.data(), lwa, iwa.data(), &info);
       break;
     case 2: {
       std::vector<double> xpls(len(n));
@@ -62,9 +70,7 @@ void solvers(tvfuzz::input &in) {
       _dfzero(scalar, &b, &c, in.value(), in.value(), in.value(), &info);
       break;
     }
-    case 4:
-      _dfmin(in.value(), in.value(), scalar, in.value());
-      break;
+    case 4: _dfmin(in.value(), in.value(), scalar, in.value()); break;
     case 5: {
       double r, e, ra, rs;
       _qk15(scalar, in.value(), in.value(), &r, &e, &ra, &rs);
@@ -117,7 +123,8 @@ void interpolation_and_fft(tvfuzz::input &in) {
   if (n > cap || n < -cap) return;
   const std::int64_t flen = n < 1 ? 1 : (std::int64_t{n} - 1) * (incfd < 1 ? 1 : incfd) + 1;
   if (flen > cap) return;
-  std::vector<double> x = in.flag() ? in.increasing(static_cast<int>(len(n))) : in.values(static_cast<int>(len(n)));
+  std::vector<double> x =
+      in.flag() ? in.increasing(static_cast<int>(len(n))) : in.values(static_cast<int>(len(n)));
   std::vector<double> f = in.values(static_cast<int>(flen)), d = in.values(static_cast<int>(flen));
   switch (in.pick(5)) {
     case 0: {
@@ -131,17 +138,19 @@ void interpolation_and_fft(tvfuzz::input &in) {
       const int ne = in.size(9);
       if (ne > cap) break;
       std::vector<double> xe = in.values(static_cast<int>(len(ne))), fe(len(ne));
-      _pchfe(n, x.data(), f.data(), d.data(), incfd, in.flag() ? 1 : 0, ne, xe.data(), fe.data(), &info);
+      _pchfe(n, x.data(), f.data(), d.data(), incfd, in.flag() ? 1 : 0, ne, xe.data(), fe.data(),
+             &info);
       break;
     }
     case 2:
-      _pchia(n, x.data(), f.data(), d.data(), incfd, in.flag() ? -1 : 0, in.value(), in.value(), &info);
+      _pchia(n, x.data(), f.data(), d.data(), incfd, in.flag() ? -1 : 0, in.value(), in.value(),
+             &info);
       break;
     case 3: {
       const int deg = in.size(10);
       if (deg > cap / 8) break;
-      std::vector<double> a = in.values(static_cast<int>(len(deg + 1LL))), zr(len(deg)), zi(len(deg)),
-          s(len(deg)), work(len(8LL * deg + 6));
+      std::vector<double> a = in.values(static_cast<int>(len(deg + 1LL))), zr(len(deg)),
+                          zi(len(deg)), s(len(deg)), work(len(8LL * deg + 6));
       int iter = 0;
       // The sweeps are the caller's to bound: a limit in the millions is a long call, not a hang.
       const int maxiter = in.pick(6) == 0 ? -in.pick(3) : in.pick(200);
@@ -151,16 +160,19 @@ void interpolation_and_fft(tvfuzz::input &in) {
     }
     case 4: {
       const int m = in.size(64), inc = in.flag() ? 1 : in.size(3);
-      const int lensav = in.flag() ? in.size(90) : static_cast<int>(len(m + std::log2(m > 0 ? m : 1) + 4));
+      const int lensav =
+          in.flag() ? in.size(90) : static_cast<int>(len(m + std::log2(m > 0 ? m : 1) + 4));
       const std::int64_t lenr = m < 1 ? 1 : (std::int64_t{m} - 1) * (inc < 1 ? 1 : inc) + 1;
       if (m > cap || lensav > cap || lenr > cap) break;
       std::vector<double> wsave(len(lensav)), r = in.values(static_cast<int>(lenr)), work(len(m));
       _rfft1i(m, wsave.data(), lensav, &info);
       if (in.flag() && !wsave.empty()) wsave[in.pick(static_cast<int>(wsave.size()))] = in.value();
       if (in.flag())
-        _rfft1f(m, inc, r.data(), static_cast<int>(lenr), wsave.data(), lensav, work.data(), m, &info);
+        _rfft1f(m, inc, r.data(), static_cast<int>(lenr), wsave.data(), lensav, work.data(), m,
+                &info);
       else
-        _rfft1b(m, inc, r.data(), static_cast<int>(lenr), wsave.data(), lensav, work.data(), m, &info);
+        _rfft1b(m, inc, r.data(), static_cast<int>(lenr), wsave.data(), lensav, work.data(), m,
+                &info);
       break;
     }
   }
@@ -178,12 +190,8 @@ void linear_algebra(tvfuzz::input &in) {
   static const char letters[] = {'U', 'L', 'u', 'N', 'T', 'V', 'X', '\0'};
   const char c1 = letters[in.pick(8)], c2 = letters[in.pick(8)];
   switch (in.pick(4)) {
-    case 0:
-      _dgesv(n, nrhs, lda, a.data(), ipiv.data(), ldb, b.data(), &info);
-      break;
-    case 1:
-      _dposv(c1, n, nrhs, lda, a.data(), ldb, b.data(), &info);
-      break;
+    case 0: _dgesv(n, nrhs, lda, a.data(), ipiv.data(), ldb, b.data(), &info); break;
+    case 1: _dposv(c1, n, nrhs, lda, a.data(), ldb, b.data(), &info); break;
     case 2: {
       const int lwork = in.flag() ? in.size(64) : static_cast<int>(len(3LL * n));
       if (lwork > cap) break;
@@ -204,20 +212,14 @@ void special_functions(tvfuzz::input &in) {
   const double x = in.value(), y = in.value();
   typedef double(TV_CDECL * one)(double, int *);
   typedef double(TV_CDECL * two)(double, double, int *);
-  static const one ones[] = {x_sqrt1pm1, x_sin_pi, x_li, x_ei, x_digamma, x_besj0, x_besj1,
-                             x_besy0, x_besy1, x_besi0, x_besi0e, x_besi1, x_besi1e, x_besk0,
-                             x_besk0e, x_besk1, x_besk1e, x_celli1, x_celli2};
+  static const one ones[] = {x_sqrt1pm1, x_sin_pi, x_li,     x_ei,     x_digamma, x_besj0,  x_besj1,
+                             x_besy0,    x_besy1,  x_besi0,  x_besi0e, x_besi1,   x_besi1e, x_besk0,
+                             x_besk0e,   x_besk1,  x_besk1e, x_celli1, x_celli2};
   static const two twos[] = {x_powm1, x_besjnu, x_besynu, x_besinu, x_besknu, x_celli3};
   switch (in.pick(4)) {
-    case 0:
-      ones[in.pick(sizeof ones / sizeof ones[0])](x, &err);
-      break;
-    case 1:
-      twos[in.pick(sizeof twos / sizeof twos[0])](x, y, &err);
-      break;
-    case 2:
-      x_factorial(in.size(200), &err);
-      break;
+    case 0: ones[in.pick(sizeof ones / sizeof ones[0])](x, &err); break;
+    case 1: twos[in.pick(sizeof twos / sizeof twos[0])](x, y, &err); break;
+    case 2: x_factorial(in.size(200), &err); break;
     case 3: {
       const int n = in.size(20);
       if (n > cap) break;
@@ -235,18 +237,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   fv = tvfuzz::function_values{in.bits() | 1ull, in.pick(4) == 0 ? 5 + in.pick(5) : 0};
   for (int op = 0; op < 8 && !in.empty(); ++op) {
     switch (in.pick(4)) {
-      case 0:
-        solvers(in);
-        break;
-      case 1:
-        interpolation_and_fft(in);
-        break;
-      case 2:
-        linear_algebra(in);
-        break;
-      case 3:
-        special_functions(in);
-        break;
+      case 0: solvers(in); break;
+      case 1: interpolation_and_fft(in); break;
+      case 2: linear_algebra(in); break;
+      case 3: special_functions(in); break;
     }
   }
   return 0;

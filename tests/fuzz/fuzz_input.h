@@ -27,9 +27,10 @@ class input {
 
   // A count or size: small ones mostly, then the boundaries of the int range.
   int size(int small_max = 12) {
-    static const int hostile[] = {-1, 0, INT_MIN, INT_MAX, 1 << 30, (1 << 30) + 1, 46341, -46341,
-                                  65536, 1 << 16 | 1};
-    if (p_.ConsumeIntegralInRange<int>(0, 7) != 0) return p_.ConsumeIntegralInRange<int>(0, small_max);
+    static const int hostile[] = {-1,    0,      INT_MIN, INT_MAX,    1 << 30, (1 << 30) + 1,
+                                  46341, -46341, 65536,   1 << 16 | 1};
+    if (p_.ConsumeIntegralInRange<int>(0, 7) != 0)
+      return p_.ConsumeIntegralInRange<int>(0, small_max);
     return hostile[pick(sizeof hostile / sizeof hostile[0])];
   }
   // A value: the ordinary and the extreme, infinities and NaN included.
@@ -51,12 +52,9 @@ class input {
                                      -std::numeric_limits<double>::infinity(),
                                      std::numeric_limits<double>::quiet_NaN()};
     switch (pick(4)) {
-      case 0:
-        return special[pick(sizeof special / sizeof special[0])];
-      case 1:
-        return p_.ConsumeFloatingPoint<double>();
-      default:
-        return p_.ConsumeFloatingPointInRange<double>(-10.0, 10.0);
+      case 0: return special[pick(sizeof special / sizeof special[0])];
+      case 1: return p_.ConsumeFloatingPoint<double>();
+      default: return p_.ConsumeFloatingPointInRange<double>(-10.0, 10.0);
     }
   }
   // A value of ordinary size, for function values that should let a solver make progress.

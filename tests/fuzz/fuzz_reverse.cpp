@@ -4,9 +4,9 @@
 // their caller-owned indices overwritten, and interrupted by callback forms that leave by longjmp.
 // Every script ends with a fresh solve of a fixed problem of each family, which must give the bits
 // that a clean process gave.
-#include <csetjmp>
-#include <cmath>
 #include <climits>
+#include <cmath>
+#include <csetjmp>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -73,40 +73,32 @@ struct problem {
         _qagi_r(a, inf, 0, tol, liw, &result, &abserr, &neval, &last, wa.data(), lw, iwa.data(),
                 &info, &xx1, yy1, &irev);
         break;
-      case qk15:
-        _qk15_r(a, b, &result, &abserr, &resabs, &resasc, &xx1, yy1, &irev);
-        break;
+      case qk15: _qk15_r(a, b, &result, &abserr, &resabs, &resasc, &xx1, yy1, &irev); break;
       case derkf:
         _derkf_r(n, &t, x.data(), b, rtol.data(), atol.data(), itol, mode, wa.data(), lw,
                  iwa.data(), liw, &info, &tt, xx.data(), yy.data(), &irev);
         break;
-      case dfzero:
-        _dfzero_r(&a, &b, 0.3, tol, tol, &info, &xx1, yy1, &irev);
-        break;
-      case dfmin:
-        _dfmin_r(a, b, tol, &xx1, yy1, &irev);
-        break;
-      default:
-        break;
+      case dfzero: _dfzero_r(&a, &b, 0.3, tol, tol, &info, &xx1, yy1, &irev); break;
+      case dfmin: _dfmin_r(a, b, tol, &xx1, yy1, &irev); break;
+      default: break;
     }
   }
   // The answer to the request outstanding, from smooth() or, when hostile, from the input.
   void answer(tvfuzz::input *in) {
-    auto v = [&](const double *p, int k, int dim) { return in != nullptr ? in->value() : smooth(p, dim, k); };
+    auto v = [&](const double *p, int k, int dim) {
+      return in != nullptr ? in->value() : smooth(p, dim, k);
+    };
     switch (fam) {
       case hybrd1:
       case lmdif1:
       case derkf:
-        for (std::size_t i = 0; i < yy.size(); ++i) yy[i] = v(xx.data(), static_cast<int>(i), n > 0 ? n : 0);
+        for (std::size_t i = 0; i < yy.size(); ++i)
+          yy[i] = v(xx.data(), static_cast<int>(i), n > 0 ? n : 0);
         if (fam == derkf)
           for (std::size_t i = 0; i < yy.size(); ++i) yy[i] = in != nullptr ? in->value() : -xx[i];
         break;
-      case optif0:
-        yy1 = v(xx.data(), 0, n > 0 ? n : 0);
-        break;
-      default:
-        yy1 = in != nullptr ? in->value() : std::exp(-xx1 * xx1) + 0.1 * xx1 - 0.05;
-        break;
+      case optif0: yy1 = v(xx.data(), 0, n > 0 ? n : 0); break;
+      default: yy1 = in != nullptr ? in->value() : std::exp(-xx1 * xx1) + 0.1 * xx1 - 0.05; break;
     }
   }
   void run_to_end() {
@@ -146,9 +138,7 @@ problem fixed(family fam) {
       p.lw = 200;
       p.tol = 1e-10;
       break;
-    case qk15:
-      p.b = 2;
-      break;
+    case qk15: p.b = 2; break;
     case derkf:
       p.n = 2;
       p.b = 2;
@@ -166,8 +156,7 @@ problem fixed(family fam) {
       p.b = 3;
       p.tol = 1e-7;
       break;
-    default:
-      break;
+    default: break;
   }
   p.lay_out();
   return p;
@@ -177,12 +166,14 @@ problem fixed(family fam) {
 std::vector<unsigned char> outcome(const problem &p) {
   std::vector<unsigned char> o;
   auto add = [&](const void *v, std::size_t bytes) {
-    o.insert(o.end(), static_cast<const unsigned char *>(v), static_cast<const unsigned char *>(v) + bytes);
+    o.insert(o.end(), static_cast<const unsigned char *>(v),
+             static_cast<const unsigned char *>(v) + bytes);
   };
   add(p.x.data(), p.x.size() * sizeof(double));
   add(p.f.data(), p.f.size() * sizeof(double));
   add(p.xpls.data(), p.xpls.size() * sizeof(double));
-  for (const double *v : {&p.result, &p.abserr, &p.fpls, &p.t, &p.a, &p.b, &p.xx1}) add(v, sizeof(double));
+  for (const double *v : {&p.result, &p.abserr, &p.fpls, &p.t, &p.a, &p.b, &p.xx1})
+    add(v, sizeof(double));
   for (const int *v : {&p.info, &p.neval, &p.last}) add(v, sizeof(int));
   add(p.wa.data(), (p.fam == derkf ? 1 : p.wa.size()) * sizeof(double));
   return o;
@@ -201,7 +192,8 @@ std::vector<unsigned char> solve_fixed(family fam) {
   return outcome(p);
 }
 
-// ---- Callback forms that leave by longjmp --------------------------------------------------------
+// ---- Callback forms that leave by longjmp
+// --------------------------------------------------------
 
 std::jmp_buf escape;
 int evaluations_left = 0;
@@ -233,7 +225,8 @@ void callback_form(tvfuzz::input &in) {
   evaluations_left = 1 + in.pick(300);
   const int which = in.pick(8);
   int n = 1 + in.pick(4), m = n + in.pick(3), info = 0, last = 0, neval = 0;
-  std::vector<double> x(n, 0.5), f(m), wa(static_cast<std::size_t>(n * (3 * n + 17) / 2 + m * (n + 6) + n * (n + 11) + 11 * n + 20));
+  std::vector<double> x(n, 0.5), f(m),
+      wa(static_cast<std::size_t>(n * (3 * n + 17) / 2 + m * (n + 6) + n * (n + 11) + 11 * n + 20));
   std::vector<int> iwa(64);
   double r = 0, e = 0, ra = 0, rs = 0, b = -3, c = 4, t = 0;
   if (setjmp(escape) != 0) return;
@@ -242,22 +235,24 @@ void callback_form(tvfuzz::input &in) {
       _hybrd1(jump_vector, n, x.data(), f.data(), 1e-8, wa.data(), n * (3 * n + 17) / 2, &info);
       break;
     case 1:
-      _lmdif1(jump_lsq, m, n, x.data(), f.data(), 1e-8, wa.data(), (m + 6) * n + 2 * m, iwa.data(), &info);
+      _lmdif1(jump_lsq, m, n, x.data(), f.data(), 1e-8, wa.data(), (m + 6) * n + 2 * m, iwa.data(),
+              &info);
       break;
     case 2:
       if (n >= 2) _optif0(n, x.data(), jump_min, f.data(), &r, wa.data(), n * (n + 11), &info);
       break;
     case 3:
-      _qag(jump_scalar, 0, 1, 0, 1e-12, in.pick(7), 16, &r, &e, &neval, &last, wa.data(), 64, iwa.data(), &info);
+      _qag(jump_scalar, 0, 1, 0, 1e-12, in.pick(7), 16, &r, &e, &neval, &last, wa.data(), 64,
+           iwa.data(), &info);
       break;
     case 4:
-      _qagi(jump_scalar, 0, in.pick(3) - 1, 0, 1e-12, 16, &r, &e, &neval, &last, wa.data(), 64, iwa.data(), &info);
+      _qagi(jump_scalar, 0, in.pick(3) - 1, 0, 1e-12, 16, &r, &e, &neval, &last, wa.data(), 64,
+            iwa.data(), &info);
       break;
-    case 5:
-      _qk15(jump_scalar, 0, 2, &r, &e, &ra, &rs);
-      break;
+    case 5: _qk15(jump_scalar, 0, 2, &r, &e, &ra, &rs); break;
     case 6:
-      _derkf(n, jump_ode, &t, x.data(), 5, &r, &e, 0, in.pick(3), wa.data(), 11 * n + 20, iwa.data(), 20, &info);
+      _derkf(n, jump_ode, &t, x.data(), 5, &r, &e, 0, in.pick(3), wa.data(), 11 * n + 20,
+             iwa.data(), 20, &info);
       break;
     case 7:
       if (in.flag())
@@ -268,7 +263,8 @@ void callback_form(tvfuzz::input &in) {
   }
 }
 
-// ---- The script ------------------------------------------------------------------------------------
+// ---- The script
+// ------------------------------------------------------------------------------------
 
 // Sizes for a family's problem: mostly sound ones, often hostile.
 void choose_sizes(problem &p, tvfuzz::input &in) {
@@ -279,10 +275,16 @@ void choose_sizes(problem &p, tvfuzz::input &in) {
   std::int64_t need = 0;
   switch (p.fam) {
     case hybrd1: need = n * (3 * n + 13) / 2; break;
-    case lmdif1: need = m + n * (m + 5); p.liw = static_cast<int>(n); break;
+    case lmdif1:
+      need = m + n * (m + 5);
+      p.liw = static_cast<int>(n);
+      break;
     case optif0: need = n * (n + 10); break;
     case qag:
-    case qagi: p.liw = sz(1 + in.pick(40)); need = p.liw > cap ? 0 : 4LL * p.liw; break;
+    case qagi:
+      p.liw = sz(1 + in.pick(40));
+      need = p.liw > cap ? 0 : 4LL * p.liw;
+      break;
     case derkf:
       p.mode = in.pick(4);
       p.itol = in.flag() ? 1 : 0;

@@ -38,10 +38,10 @@ session *open_session() {
 session *excel_session = nullptr;
 
 const char16_t *const functions[] = {
-    u"WFma",    u"WHypot",  u"WCbrt",    u"WExpm1",  u"WLog1p",  u"WLi",      u"WEi",
-    u"WE_1",    u"WDigamma", u"WBesj",   u"WBesy",   u"WBesi",   u"WBesk",    u"WCelli1",
-    u"WCelli2", u"WCelli3", u"WDconst",  u"WDgesv",  u"WDposv",  u"WDsyev",   u"WDgels",
-    u"WPchse",  u"WPchfe",  u"WPchia",   u"WRpzero2", u"WRfft1f", u"WRfft1b"};
+    u"WFma",    u"WHypot",   u"WCbrt",   u"WExpm1",   u"WLog1p",  u"WLi",    u"WEi",
+    u"WE_1",    u"WDigamma", u"WBesj",   u"WBesy",    u"WBesi",   u"WBesk",  u"WCelli1",
+    u"WCelli2", u"WCelli3",  u"WDconst", u"WDgesv",   u"WDposv",  u"WDsyev", u"WDgels",
+    u"WPchse",  u"WPchfe",   u"WPchia",  u"WRpzero2", u"WRfft1f", u"WRfft1b"};
 
 // A size for a cell. The add-in reserves its work space for N before it reads the ranges, so sizes
 // in the hundreds of millions cost gigabytes, and under the sanitizers (which mark every byte of
