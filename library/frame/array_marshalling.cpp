@@ -57,11 +57,6 @@ void *sa_matrix_data(SAFEARRAY *psa, int mode, int m, int n, int *ld, int *ncols
   return lock(psa);
 }
 
-HRESULT sa_release_data(SAFEARRAY *psa, void *data) {
-  if (data == nullptr) return S_OK;
-  return sa_unaccess_data(psa);
-}
-
 SAFEARRAY *sa_from_vector(int count, const double *src) {
   if (count < 0) return nullptr;
   SAFEARRAY *psa = sa_create_vector(VT_R8, 0, static_cast<unsigned int>(count));

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "safearray.h"
+#include "safearray_routines.h"
 
 namespace tv {
 
@@ -44,7 +45,10 @@ void *sa_matrix_data(SAFEARRAY *psa, int mode, int m, int n, int *ld, int *ncols
 
 // Unlocks psa when data is not NULL and returns the unlock's result; does nothing and returns 0 for
 // a NULL data.
-HRESULT sa_release_data(SAFEARRAY *psa, void *data);
+inline HRESULT sa_release_data(SAFEARRAY *psa, void *data) {
+  if (data == nullptr) return S_OK;
+  return sa_unaccess_data(psa);
+}
 
 // A new 0-based Double vector of `count` elements holding a copy of src[0..count), or zero-filled for
 // a NULL src; NULL when it cannot be made (a negative count included).

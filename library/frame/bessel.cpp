@@ -60,28 +60,30 @@ double unbounded_sign(bessel_kind kind, double nu, double x) {
   return 0;
 }
 
-double boost_bessel(bessel_kind kind, double nu, double x) {
-  switch (kind) {
-    case bessel_kind::j: return boost::math::cyl_bessel_j(nu, x, errno_policy());
-    case bessel_kind::y: return boost::math::cyl_neumann(nu, x, errno_policy());
-    case bessel_kind::i: return boost::math::cyl_bessel_i(nu, x, errno_policy());
-    case bessel_kind::k: return boost::math::cyl_bessel_k(nu, x, errno_policy());
-  }
-  return nan_value();
+// Boost's function of the kind. Orders 0 and 1 are handed over as the integers they are, which
+// takes Boost's own kernels for them directly, as a caller of Boost gets them.
+template <bessel_kind Kind, typename Order>
+double boost_bessel(Order nu, double x) {
+  if constexpr (Kind == bessel_kind::j) return boost::math::cyl_bessel_j(nu, x, errno_policy());
+  if constexpr (Kind == bessel_kind::y) return boost::math::cyl_neumann(nu, x, errno_policy());
+  if constexpr (Kind == bessel_kind::i) return boost::math::cyl_bessel_i(nu, x, errno_policy());
+  if constexpr (Kind == bessel_kind::k) return boost::math::cyl_bessel_k(nu, x, errno_policy());
 }
 
 // Boost's value, with a NaN it returns for non-NaN arguments turned into its signed infinity
 // (ERANGE) or, where no sign is sure, left NaN with ERANGE. What Boost raises stays NaN with ERANGE:
-// there the value may well be finite. No narrowing test here.
-double bessel_value(bessel_kind kind, double nu, double x) {
+// there the value may well be finite. No narrowing test here. Kept inline, so that the ordinary
+// case makes one call, Boost's.
+template <bessel_kind Kind, typename Order>
+__attribute__((always_inline)) inline double bessel_value(Order nu, double x) {
   double v;
   try {
-    v = boost_bessel(kind, nu, x);
+    v = boost_bessel<Kind>(nu, x);
   } catch (...) {
     return with_errno(nan_value(), ERANGE);
   }
   if (!std::isnan(v)) return v;
-  double sign = unbounded_sign(kind, nu, x);
+  double sign = unbounded_sign(Kind, nu, x);
   return with_errno(sign == 0 ? nan_value() : sign * inf_value(), ERANGE);
 }
 
@@ -153,84 +155,101 @@ double besinu_large_order(double nu, double x) {
                         i_wins ? 1.0 : sin_pi_sign(mu));
 }
 
-// Orders 0 and 1: the narrowing test follows Boost's value.
-double order_01(bessel_kind kind, int order, double x) {
-  return narrowed(bessel_value(kind, order, x));
+// Orders 0 and 1 of J, Y and I: the narrowing test follows Boost's value.
+template <bessel_kind Kind, int Order>
+double order_01(double x) {
+  return narrowed(bessel_value<Kind>(Order, x));
 }
+
+// Whether x is finite, and whether it is positive and finite: the test of the ordinary case, so
+// that it reaches Boost after one or two comparisons (a NaN fails both); the rules for the other
+// arguments follow it, in their order.
+bool finite(double x) { return std::fabs(x) <= DBL_MAX; }
+bool positive_finite(double x) { return x > 0 && x <= DBL_MAX; }
+// An order that needs no rule of its own (a NaN fails).
+bool ordinary_order(double nu) { return std::fabs(nu) <= 2147483647.0; }
 
 // K0 and K1 share their rules. No narrowing test: a subnormal K0 or K1 of a large x sets nothing,
 // whatever Boost's inner steps set.
-double besk_order_01(int order, double x) {
-  if (std::isnan(x)) return x;
-  if (x < 0) return with_errno(nan_value(), EDOM);
-  if (x == inf_value()) return with_errno(0.0, ERANGE);
-  if (x == 0) return with_errno(inf_value(), ERANGE);
+template <int Order>
+double besk_order_01(double x) {
+  if (!positive_finite(x)) {
+    if (std::isnan(x)) return x;
+    if (x < 0) return with_errno(nan_value(), EDOM);
+    if (x == inf_value()) return with_errno(0.0, ERANGE);
+    return with_errno(inf_value(), ERANGE);  // either zero
+  }
   int saved = errno;
-  double v = bessel_value(bessel_kind::k, order, x);
+  double v = bessel_value<bessel_kind::k>(Order, x);
   if (std::isfinite(v)) errno = saved;
   return v;
+}
+
+// Y0 and Y1 share their rules.
+template <int Order>
+double besy_order_01(double x) {
+  if (positive_finite(x)) return order_01<bessel_kind::y, Order>(x);
+  if (std::isnan(x)) return x;
+  if (x == inf_value()) return with_errno(0.0, ERANGE);
+  return with_errno(nan_value(), EDOM);  // x <= 0
 }
 
 }  // namespace
 
 double besj0(double x) {
+  if (finite(x)) return order_01<bessel_kind::j, 0>(x);
   if (std::isnan(x)) return x;
-  if (std::isinf(x)) return with_errno(0.0, ERANGE);
-  return order_01(bessel_kind::j, 0, x);
+  return with_errno(0.0, ERANGE);  // either infinity
 }
 
 double besj1(double x) {
+  if (finite(x)) return order_01<bessel_kind::j, 1>(x);
   if (std::isnan(x)) return x;
-  if (std::isinf(x)) return with_errno(0.0, ERANGE);
-  return order_01(bessel_kind::j, 1, x);
+  return with_errno(0.0, ERANGE);
 }
 
 double besjnu(double nu, double x) {
+  if (positive_finite(x) && ordinary_order(nu))
+    return narrowed(bessel_value<bessel_kind::j>(nu, x));
   if (std::isnan(nu) || std::isnan(x)) return nan_value();
   if (x < 0 && !is_integer(nu)) return with_errno(nan_value(), EDOM);  // -Infinity too
   if (std::isinf(x) || std::isinf(nu)) return with_errno(0.0, ERANGE);
   if (x < 0 && huge_integer_order(nu)) return with_errno(nan_value(), ERANGE);
   if (order_beyond_int(nu)) return with_errno(nan_value(), ERANGE);
-  return narrowed(bessel_value(bessel_kind::j, nu, x));
+  return narrowed(bessel_value<bessel_kind::j>(nu, x));
 }
 
-double besy0(double x) {
-  if (std::isnan(x)) return x;
-  if (x == inf_value()) return with_errno(0.0, ERANGE);
-  if (x <= 0) return with_errno(nan_value(), EDOM);
-  return order_01(bessel_kind::y, 0, x);
-}
+double besy0(double x) { return besy_order_01<0>(x); }
 
-double besy1(double x) {
-  if (std::isnan(x)) return x;
-  if (x == inf_value()) return with_errno(0.0, ERANGE);
-  if (x <= 0) return with_errno(nan_value(), EDOM);
-  return order_01(bessel_kind::y, 1, x);
-}
+double besy1(double x) { return besy_order_01<1>(x); }
 
 double besynu(double nu, double x) {
+  if (positive_finite(x) && ordinary_order(nu))
+    return narrowed(bessel_value<bessel_kind::y>(nu, x));
   if (std::isnan(nu) || std::isnan(x)) return nan_value();
   if (std::isinf(nu)) return with_errno(nan_value(), ERANGE);
   if (x < 0) return with_errno(nan_value(), EDOM);
   if (x == inf_value()) return with_errno(0.0, ERANGE);
   if (x == 0) return with_errno(-inf_value(), ERANGE);
   if (order_beyond_int(nu)) return with_errno(nan_value(), ERANGE);
-  return narrowed(bessel_value(bessel_kind::y, nu, x));
+  return narrowed(bessel_value<bessel_kind::y>(nu, x));
 }
 
 double besi0(double x) {
+  if (finite(x)) return order_01<bessel_kind::i, 0>(x);
   if (std::isnan(x)) return x;
-  if (std::isinf(x)) return with_errno(inf_value(), ERANGE);
-  return order_01(bessel_kind::i, 0, x);
+  return with_errno(inf_value(), ERANGE);  // either infinity
 }
 
 double besi1(double x) {
+  if (finite(x)) return order_01<bessel_kind::i, 1>(x);
   if (std::isnan(x)) return x;
-  if (std::isinf(x)) return with_errno(x, ERANGE);
-  return order_01(bessel_kind::i, 1, x);
+  return with_errno(x, ERANGE);  // the infinity of x's sign
 }
 
 double besinu(double nu, double x) {
+  if (positive_finite(x) && std::fabs(nu) <= recurrence_limit)
+    return narrowed(bessel_value<bessel_kind::i>(nu, x));
   if (std::isnan(nu) || std::isnan(x)) return nan_value();
   if (std::isinf(nu)) return with_errno(nan_value(), ERANGE);
   if (x == inf_value()) return with_errno(inf_value(), ERANGE);
@@ -247,14 +266,16 @@ double besinu(double nu, double x) {
   if (order_beyond_int(nu)) return with_errno(nan_value(), ERANGE);
   if (x == 0) return nu == 0 ? 1.0 : 0.0;
   if (std::fabs(nu) > recurrence_limit) return besinu_large_order(nu, x);
-  return narrowed(bessel_value(bessel_kind::i, nu, x));
+  return narrowed(bessel_value<bessel_kind::i>(nu, x));
 }
 
-double besk0(double x) { return besk_order_01(0, x); }
+double besk0(double x) { return besk_order_01<0>(x); }
 
-double besk1(double x) { return besk_order_01(1, x); }
+double besk1(double x) { return besk_order_01<1>(x); }
 
 double besknu(double nu, double x) {
+  if (positive_finite(x) && std::fabs(nu) <= recurrence_limit)
+    return narrowed(bessel_value<bessel_kind::k>(nu, x));
   if (std::isnan(nu) || std::isnan(x)) return nan_value();
   if (x == -inf_value()) return with_errno(nan_value(), EDOM);
   if (x == inf_value()) return with_errno(0.0, ERANGE);
@@ -263,7 +284,7 @@ double besknu(double nu, double x) {
   if (x == 0) return with_errno(inf_value(), ERANGE);
   if (order_beyond_int(nu)) return with_errno(nan_value(), ERANGE);
   if (std::fabs(nu) > recurrence_limit) return besknu_large_order(nu, x);
-  return narrowed(bessel_value(bessel_kind::k, nu, x));
+  return narrowed(bessel_value<bessel_kind::k>(nu, x));
 }
 
 }  // namespace tv

@@ -14,19 +14,6 @@ namespace {
 // of them.
 constexpr std::size_t header_bytes = 16;
 
-// The bound record of dimension dim (1 = leftmost), stored last dimension first. Read through a
-// pointer: the record is declared with one bound and allocated with cDims of them.
-const SAFEARRAYBOUND &bound_of(const SAFEARRAY *psa, unsigned int dim) {
-  const SAFEARRAYBOUND *bounds = psa->rgsabound;
-  return bounds[psa->cDims - dim];
-}
-
-HRESULT check_dimension(const SAFEARRAY *psa, unsigned int dim, const int *out) {
-  if (psa == nullptr || out == nullptr) return E_INVALIDARG;
-  if (dim == 0 || dim > psa->cDims) return DISP_E_BADINDEX;
-  return S_OK;
-}
-
 // The vectors made here and not yet destroyed, so that sa_destroy frees only its own blocks. A
 // vector is made and destroyed by the thread that uses it (the arrays of a call belong to its
 // thread), so each thread keeps its own set and no lock is needed. The set has no fixed limit: a
@@ -47,42 +34,6 @@ bool forget(const SAFEARRAY *psa) { return live.erase(psa) != 0; }
 bool is_live(const SAFEARRAY *psa) { return live.count(psa) != 0; }
 
 }  // namespace
-
-HRESULT sa_get_ubound(const SAFEARRAY *psa, unsigned int dim, int *ub) {
-  HRESULT hr = check_dimension(psa, dim, ub);
-  if (hr != S_OK) return hr;
-  const SAFEARRAYBOUND &b = bound_of(psa, dim);
-  // lLbound + cElements - 1 in the descriptor's own 32-bit arithmetic, without signed overflow.
-  *ub = static_cast<std::int32_t>(static_cast<std::uint32_t>(b.lLbound) + b.cElements - 1u);
-  return S_OK;
-}
-
-HRESULT sa_get_lbound(const SAFEARRAY *psa, unsigned int dim, int *lb) {
-  HRESULT hr = check_dimension(psa, dim, lb);
-  if (hr != S_OK) return hr;
-  *lb = bound_of(psa, dim).lLbound;
-  return S_OK;
-}
-
-unsigned int sa_get_dim(const SAFEARRAY *psa) { return psa == nullptr ? 0u : psa->cDims; }
-
-HRESULT sa_access_data(SAFEARRAY *psa, void **data) {
-  if (psa == nullptr || data == nullptr) return E_INVALIDARG;
-  if (psa->cLocks == 0xFFFFu) {
-    *data = nullptr;
-    return E_UNEXPECTED;
-  }
-  ++psa->cLocks;
-  *data = psa->pvData;
-  return S_OK;
-}
-
-HRESULT sa_unaccess_data(SAFEARRAY *psa) {
-  if (psa == nullptr) return E_INVALIDARG;
-  if (psa->cLocks == 0) return E_UNEXPECTED;
-  --psa->cLocks;
-  return S_OK;
-}
 
 SAFEARRAY *sa_create_vector(VARTYPE vt, int lbound, unsigned int count) {
   std::uint32_t size;

@@ -10,6 +10,7 @@
 #include <boost/math/special_functions/ellint_3.hpp>
 #include <boost/math/special_functions/expint.hpp>
 
+#include <cfloat>
 #include <cmath>
 
 namespace tv {
@@ -20,65 +21,81 @@ double boost_ei(double x) {
   return guarded_boost_value([x] { return boost::math::expint(x, errno_policy()); });
 }
 
+double boost_digamma(double x) {
+  return guarded_boost_value([x] { return boost::math::digamma(x, errno_policy()); });
+}
+
+double boost_ellint_1(double k) {
+  return guarded_boost_value([k] { return boost::math::ellint_1(k, errno_policy()); });
+}
+
+// Boost takes the modulus first, then the characteristic.
+double boost_ellint_3(double n, double k) {
+  return guarded_boost_value([n, k] { return boost::math::ellint_3(k, n, errno_policy()); });
+}
+
 }  // namespace
 
+// Each routine tests its ordinary case first, in one or two comparisons that a NaN fails, so that
+// it reaches Boost at once; the rules for the other arguments follow, in their order.
+
 double li(double x) {
+  if (x > 0 && x <= DBL_MAX && x != 1) return narrowed(boost_ei(std::log(x)));
   if (std::isnan(x)) return x;
   if (std::signbit(x)) return with_errno(nan_value(), EDOM);  // -0 and -Infinity too
   if (std::isinf(x)) return with_errno(inf_value(), ERANGE);
   if (x == 1) return with_errno(-inf_value(), ERANGE);
-  if (x == 0) return 0.0;
-  return narrowed(boost_ei(std::log(x)));
+  return 0.0;  // +0
 }
 
 double ei(double x) {
+  if (std::fabs(x) <= DBL_MAX && x != 0) return narrowed(boost_ei(x));
   if (std::isnan(x)) return x;
   if (x == -inf_value()) return 0.0;
   if (x == inf_value()) return with_errno(inf_value(), ERANGE);
-  if (x == 0) return with_errno(-inf_value(), ERANGE);
-  return narrowed(boost_ei(x));
+  return with_errno(-inf_value(), ERANGE);  // either zero
 }
 
 double e1(double x) {
+  // E1(x) = -Ei(-x); for x < 0 this is the real value -Ei(-x) as well.
+  if (std::fabs(x) <= DBL_MAX && x != 0) return -narrowed(boost_ei(-x));
   if (std::isnan(x)) return x;
   if (x == -inf_value()) return with_errno(-inf_value(), ERANGE);
   if (x == inf_value()) return 0.0;
-  if (x == 0) return with_errno(inf_value(), ERANGE);
-  // E1(x) = -Ei(-x); for x < 0 this is the real value -Ei(-x) as well.
-  return -narrowed(boost_ei(-x));
+  return with_errno(inf_value(), ERANGE);  // either zero
 }
 
 double digamma(double x) {
+  if (x > 0 && x <= DBL_MAX) return narrowed(boost_digamma(x));
   if (std::isnan(x)) return x;
   if (x == -inf_value()) return with_errno(nan_value(), ERANGE);
   if (x == inf_value()) return with_errno(inf_value(), ERANGE);
   if (x == 0 || (x < 0 && x == std::floor(x))) return with_errno(nan_value(), EDOM);
-  return narrowed(
-      guarded_boost_value([x] { return boost::math::digamma(x, errno_policy()); }));
+  return narrowed(boost_digamma(x));
 }
 
 double celli1(double k) {
+  if (std::fabs(k) < 1) return narrowed(boost_ellint_1(k));
   if (std::isnan(k)) return k;
   if (k < -1 || k > 1) return with_errno(nan_value(), EDOM);
-  if (k == -1 || k == 1) return with_errno(inf_value(), ERANGE);
-  return narrowed(guarded_boost_value([k] { return boost::math::ellint_1(k, errno_policy()); }));
+  return with_errno(inf_value(), ERANGE);  // k = -1 or 1
 }
 
 double celli2(double k) {
+  if (std::fabs(k) <= 1) return narrowed(guarded_boost_value([k] {
+    return boost::math::ellint_2(k, errno_policy());
+  }));
   if (std::isnan(k)) return k;
-  if (k < -1 || k > 1) return with_errno(nan_value(), EDOM);
-  return narrowed(guarded_boost_value([k] { return boost::math::ellint_2(k, errno_policy()); }));
+  return with_errno(nan_value(), EDOM);  // k < -1 or k > 1
 }
 
 double celli3(double n, double k) {
+  if (n < 1 && n >= -DBL_MAX && std::fabs(k) < 1) return narrowed(boost_ellint_3(n, k));
   if (std::isnan(n) || std::isnan(k)) return nan_value();
   if (n == -inf_value()) return with_errno(0.0, ERANGE);
   if (std::isinf(k) || n == inf_value() || k < -1 || k > 1 || n >= 1)
     return with_errno(nan_value(), EDOM);
-  if (k == -1 || k == 1) return with_errno(inf_value(), ERANGE);
-  // Boost takes the modulus first, then the characteristic.
-  return narrowed(
-      guarded_boost_value([n, k] { return boost::math::ellint_3(k, n, errno_policy()); }));
+  return with_errno(inf_value(), ERANGE);  // k = -1 or 1
 }
 
 }  // namespace tv

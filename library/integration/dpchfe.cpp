@@ -1,25 +1,25 @@
 // DPCHFE: the piecewise cubic Hermite function evaluated at NE points. The points are taken in
 // runs that fall into one interval and handed to DCHFEV together; increasing points need one pass
-// over X, unordered points make the walk step back to the interval they belong to.
+// over X. The published walk steps through X one interval at a time, to the next interval that
+// holds a point or back to the interval of an unordered one, and hands DCHFEV each run up to the
+// first point beyond its interval on either side, whose values it then computes again on their
+// own intervals. We find each interval by bisection and end each run at the first point outside
+// it, so that a point in random order costs log N steps instead of N; every point is evaluated on
+// the interval the published walk settles on, and the counts of points outside [X(1), X(N)] are
+// DCHFEV's own, as before.
 #include "pchip.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 const int internal_failure = 32767;
 
-// The number of the points XE(from..to-1) that lie right of [x1, x2], decided as DCHFEV decides it
-// (at its scale).
-int count_right(double x1, double x2, const double *xe, int from, int to) {
-  const int ex = tv::scale_exponent(std::fabs(x2 - x1));
-  const double x1s = tv::scaled(x1, ex);
-  const double xma = std::max(0.0, tv::scaled(x2, ex) - x1s);
-  int count = 0;
-  for (int k = from; k < to; ++k)
-    if (tv::scaled(xe[k - 1], ex) - x1s > xma) ++count;
-  return count;
+// The first i in from..n with v < X(i), or n when there is none (X increasing, 1-based); the next
+// interval is tried first, which is where increasing points mostly go.
+int next_above(const double *x, int from, int n, double v) {
+  if (v < x[from - 1]) return from;
+  return std::min(n, tv::first_where(from + 1, n, [&](int i) { return v < x[i - 1]; }));
 }
 
 }  // namespace
@@ -40,70 +40,44 @@ void DPCHFE(const int *n, const double *x, const double *f, const double *d, con
   const tv::strided_values<const double> D{d, *incfd};
   auto X = [x](int i) { return x[i - 1]; };
   auto XE = [xe](int j) { return xe[j - 1]; };
+  // Whether a point belongs to interval IR, [X(IR-1), X(IR)): the first interval reaches left
+  // without end, the last right; a NaN belongs wherever the walk is.
+  auto inside = [&](int ir, double v) {
+    return !(ir < nn && v >= X(ir)) && !(ir > 2 && v < X(ir - 1));
+  };
 
-  // DCHFEV's counts of the points left and right of its interval; only the last call's matter.
+  // DCHFEV's counts of the points left and right of its interval.
   int next[2] = {0, 0};
 
   *ierr = 0;
   int jfirst = 1;
   int ir = 2;
-  while (ir <= nn && jfirst <= nne) {
-    // The run of points from JFIRST that lie left of X(IR); on the last interval, all the rest.
-    int j = nne + 1;
-    if (ir < nn) {
-      for (int k = jfirst; k <= nne; ++k) {
-        if (XE(k) >= X(ir)) {
-          j = k;
-          break;
-        }
-      }
-    }
+  while (jfirst <= nne) {
+    // The walk moves on to the first X(IR) right of the point at JFIRST, or back to the interval
+    // that holds it.
+    const double v = XE(jfirst);
+    if (ir < nn && v >= X(ir))
+      ir = next_above(x, ir + 1, nn, v);
+    else if (ir > 2 && v < X(ir - 1))
+      ir = std::max(2, tv::first_where(1, ir - 1, [&](int i) { return v < X(i); }));
 
+    int j = jfirst + 1;
+    while (j <= nne && inside(ir, XE(j))) ++j;
     const int nj = j - jfirst;
-    if (nj > 0) {
-      int ierc = 0;
-      DCHFEV(&x[ir - 2], &x[ir - 1], &F(ir - 1), &F(ir), &D(ir - 1), &D(ir), &nj, &xe[jfirst - 1],
-             &fe[jfirst - 1], next, &ierc);
-      if (ierc < 0) {
-        *ierr = internal_failure;
-        return;
-      }
-
-      // Points right of the interval can only come from the last one, where they are
-      // extrapolated.
-      if (next[1] > 0 && ir < nn) {
-        *ierr = internal_failure;
-        return;
-      }
-      int right = next[1];
-
-      if (next[0] > 0) {
-        if (ir == 2) {
-          *ierr += next[0];  // extrapolated to the left
-        } else {
-          // The points are not ordered relative to X: start again from the first point of the
-          // run that lies left of X(IR-1), on the interval that holds it.
-          int i = jfirst;
-          while (i < j && !(XE(i) < X(ir - 1))) ++i;
-          if (i == j) {
-            *ierr = internal_failure;
-            return;
-          }
-          // The published walk counts the run's extrapolated points here and again when it comes
-          // back to the points from I on, so that unordered points beyond X(N) were counted more
-          // than once. Only the points before I are final now; the others count on their last
-          // visit.
-          if (right > 0) right = count_right(X(ir - 1), X(ir), xe, jfirst, i);
-          j = i;
-          int back = 1;
-          while (back < ir - 1 && !(XE(j) < X(back))) ++back;
-          ir = std::max(1, back - 1);
-        }
-      }
-      *ierr += right;
+    int ierc = 0;
+    DCHFEV(&x[ir - 2], &x[ir - 1], &F(ir - 1), &F(ir), &D(ir - 1), &D(ir), &nj, &xe[jfirst - 1],
+           &fe[jfirst - 1], next, &ierc);
+    if (ierc < 0) {
+      *ierr = internal_failure;
+      return;
     }
-
+    // Points outside the interval can only be those the end intervals extrapolate to; any other
+    // is an inconsistency (X not increasing after all).
+    if ((next[0] > 0 && ir > 2) || (next[1] > 0 && ir < nn)) {
+      *ierr = internal_failure;
+      return;
+    }
+    *ierr += next[0] + next[1];
     jfirst = j;
-    ++ir;
   }
 }

@@ -43,16 +43,11 @@ double DPCHIA(const int *n, const double *x, const double *f, const double *d, c
   if (xb <= X(2)) return piece(1, 2, *a, *b);
   if (xa >= X(nn - 1)) return piece(nn - 1, nn, *a, *b);
 
-  // IA: the first data point at or right of xa; IB: the last one at or left of xb.
-  int ia = 1;
-  for (int i = 1; i <= nn - 1; ++i)
-    if (xa > X(i)) ia = i + 1;
-  int ib = nn;
-  for (int i = nn; i >= ia; --i)
-    if (xb < X(i)) ib = i - 1;
-  // With X in order IB is at least 2 here; abscissas out of order behind a set SKIP can make it 0,
-  // and X(0) is no data point.
-  ib = std::max(ib, 1);
+  // IA: the first data point at or right of xa; IB: the last one at or left of xb. The published
+  // routine scans X for both; bisection finds the same points. With X in order IB is at least 2
+  // here; abscissas out of order behind a set SKIP can make it 0, and X(0) is no data point.
+  const int ia = tv::first_where(1, nn - 1, [&](int i) { return !(xa > X(i)); });
+  const int ib = std::max(tv::first_where(ia, nn, [&](int i) { return xb < X(i); }) - 1, 1);
 
   if (ib < ia) return piece(ib, ia, *a, *b);  // both limits inside the interval (X(IB), X(IA))
 

@@ -13,10 +13,11 @@ template <typename T>
 class fft_view3 {
  public:
   fft_view3(T *base, int in, int d1, int d2) : base_(base), in_(in), d1_(d1), d2_(d2) {}
-  T &operator()(int i, int j, int k) const {
-    const std::ptrdiff_t at = (i - 1) + static_cast<std::ptrdiff_t>(d1_) *
-                                            ((j - 1) + static_cast<std::ptrdiff_t>(d2_) * (k - 1));
-    return base_[in_ * at];
+  T &operator()(int i, int j, int k) const { return base_[step(i - 1, j - 1, k - 1)]; }
+  // The distance in elements from A(i, j, k) to A(i + di, j + dj, k + dk).
+  std::ptrdiff_t step(int di, int dj, int dk) const {
+    return in_ * (di + static_cast<std::ptrdiff_t>(d1_) *
+                           (dj + static_cast<std::ptrdiff_t>(d2_) * dk));
   }
 
  private:

@@ -18,9 +18,10 @@ void RFFT1F(const int *n, const int *inc, double *r, const int *lenr, const doub
 void RFFT1B(const int *n, const int *inc, double *r, const int *lenr, const double *wsave,
             const int *lensav, double *work, const int *lenwrk, int *ier);
 
-// The smallest save array for length n: n + L(n) + 4, L(n) being log2 n as the published drivers
-// compute it in single precision. In 64 bits, so that no n overflows it.
+// The smallest save array for length n >= 1: n + L(n) + 4, L(n) being log2 n as the published
+// drivers compute it in single precision (rfft_length_term). In 64 bits, so that no n overflows it.
 long long rfft_min_lensav(int n);
+int rfft_length_term(int n);
 
 // ---- Pass drivers (n >= 2, arguments checked) ------------------------------------------------
 // wa: the twiddle table, save array positions 1..n; fac: the factor record from position n+1.

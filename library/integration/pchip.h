@@ -59,6 +59,21 @@ int pchip_data_error(int n, const double *x, int incfd, int skip);
 // True when X(1) < X(2) < ... < X(N); a NaN breaks the order.
 bool strictly_increasing(int n, const double *x);
 
+// The first i in lo..hi for which pred(i) holds, or hi + 1 when it holds for none; pred must hold
+// from some i on (a comparison with X, which increases). A bisection whose steps the compiler
+// makes without branches, which points in random order would mispredict.
+template <typename P>
+int first_where(int lo, int hi, P pred) {
+  int first = lo;
+  int len = hi - lo + 2;  // the candidates lo..hi+1, hi+1 standing for none
+  while (len > 1) {
+    const int half = len / 2;
+    first = pred(first + half - 1) ? first : first + half;
+    len -= half;
+  }
+  return first;
+}
+
 // Calls arg_error_hook with the routine's upper-case name, -ierr and the name's length.
 void pchip_arg_error(const char *name, int ierr);
 

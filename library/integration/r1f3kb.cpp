@@ -1,5 +1,5 @@
 // Backward radix-3 pass (IDO always odd, as in the forward pass).
-#include "fft_views.h"
+#include "fft_pass.h"
 #include "fftpack.h"
 
 namespace {
@@ -15,36 +15,30 @@ void R1F3KB(const int *ido, const int *l1, const double *cc, const int *in1, dou
   const int IDO = *ido, L1 = *l1;
   const tv::fft_view3<const double> CC(cc, *in1, IDO, 3);  // CC(IDO, 3, L1)
   const tv::fft_view3<double> CH(ch, *in2, IDO, L1);       // CH(IDO, L1, 3)
-  const tv::fft_view1<const double> WA1(wa1), WA2(wa2);
 
-  for (int k = 1; k <= L1; ++k) {
-    CH(1, k, 1) = CC(1, 1, k) + 2.0 * CC(IDO, 2, k);
-    const double cr2 = CC(1, 1, k) + taur2 * CC(IDO, 2, k);
-    const double ci3 = taui2 * CC(1, 3, k);
-    CH(1, k, 2) = cr2 - ci3;
-    CH(1, k, 3) = cr2 + ci3;
-  }
-  if (IDO == 1) return;
-  for (int k = 1; k <= L1; ++k) {
-    for (int i = 3; i <= IDO; i += 2) {
-      const int ic = IDO + 2 - i;
-      // Frequencies f and f + IDO are stored directly, f + 2·IDO as the conjugate of its mirror.
-      const double tr2 = CC(i - 1, 3, k) + CC(ic - 1, 2, k);
-      const double ti2 = CC(i, 3, k) - CC(ic, 2, k);
-      CH(i - 1, k, 1) = CC(i - 1, 1, k) + tr2;
-      CH(i, k, 1) = CC(i, 1, k) + ti2;
-      const double cr2 = CC(i - 1, 1, k) + taur * tr2;
-      const double ci2 = CC(i, 1, k) + taur * ti2;
-      const double cr3 = taui * (CC(i - 1, 3, k) - CC(ic - 1, 2, k));
-      const double ci3 = taui * (CC(i, 3, k) + CC(ic, 2, k));
-      const double dr2 = cr2 - ci3;
-      const double dr3 = cr2 + ci3;
-      const double di2 = ci2 + cr3;
-      const double di3 = ci2 - cr3;
-      CH(i - 1, k, 2) = WA1(i - 2) * dr2 - WA1(i - 1) * di2;
-      CH(i, k, 2) = WA1(i - 2) * di2 + WA1(i - 1) * dr2;
-      CH(i - 1, k, 3) = WA2(i - 2) * dr3 - WA2(i - 1) * di3;
-      CH(i, k, 3) = WA2(i - 2) * di3 + WA2(i - 1) * dr3;
-    }
-  }
+  tv::fft_pass(
+      IDO, L1, *in1, *in2, tv::fft_backward_rows<3>(CC, CH, {wa1, wa2}),
+      [&](const auto &g) __attribute__((always_inline)) {
+        g.set(1, 1, g.at(1, 1) + 2.0 * g.at(2, IDO));
+        const auto cr2 = g.at(1, 1) + taur2 * g.at(2, IDO);
+        const auto ci3 = taui2 * g.at(3, 1);
+        g.set(2, 1, cr2 - ci3);
+        g.set(3, 1, cr2 + ci3);
+      },
+      [&](const auto &r, int i) __attribute__((always_inline)) {
+        const int ic = IDO + 2 - i;
+        // Frequencies f and f + IDO are stored directly, f + 2·IDO as the conjugate of its mirror.
+        const auto a = r.in(1, i);
+        const auto c3 = r.in(3, i);
+        const auto m2 = r.in_mirror(2, ic);
+        const auto tr2 = c3.re + m2.re;
+        const auto ti2 = c3.im - m2.im;
+        r.out(1, i, {a.re + tr2, a.im + ti2});
+        const auto cr2 = a.re + taur * tr2;
+        const auto ci2 = a.im + taur * ti2;
+        const auto cr3 = taui * (c3.re - m2.re);
+        const auto ci3 = taui * (c3.im + m2.im);
+        r.out(2, i, tv::fft_rotate(r.twiddle(1, i), {cr2 - ci3, ci2 + cr3}));
+        r.out(3, i, tv::fft_rotate(r.twiddle(2, i), {cr2 + ci3, ci2 - cr3}));
+      });
 }

@@ -1,6 +1,6 @@
 // Forward radix-3 pass. Its IDO is always odd (every factor 2 and 4 comes before the factors 3),
 // so there is no column of its own for an even IDO.
-#include "fft_views.h"
+#include "fft_pass.h"
 #include "fftpack.h"
 
 namespace {
@@ -15,35 +15,29 @@ void R1F3KF(const int *ido, const int *l1, const double *cc, const int *in1, dou
   const int IDO = *ido, L1 = *l1;
   const tv::fft_view3<const double> CC(cc, *in1, IDO, L1);  // CC(IDO, L1, 3)
   const tv::fft_view3<double> CH(ch, *in2, IDO, 3);         // CH(IDO, 3, L1)
-  const tv::fft_view1<const double> WA1(wa1), WA2(wa2);
 
-  for (int k = 1; k <= L1; ++k) {
-    const double cr2 = CC(1, k, 2) + CC(1, k, 3);
-    CH(1, 1, k) = CC(1, k, 1) + cr2;
-    CH(1, 3, k) = taui * (CC(1, k, 3) - CC(1, k, 2));
-    CH(IDO, 2, k) = CC(1, k, 1) + taur * cr2;
-  }
-  if (IDO == 1) return;
-  for (int k = 1; k <= L1; ++k) {
-    for (int i = 3; i <= IDO; i += 2) {
-      const int ic = IDO + 2 - i;
-      // Sequences 2 and 3 rotated by their negative twiddle angles.
-      const double dr2 = WA1(i - 2) * CC(i - 1, k, 2) + WA1(i - 1) * CC(i, k, 2);
-      const double di2 = WA1(i - 2) * CC(i, k, 2) - WA1(i - 1) * CC(i - 1, k, 2);
-      const double dr3 = WA2(i - 2) * CC(i - 1, k, 3) + WA2(i - 1) * CC(i, k, 3);
-      const double di3 = WA2(i - 2) * CC(i, k, 3) - WA2(i - 1) * CC(i - 1, k, 3);
-      const double cr2 = dr2 + dr3;
-      const double ci2 = di2 + di3;
-      CH(i - 1, 1, k) = CC(i - 1, k, 1) + cr2;
-      CH(i, 1, k) = CC(i, k, 1) + ci2;
-      const double tr2 = CC(i - 1, k, 1) + taur * cr2;
-      const double ti2 = CC(i, k, 1) + taur * ci2;
-      const double tr3 = taui * (di2 - di3);
-      const double ti3 = taui * (dr3 - dr2);
-      CH(i - 1, 3, k) = tr2 + tr3;
-      CH(ic - 1, 2, k) = tr2 - tr3;
-      CH(i, 3, k) = ti2 + ti3;
-      CH(ic, 2, k) = ti3 - ti2;
-    }
-  }
+  tv::fft_pass(
+      IDO, L1, *in1, *in2, tv::fft_forward_rows<3>(CC, CH, {wa1, wa2}),
+      [&](const auto &g) __attribute__((always_inline)) {
+        const auto cr2 = g.at(2, 1) + g.at(3, 1);
+        g.set(1, 1, g.at(1, 1) + cr2);
+        g.set(3, 1, taui * (g.at(3, 1) - g.at(2, 1)));
+        g.set(2, IDO, g.at(1, 1) + taur * cr2);
+      },
+      [&](const auto &r, int i) __attribute__((always_inline)) {
+        const int ic = IDO + 2 - i;
+        // Sequences 2 and 3 rotated by their negative twiddle angles.
+        const auto d2 = tv::fft_rotate_back(r.twiddle(1, i), r.in(2, i));
+        const auto d3 = tv::fft_rotate_back(r.twiddle(2, i), r.in(3, i));
+        const auto a = r.in(1, i);
+        const auto cr2 = d2.re + d3.re;
+        const auto ci2 = d2.im + d3.im;
+        r.out(1, i, {a.re + cr2, a.im + ci2});
+        const auto tr2 = a.re + taur * cr2;
+        const auto ti2 = a.im + taur * ci2;
+        const auto tr3 = taui * (d2.im - d3.im);
+        const auto ti3 = taui * (d3.re - d2.re);
+        r.out(3, i, {tr2 + tr3, ti2 + ti3});
+        r.out_mirror(2, ic, {tr2 - tr3, ti3 - ti2});
+      });
 }

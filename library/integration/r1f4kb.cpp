@@ -1,5 +1,5 @@
 // Backward radix-4 pass.
-#include "fft_views.h"
+#include "fft_pass.h"
 #include "fftpack.h"
 
 namespace {
@@ -11,60 +11,49 @@ void R1F4KB(const int *ido, const int *l1, const double *cc, const int *in1, dou
   const int IDO = *ido, L1 = *l1;
   const tv::fft_view3<const double> CC(cc, *in1, IDO, 4);  // CC(IDO, 4, L1)
   const tv::fft_view3<double> CH(ch, *in2, IDO, L1);       // CH(IDO, L1, 4)
-  const tv::fft_view1<const double> WA1(wa1), WA2(wa2), WA3(wa3);
 
-  for (int k = 1; k <= L1; ++k) {
-    const double tr1 = CC(1, 1, k) - CC(IDO, 4, k);
-    const double tr2 = CC(1, 1, k) + CC(IDO, 4, k);
-    const double tr3 = 2.0 * CC(IDO, 2, k);
-    const double tr4 = 2.0 * CC(1, 3, k);
-    CH(1, k, 1) = tr2 + tr3;
-    CH(1, k, 2) = tr1 - tr4;
-    CH(1, k, 3) = tr2 - tr3;
-    CH(1, k, 4) = tr1 + tr4;
-  }
-  if (IDO < 2) return;
-  if (IDO > 2) {
-    for (int k = 1; k <= L1; ++k) {
-      for (int i = 3; i <= IDO; i += 2) {
+  tv::fft_pass(
+      IDO, L1, *in1, *in2, tv::fft_backward_rows<4>(CC, CH, {wa1, wa2, wa3}),
+      [&](const auto &g) __attribute__((always_inline)) {
+        const auto tr1 = g.at(1, 1) - g.at(4, IDO);
+        const auto tr2 = g.at(1, 1) + g.at(4, IDO);
+        const auto tr3 = 2.0 * g.at(2, IDO);
+        const auto tr4 = 2.0 * g.at(3, 1);
+        g.set(1, 1, tr2 + tr3);
+        g.set(2, 1, tr1 - tr4);
+        g.set(3, 1, tr2 - tr3);
+        g.set(4, 1, tr1 + tr4);
+      },
+      [&](const auto &r, int i) __attribute__((always_inline)) {
         const int ic = IDO + 2 - i;
         // Frequencies f and f + IDO are stored directly, f + 2·IDO and f + 3·IDO as conjugates of
         // their mirrors in sequences 4 and 2.
-        const double ti1 = CC(i, 1, k) + CC(ic, 4, k);
-        const double ti2 = CC(i, 1, k) - CC(ic, 4, k);
-        const double ti3 = CC(i, 3, k) - CC(ic, 2, k);
-        const double tr4 = CC(i, 3, k) + CC(ic, 2, k);
-        const double tr1 = CC(i - 1, 1, k) - CC(ic - 1, 4, k);
-        const double tr2 = CC(i - 1, 1, k) + CC(ic - 1, 4, k);
-        const double ti4 = CC(i - 1, 3, k) - CC(ic - 1, 2, k);
-        const double tr3 = CC(i - 1, 3, k) + CC(ic - 1, 2, k);
-        CH(i - 1, k, 1) = tr2 + tr3;
-        CH(i, k, 1) = ti2 + ti3;
-        const double cr3 = tr2 - tr3;
-        const double ci3 = ti2 - ti3;
-        const double cr2 = tr1 - tr4;
-        const double cr4 = tr1 + tr4;
-        const double ci2 = ti1 + ti4;
-        const double ci4 = ti1 - ti4;
-        CH(i - 1, k, 2) = WA1(i - 2) * cr2 - WA1(i - 1) * ci2;
-        CH(i, k, 2) = WA1(i - 2) * ci2 + WA1(i - 1) * cr2;
-        CH(i - 1, k, 3) = WA2(i - 2) * cr3 - WA2(i - 1) * ci3;
-        CH(i, k, 3) = WA2(i - 2) * ci3 + WA2(i - 1) * cr3;
-        CH(i - 1, k, 4) = WA3(i - 2) * cr4 - WA3(i - 1) * ci4;
-        CH(i, k, 4) = WA3(i - 2) * ci4 + WA3(i - 1) * cr4;
-      }
-    }
-    if (IDO % 2 == 1) return;
-  }
-  // Even IDO: the last column of each output sequence is real.
-  for (int k = 1; k <= L1; ++k) {
-    const double ti1 = CC(1, 2, k) + CC(1, 4, k);
-    const double ti2 = CC(1, 4, k) - CC(1, 2, k);
-    const double tr1 = CC(IDO, 1, k) - CC(IDO, 3, k);
-    const double tr2 = CC(IDO, 1, k) + CC(IDO, 3, k);
-    CH(IDO, k, 1) = 2.0 * tr2;
-    CH(IDO, k, 2) = sqrt2 * (tr1 - ti1);
-    CH(IDO, k, 3) = 2.0 * ti2;
-    CH(IDO, k, 4) = -sqrt2 * (tr1 + ti1);
-  }
+        const auto a1 = r.in(1, i);
+        const auto a3 = r.in(3, i);
+        const auto m2 = r.in_mirror(2, ic);
+        const auto m4 = r.in_mirror(4, ic);
+        const auto ti1 = a1.im + m4.im;
+        const auto ti2 = a1.im - m4.im;
+        const auto ti3 = a3.im - m2.im;
+        const auto tr4 = a3.im + m2.im;
+        const auto tr1 = a1.re - m4.re;
+        const auto tr2 = a1.re + m4.re;
+        const auto ti4 = a3.re - m2.re;
+        const auto tr3 = a3.re + m2.re;
+        r.out(1, i, {tr2 + tr3, ti2 + ti3});
+        r.out(2, i, tv::fft_rotate(r.twiddle(1, i), {tr1 - tr4, ti1 + ti4}));
+        r.out(3, i, tv::fft_rotate(r.twiddle(2, i), {tr2 - tr3, ti2 - ti3}));
+        r.out(4, i, tv::fft_rotate(r.twiddle(3, i), {tr1 + tr4, ti1 - ti4}));
+      },
+      // Even IDO: the last column of each output sequence is real.
+      [&](const auto &g) __attribute__((always_inline)) {
+        const auto ti1 = g.at(2, 1) + g.at(4, 1);
+        const auto ti2 = g.at(4, 1) - g.at(2, 1);
+        const auto tr1 = g.at(1, IDO) - g.at(3, IDO);
+        const auto tr2 = g.at(1, IDO) + g.at(3, IDO);
+        g.set(1, IDO, 2.0 * tr2);
+        g.set(2, IDO, sqrt2 * (tr1 - ti1));
+        g.set(3, IDO, 2.0 * ti2);
+        g.set(4, IDO, -sqrt2 * (tr1 + ti1));
+      });
 }

@@ -1,5 +1,5 @@
 // Backward radix-5 pass (IDO always odd, as in the forward pass).
-#include "fft_views.h"
+#include "fft_pass.h"
 #include "fftpack.h"
 
 namespace {
@@ -21,57 +21,46 @@ void R1F5KB(const int *ido, const int *l1, const double *cc, const int *in1, dou
   const int IDO = *ido, L1 = *l1;
   const tv::fft_view3<const double> CC(cc, *in1, IDO, 5);  // CC(IDO, 5, L1)
   const tv::fft_view3<double> CH(ch, *in2, IDO, L1);       // CH(IDO, L1, 5)
-  const tv::fft_view1<const double> WA1(wa1), WA2(wa2), WA3(wa3), WA4(wa4);
 
-  for (int k = 1; k <= L1; ++k) {
-    const double a1 = CC(IDO, 2, k), b1 = CC(1, 3, k);
-    const double a2 = CC(IDO, 4, k), b2 = CC(1, 5, k);
-    CH(1, k, 1) = CC(1, 1, k) + 2.0 * a1 + 2.0 * a2;
-    const double cr2 = CC(1, 1, k) + tr11_2 * a1 + tr12_2 * a2;
-    const double cr3 = CC(1, 1, k) + tr12_2 * a1 + tr11_2 * a2;
-    const double ci5 = ti11_2 * b1 + ti12_2 * b2;
-    const double ci4 = ti12_2 * b1 - ti11_2 * b2;
-    CH(1, k, 2) = cr2 - ci5;
-    CH(1, k, 3) = cr3 - ci4;
-    CH(1, k, 4) = cr3 + ci4;
-    CH(1, k, 5) = cr2 + ci5;
-  }
-  if (IDO == 1) return;
-  const tv::fft_view1<const double> *wa[4] = {&WA1, &WA2, &WA3, &WA4};
-  for (int k = 1; k <= L1; ++k) {
-    for (int i = 3; i <= IDO; i += 2) {
-      const int ic = IDO + 2 - i;
-      // Frequency f + q·IDO: stored directly for q = 0, 1, 2; for q = 3, 4 as the conjugate of
-      // its mirror in sequence 4 or 2. Pair q with 5 - q: sums a, differences b.
-      const double ar1 = CC(i - 1, 3, k) + CC(ic - 1, 2, k);
-      const double ai1 = CC(i, 3, k) - CC(ic, 2, k);
-      const double br1 = CC(i - 1, 3, k) - CC(ic - 1, 2, k);
-      const double bi1 = CC(i, 3, k) + CC(ic, 2, k);
-      const double ar2 = CC(i - 1, 5, k) + CC(ic - 1, 4, k);
-      const double ai2 = CC(i, 5, k) - CC(ic, 4, k);
-      const double br2 = CC(i - 1, 5, k) - CC(ic - 1, 4, k);
-      const double bi2 = CC(i, 5, k) + CC(ic, 4, k);
-      CH(i - 1, k, 1) = CC(i - 1, 1, k) + ar1 + ar2;
-      CH(i, k, 1) = CC(i, 1, k) + ai1 + ai2;
-      const double c2r = CC(i - 1, 1, k) + tr11 * ar1 + tr12 * ar2;
-      const double c2i = CC(i, 1, k) + tr11 * ai1 + tr12 * ai2;
-      const double c3r = CC(i - 1, 1, k) + tr12 * ar1 + tr11 * ar2;
-      const double c3i = CC(i, 1, k) + tr12 * ai1 + tr11 * ai2;
-      const double f2r = ti11 * br1 + ti12 * br2;
-      const double f2i = ti11 * bi1 + ti12 * bi2;
-      const double f3r = ti12 * br1 - ti11 * br2;
-      const double f3i = ti12 * bi1 - ti11 * bi2;
-      double xr[6], xi[6];
-      xr[2] = c2r - f2i, xi[2] = c2i + f2r;
-      xr[5] = c2r + f2i, xi[5] = c2i - f2r;
-      xr[3] = c3r - f3i, xi[3] = c3i + f3r;
-      xr[4] = c3r + f3i, xi[4] = c3i - f3r;
-      // Sequences 2..5 rotated by their positive twiddle angles.
-      for (int j = 2; j <= 5; ++j) {
-        const tv::fft_view1<const double> &w = *wa[j - 2];
-        CH(i - 1, k, j) = w(i - 2) * xr[j] - w(i - 1) * xi[j];
-        CH(i, k, j) = w(i - 2) * xi[j] + w(i - 1) * xr[j];
-      }
-    }
-  }
+  tv::fft_pass(
+      IDO, L1, *in1, *in2, tv::fft_backward_rows<5>(CC, CH, {wa1, wa2, wa3, wa4}),
+      [&](const auto &g) __attribute__((always_inline)) {
+        const auto a1 = g.at(2, IDO), b1 = g.at(3, 1);
+        const auto a2 = g.at(4, IDO), b2 = g.at(5, 1);
+        g.set(1, 1, g.at(1, 1) + 2.0 * a1 + 2.0 * a2);
+        const auto cr2 = g.at(1, 1) + tr11_2 * a1 + tr12_2 * a2;
+        const auto cr3 = g.at(1, 1) + tr12_2 * a1 + tr11_2 * a2;
+        const auto ci5 = ti11_2 * b1 + ti12_2 * b2;
+        const auto ci4 = ti12_2 * b1 - ti11_2 * b2;
+        g.set(2, 1, cr2 - ci5);
+        g.set(3, 1, cr3 - ci4);
+        g.set(4, 1, cr3 + ci4);
+        g.set(5, 1, cr2 + ci5);
+      },
+      [&](const auto &r, int i) __attribute__((always_inline)) {
+        const int ic = IDO + 2 - i;
+        // Frequency f + q·IDO: stored directly for q = 0, 1, 2; for q = 3, 4 as the conjugate of
+        // its mirror in sequence 4 or 2. Pair q with 5 - q: sums a, differences b.
+        const auto a = r.in(1, i);
+        const auto c3 = r.in(3, i), m2 = r.in_mirror(2, ic);
+        const auto c5 = r.in(5, i), m4 = r.in_mirror(4, ic);
+        const auto ar1 = c3.re + m2.re, ai1 = c3.im - m2.im;
+        const auto br1 = c3.re - m2.re, bi1 = c3.im + m2.im;
+        const auto ar2 = c5.re + m4.re, ai2 = c5.im - m4.im;
+        const auto br2 = c5.re - m4.re, bi2 = c5.im + m4.im;
+        r.out(1, i, {a.re + ar1 + ar2, a.im + ai1 + ai2});
+        const auto c2r = a.re + tr11 * ar1 + tr12 * ar2;
+        const auto c2i = a.im + tr11 * ai1 + tr12 * ai2;
+        const auto c3r = a.re + tr12 * ar1 + tr11 * ar2;
+        const auto c3i = a.im + tr12 * ai1 + tr11 * ai2;
+        const auto f2r = ti11 * br1 + ti12 * br2;
+        const auto f2i = ti11 * bi1 + ti12 * bi2;
+        const auto f3r = ti12 * br1 - ti11 * br2;
+        const auto f3i = ti12 * bi1 - ti11 * bi2;
+        // Sequences 2..5 rotated by their positive twiddle angles.
+        r.out(2, i, tv::fft_rotate(r.twiddle(1, i), {c2r - f2i, c2i + f2r}));
+        r.out(3, i, tv::fft_rotate(r.twiddle(2, i), {c3r - f3i, c3i + f3r}));
+        r.out(4, i, tv::fft_rotate(r.twiddle(3, i), {c3r + f3i, c3i - f3r}));
+        r.out(5, i, tv::fft_rotate(r.twiddle(4, i), {c2r + f2i, c2i - f2r}));
+      });
 }

@@ -1,5 +1,5 @@
 // Forward radix-5 pass (IDO always odd: every factor 2 and 4 comes before the factors 5).
-#include "fft_views.h"
+#include "fft_pass.h"
 #include "fftpack.h"
 
 namespace {
@@ -16,56 +16,47 @@ void R1F5KF(const int *ido, const int *l1, const double *cc, const int *in1, dou
   const int IDO = *ido, L1 = *l1;
   const tv::fft_view3<const double> CC(cc, *in1, IDO, L1);  // CC(IDO, L1, 5)
   const tv::fft_view3<double> CH(ch, *in2, IDO, 5);         // CH(IDO, 5, L1)
-  const tv::fft_view1<const double> WA1(wa1), WA2(wa2), WA3(wa3), WA4(wa4);
 
-  for (int k = 1; k <= L1; ++k) {
-    const double cr2 = CC(1, k, 5) + CC(1, k, 2);
-    const double ci5 = CC(1, k, 5) - CC(1, k, 2);
-    const double cr3 = CC(1, k, 4) + CC(1, k, 3);
-    const double ci4 = CC(1, k, 4) - CC(1, k, 3);
-    CH(1, 1, k) = CC(1, k, 1) + cr2 + cr3;
-    CH(IDO, 2, k) = CC(1, k, 1) + tr11 * cr2 + tr12 * cr3;
-    CH(1, 3, k) = ti11 * ci5 + ti12 * ci4;
-    CH(IDO, 4, k) = CC(1, k, 1) + tr12 * cr2 + tr11 * cr3;
-    CH(1, 5, k) = ti12 * ci5 - ti11 * ci4;
-  }
-  if (IDO == 1) return;
-  const tv::fft_view1<const double> *wa[4] = {&WA1, &WA2, &WA3, &WA4};
-  for (int k = 1; k <= L1; ++k) {
-    for (int i = 3; i <= IDO; i += 2) {
-      const int ic = IDO + 2 - i;
-      // Sequences 2..5 rotated by their negative twiddle angles.
-      double dr[6], di[6];
-      for (int j = 2; j <= 5; ++j) {
-        const tv::fft_view1<const double> &w = *wa[j - 2];
-        dr[j] = w(i - 2) * CC(i - 1, k, j) + w(i - 1) * CC(i, k, j);
-        di[j] = w(i - 2) * CC(i, k, j) - w(i - 1) * CC(i - 1, k, j);
-      }
-      // Sequence j paired with its mirror 7 - j: sums a, differences b.
-      const double ar2 = dr[2] + dr[5], ai2 = di[2] + di[5];
-      const double ar3 = dr[3] + dr[4], ai3 = di[3] + di[4];
-      const double br2 = dr[2] - dr[5], bi2 = di[2] - di[5];
-      const double br3 = dr[3] - dr[4], bi3 = di[3] - di[4];
-      CH(i - 1, 1, k) = CC(i - 1, k, 1) + ar2 + ar3;
-      CH(i, 1, k) = CC(i, k, 1) + ai2 + ai3;
-      const double c2r = CC(i - 1, k, 1) + tr11 * ar2 + tr12 * ar3;
-      const double c2i = CC(i, k, 1) + tr11 * ai2 + tr12 * ai3;
-      const double c3r = CC(i - 1, k, 1) + tr12 * ar2 + tr11 * ar3;
-      const double c3i = CC(i, k, 1) + tr12 * ai2 + tr11 * ai3;
-      const double e2r = ti11 * br2 + ti12 * br3;
-      const double e2i = ti11 * bi2 + ti12 * bi3;
-      const double e3r = ti12 * br2 - ti11 * br3;
-      const double e3i = ti12 * bi2 - ti11 * bi3;
-      // Frequencies f + IDO and f + 2·IDO directly, f + 4·IDO and f + 3·IDO as the conjugates
-      // of their mirrors.
-      CH(i - 1, 3, k) = c2r + e2i;
-      CH(i, 3, k) = c2i - e2r;
-      CH(ic - 1, 2, k) = c2r - e2i;
-      CH(ic, 2, k) = -(c2i + e2r);
-      CH(i - 1, 5, k) = c3r + e3i;
-      CH(i, 5, k) = c3i - e3r;
-      CH(ic - 1, 4, k) = c3r - e3i;
-      CH(ic, 4, k) = -(c3i + e3r);
-    }
-  }
+  tv::fft_pass(
+      IDO, L1, *in1, *in2, tv::fft_forward_rows<5>(CC, CH, {wa1, wa2, wa3, wa4}),
+      [&](const auto &g) __attribute__((always_inline)) {
+        const auto cr2 = g.at(5, 1) + g.at(2, 1);
+        const auto ci5 = g.at(5, 1) - g.at(2, 1);
+        const auto cr3 = g.at(4, 1) + g.at(3, 1);
+        const auto ci4 = g.at(4, 1) - g.at(3, 1);
+        g.set(1, 1, g.at(1, 1) + cr2 + cr3);
+        g.set(2, IDO, g.at(1, 1) + tr11 * cr2 + tr12 * cr3);
+        g.set(3, 1, ti11 * ci5 + ti12 * ci4);
+        g.set(4, IDO, g.at(1, 1) + tr12 * cr2 + tr11 * cr3);
+        g.set(5, 1, ti12 * ci5 - ti11 * ci4);
+      },
+      [&](const auto &r, int i) __attribute__((always_inline)) {
+        const int ic = IDO + 2 - i;
+        // Sequences 2..5 rotated by their negative twiddle angles.
+        const auto d2 = tv::fft_rotate_back(r.twiddle(1, i), r.in(2, i));
+        const auto d3 = tv::fft_rotate_back(r.twiddle(2, i), r.in(3, i));
+        const auto d4 = tv::fft_rotate_back(r.twiddle(3, i), r.in(4, i));
+        const auto d5 = tv::fft_rotate_back(r.twiddle(4, i), r.in(5, i));
+        const auto a = r.in(1, i);
+        // Sequence j paired with its mirror 7 - j: sums a, differences b.
+        const auto ar2 = d2.re + d5.re, ai2 = d2.im + d5.im;
+        const auto ar3 = d3.re + d4.re, ai3 = d3.im + d4.im;
+        const auto br2 = d2.re - d5.re, bi2 = d2.im - d5.im;
+        const auto br3 = d3.re - d4.re, bi3 = d3.im - d4.im;
+        r.out(1, i, {a.re + ar2 + ar3, a.im + ai2 + ai3});
+        const auto c2r = a.re + tr11 * ar2 + tr12 * ar3;
+        const auto c2i = a.im + tr11 * ai2 + tr12 * ai3;
+        const auto c3r = a.re + tr12 * ar2 + tr11 * ar3;
+        const auto c3i = a.im + tr12 * ai2 + tr11 * ai3;
+        const auto e2r = ti11 * br2 + ti12 * br3;
+        const auto e2i = ti11 * bi2 + ti12 * bi3;
+        const auto e3r = ti12 * br2 - ti11 * br3;
+        const auto e3i = ti12 * bi2 - ti11 * bi3;
+        // Frequencies f + IDO and f + 2·IDO directly, f + 4·IDO and f + 3·IDO as the conjugates
+        // of their mirrors.
+        r.out(3, i, {c2r + e2i, c2i - e2r});
+        r.out_mirror(2, ic, {c2r - e2i, -(c2i + e2r)});
+        r.out(5, i, {c3r + e3i, c3i - e3r});
+        r.out_mirror(4, ic, {c3r - e3i, -(c3i + e3r)});
+      });
 }

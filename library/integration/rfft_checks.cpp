@@ -5,18 +5,30 @@
 #include "error_hooks.h"
 #include "fftpack.h"
 
-long long rfft_min_lensav(int n) {
+int rfft_length_term(int n) {
   // L(n) = log2 n as the published drivers compute it in single precision: n converted to single
   // precision, its natural logarithm rounded once to single precision, divided in single
-  // precision by the single-precision ln 2 (0x3F317218), truncated. It is one less than
-  // floor(log2 n) at n = 8192 and 32768, and the accepted lengths depend on that. The volatile
-  // stores keep each value rounded to single precision where the arithmetic runs in wider
-  // registers; the double logarithm rounded to single is the correctly rounded one.
+  // precision by the single-precision ln 2 (0x3F317218), truncated. The volatile stores keep each
+  // value rounded to single precision where the arithmetic runs in wider registers; the double
+  // logarithm rounded to single is the correctly rounded one.
   const float ln2 = 0.693147182464599609375f;
   volatile float x = static_cast<float>(n);
   volatile float lnx = static_cast<float>(std::log(static_cast<double>(x)));
   volatile float q = lnx / ln2;
-  return static_cast<long long>(n) + static_cast<int>(q) + 4;
+  return static_cast<int>(q);
+}
+
+long long rfft_min_lensav(int n) {
+  // Below 2,097,151 the single-precision steps give floor(log2 n), except at 8192 and 32768, whose
+  // rounded logarithms fall just short of 13 and 15 times the rounded ln 2; the accepted lengths
+  // depend on that. Every transform checks its save array's length, so the common lengths take
+  // the bits of n instead of a logarithm (the tests compare the two for each of them).
+  if (n >= 1 && n < 2097151) {
+    int l = 31 - __builtin_clz(static_cast<unsigned>(n));
+    if (n == 8192 || n == 32768) --l;
+    return static_cast<long long>(n) + l + 4;
+  }
+  return static_cast<long long>(n) + rfft_length_term(n) + 4;
 }
 
 namespace tv {

@@ -3,7 +3,7 @@
 // pre-scaling puts the data where the last pass leaves it in c, and no copy follows.
 #include <cstddef>
 
-#include "fft_views.h"
+#include "fft_pass.h"
 #include "fftpack.h"
 
 void RFFTB1(const int *n, const int *in, double *c, double *ch, const double *wa,
@@ -32,15 +32,9 @@ void RFFTB1(const int *n, const int *in, double *c, double *ch, const double *wa
   if (na == 1) {
     CH(1) = C(1);
     CH(N) = C(N);
-    for (int j = 2; j <= nl; j += 2) {
-      CH(j) = half * C(j);
-      CH(j + 1) = halfm * C(j + 1);
-    }
+    tv::fft_scale_pairs(nl, c, IN, ch, 1, half, halfm);
   } else {
-    for (int j = 2; j <= nl; j += 2) {
-      C(j) = half * C(j);
-      C(j + 1) = halfm * C(j + 1);
-    }
+    tv::fft_scale_pairs(nl, c, IN, c, IN, half, halfm);
   }
 
   int l1 = 1;

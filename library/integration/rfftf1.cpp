@@ -3,7 +3,7 @@
 // normalisation doubles as the move back into c when it ends in ch.
 #include <cstddef>
 
-#include "fft_views.h"
+#include "fft_pass.h"
 #include "fftpack.h"
 
 void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa,
@@ -68,18 +68,12 @@ void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa
   const tv::fft_view1<double> C(c, IN);
   if (na == 1) {
     C(1) = sn * C(1);
-    for (int j = 2; j <= nl; j += 2) {
-      C(j) = tsn * C(j);
-      C(j + 1) = tsnm * C(j + 1);
-    }
+    tv::fft_scale_pairs(nl, c, IN, c, IN, tsn, tsnm);
     if (modn == 0) C(N) = sn * C(N);
   } else {
     const tv::fft_view1<const double> CH(ch);
     C(1) = sn * CH(1);
-    for (int j = 2; j <= nl; j += 2) {
-      C(j) = tsn * CH(j);
-      C(j + 1) = tsnm * CH(j + 1);
-    }
+    tv::fft_scale_pairs(nl, ch, 1, c, IN, tsn, tsnm);
     if (modn == 0) C(N) = sn * CH(N);
   }
 }

@@ -11,6 +11,14 @@
 #include <map>
 #include <string>
 
+#include <boost/math/special_functions/bessel.hpp>
+#include <boost/math/special_functions/digamma.hpp>
+#include <boost/math/special_functions/ellint_1.hpp>
+#include <boost/math/special_functions/ellint_2.hpp>
+#include <boost/math/special_functions/ellint_3.hpp>
+#include <boost/math/special_functions/expint.hpp>
+
+#include "boost_front.h"
 #include "special_functions.h"
 
 namespace {
@@ -257,6 +265,71 @@ const rule_row rules[] = {
     {"besk1e: +Infinity", "besk1e", 0, inf, 0, ERANGE},
     {"besk1e: overflow at the smallest subnormal", "besk1e", 0, tiny, inf, ERANGE},
 };
+
+// The ordinary case goes straight to Boost: for arguments whose values are normal numbers, each
+// front end returns Boost's value bit for bit, called as the front end is specified to call it,
+// and leaves errno as Boost leaves it.
+TEST(SpecialFunctions, OrdinaryCaseIsBoostsValueBitForBit) {
+  using tv::errno_policy;
+  struct routine {
+    const char *name;
+    double lo, hi;  // the arguments: lo + (hi - lo)·k/400
+    std::function<double(double)> ours, boost;
+  };
+  const double nu = 2.75, n = -0.6;
+  const routine routines[] = {
+      {"besj0", -30, 30, tv::besj0,
+       [](double x) { return boost::math::cyl_bessel_j(0, x, errno_policy()); }},
+      {"besj1", -30, 30, tv::besj1,
+       [](double x) { return boost::math::cyl_bessel_j(1, x, errno_policy()); }},
+      {"besy0", 0.01, 30, tv::besy0,
+       [](double x) { return boost::math::cyl_neumann(0, x, errno_policy()); }},
+      {"besy1", 0.01, 30, tv::besy1,
+       [](double x) { return boost::math::cyl_neumann(1, x, errno_policy()); }},
+      {"besi0", -30, 30, tv::besi0,
+       [](double x) { return boost::math::cyl_bessel_i(0, x, errno_policy()); }},
+      {"besi1", -30, 30, tv::besi1,
+       [](double x) { return boost::math::cyl_bessel_i(1, x, errno_policy()); }},
+      {"besk0", 0.01, 30, tv::besk0,
+       [](double x) { return boost::math::cyl_bessel_k(0, x, errno_policy()); }},
+      {"besk1", 0.01, 30, tv::besk1,
+       [](double x) { return boost::math::cyl_bessel_k(1, x, errno_policy()); }},
+      {"besjnu", 0.01, 30, [&](double x) { return tv::besjnu(nu, x); },
+       [&](double x) { return boost::math::cyl_bessel_j(nu, x, errno_policy()); }},
+      {"besynu", 0.01, 30, [&](double x) { return tv::besynu(nu, x); },
+       [&](double x) { return boost::math::cyl_neumann(nu, x, errno_policy()); }},
+      {"besinu", 0.01, 30, [&](double x) { return tv::besinu(nu, x); },
+       [&](double x) { return boost::math::cyl_bessel_i(nu, x, errno_policy()); }},
+      {"besknu", 0.01, 30, [&](double x) { return tv::besknu(nu, x); },
+       [&](double x) { return boost::math::cyl_bessel_k(nu, x, errno_policy()); }},
+      {"ei", -40, 40, tv::ei, [](double x) { return boost::math::expint(x, errno_policy()); }},
+      {"e1", -40, 40, tv::e1, [](double x) { return -boost::math::expint(-x, errno_policy()); }},
+      {"li", 0.005, 1e6, tv::li,
+       [](double x) { return boost::math::expint(std::log(x), errno_policy()); }},
+      {"digamma", 0.001, 100, tv::digamma,
+       [](double x) { return boost::math::digamma(x, errno_policy()); }},
+      {"celli1", -0.999, 0.999, tv::celli1,
+       [](double k) { return boost::math::ellint_1(k, errno_policy()); }},
+      {"celli2", -1, 1, tv::celli2,
+       [](double k) { return boost::math::ellint_2(k, errno_policy()); }},
+      {"celli3", -0.999, 0.999, [&](double k) { return tv::celli3(n, k); },
+       [&](double k) { return boost::math::ellint_3(k, n, errno_policy()); }},
+  };
+  for (const routine &r : routines) {
+    for (int k = 0; k <= 400; ++k) {
+      const double x = r.lo + (r.hi - r.lo) * k / 400;
+      if (x == 0 || (r.name == std::string("li") && x == 1)) continue;
+      errno = untouched;
+      const double theirs = r.boost(x);
+      const int their_errno = errno;
+      if (!std::isnormal(theirs)) continue;
+      errno = untouched;
+      const double ours = r.ours(x);
+      EXPECT_EQ(std::memcmp(&ours, &theirs, sizeof ours), 0) << r.name << "(" << x << ")";
+      EXPECT_EQ(errno, their_errno) << r.name << "(" << x << ")";
+    }
+  }
+}
 
 TEST(SpecialFunctions, SpecialRules) {
   for (const rule_row &r : rules) {

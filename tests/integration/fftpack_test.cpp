@@ -106,13 +106,16 @@ struct kernel_case {
 std::vector<kernel_case> kernel_cases() {
   std::vector<kernel_case> cases;
   const int strides[][2] = {{1, 1}, {3, 1}, {1, 2}, {2, 3}};
+  // Steps 1 only; 1 and 3; 1 and 2; all three; with one group, an even and an odd number of
+  // groups (taken two at a time), and with enough columns that stride 1 takes them two at a time,
+  // an even or odd number of them.
   for (int p : {2, 4})
-    for (int ido : {1, 2, 3, 4, 6, 7})  // step 1 only; steps 1 and 3; 1 and 2; all three
-      for (int l1 : {1, 3})
+    for (int ido : {1, 2, 3, 4, 6, 7, 10, 12, 16})
+      for (int l1 : {1, 2, 3})
         for (const auto &s : strides) cases.push_back({p, ido, l1, s[0], s[1]});
   for (int p : {3, 5})
-    for (int ido : {1, 3, 5, 9})
-      for (int l1 : {1, 2})
+    for (int ido : {1, 3, 5, 9, 11, 15})
+      for (int l1 : {1, 2, 3})
         for (const auto &s : strides) cases.push_back({p, ido, l1, s[0], s[1]});
   // The general kernels with ido = 1 and ido > 1, and with (ido-1)/2 below and above l1.
   for (int p : {7, 11})
@@ -197,6 +200,17 @@ TEST(Fftpack, EveryKernelComputesItsPass) {
       EXPECT_EQ(cc.gaps_changed() + ch.gaps_changed(), 0) << "backward " << what;
     }
   }
+}
+
+// The save-array length rule takes floor(log2 n) from the bits of n below 2,097,151; there it must
+// be the single-precision evaluation of the published drivers, for every n.
+TEST(Fftpack, SaveLengthRuleBitsEqualSinglePrecisionLog) {
+  int differing = 0;
+  for (int n = 1; n < 2097151; ++n)
+    if (rfft_min_lensav(n) != static_cast<long long>(n) + rfft_length_term(n) + 4) ++differing;
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(rfft_min_lensav(8192), 8208);
+  EXPECT_EQ(rfft_min_lensav(2097151), 2097151LL + 21 + 4);
 }
 
 // Every refusal calls the hook once with the upper-case name, the argument's position and the

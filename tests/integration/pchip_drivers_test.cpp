@@ -437,6 +437,67 @@ TEST(Dpchfe, CubicDataEverywhereAndOrderDoesNotMatter) {
   }
 }
 
+// Whatever the order of the points, each is evaluated on its own interval: its value is, bit for
+// bit, DCHFEV's for that point alone on [X(i-1), X(i)), the first interval reaching left and the
+// last right; IERR counts the points that DCHFEV finds beyond those two. Shuffles of points of
+// every kind (inside, on data points, beyond either end, NaN) on uneven intervals, some of them
+// tiny.
+TEST(Dpchfe, EveryPointOnItsOwnIntervalInAnyOrder) {
+  unsigned state = 99;
+  auto next_unit = [&] {
+    state = state * 1103515245u + 12345u;
+    return static_cast<double>(state >> 8) / 16777216.0;
+  };
+  const int n = 60;
+  std::vector<double> x(n), f(n), d(n);
+  double t = -2.0;
+  for (int i = 0; i < n; ++i) {
+    t += i % 7 == 3 ? 1e-12 : 0.05 + next_unit();
+    x[i] = t;
+    f[i] = std::sin(3 * t);
+    d[i] = std::cos(5 * t);
+  }
+  std::vector<double> xe;
+  for (int j = 0; j < 400; ++j) {
+    const double u = next_unit();
+    switch (j % 8) {
+      case 0: xe.push_back(x[static_cast<size_t>(u * n)]); break;
+      case 1: xe.push_back(x[0] - 3 * u); break;
+      case 2: xe.push_back(x[n - 1] + 3 * u); break;
+      case 3: xe.push_back(j % 16 == 3 ? nan : x[0] + u * (x[n - 1] - x[0])); break;
+      default: xe.push_back(x[0] + u * (x[n - 1] - x[0])); break;
+    }
+  }
+  for (int shuffle = 0; shuffle < 12; ++shuffle) {
+    if (shuffle == 1) std::sort(xe.begin(), xe.end());
+    if (shuffle == 2) std::reverse(xe.begin(), xe.end());
+    if (shuffle > 2)
+      for (size_t j = xe.size() - 1; j > 0; --j)
+        std::swap(xe[j], xe[static_cast<size_t>(next_unit() * (j + 1))]);
+    std::vector<double> fe(xe.size(), 12345.0);
+    int skip = 0;
+    const int ierr = evaluate(n, x.data(), f.data(), d.data(), 1, skip, xe, fe);
+    int outside = 0;
+    for (size_t j = 0; j < xe.size(); ++j) {
+      int ir = 2;
+      while (ir < n && !(xe[j] < x[ir - 1])) ++ir;
+      const int one = 1;
+      int next[2], ierc;
+      double alone;
+      DCHFEV(&x[ir - 2], &x[ir - 1], &f[ir - 2], &f[ir - 1], &d[ir - 2], &d[ir - 1], &one, &xe[j],
+             &alone, next, &ierc);
+      if (ir == 2) outside += next[0];
+      if (ir == n) outside += next[1];
+      if (std::isnan(xe[j]))
+        EXPECT_TRUE(std::isnan(fe[j])) << "shuffle " << shuffle << ", point " << j;
+      else
+        EXPECT_EQ(fe[j], alone) << "shuffle " << shuffle << ", xe = " << xe[j];
+    }
+    EXPECT_EQ(ierr, outside) << "shuffle " << shuffle;
+    EXPECT_GT(outside, 0);
+  }
+}
+
 TEST(Dpchfe, DataPointsGiveTheirValues) {
   // X(i), i < N, is evaluated on the interval to its right, where t = 0: exactly F(i). X(N) goes
   // to the last interval and is no extrapolation.
@@ -585,6 +646,24 @@ TEST(Dpchia, WholeRangeEqualsDpchid) {
   EXPECT_NEAR(whole, sum, tol(sum));
   EXPECT_NEAR(back, -sum, tol(sum));
   EXPECT_EQ(sum_back, -sum);
+}
+
+// Limits on data points X(i) < X(j) away from the end intervals are whole intervals only: DPCHIA
+// finds i and j as the first data point at or right of one limit and the last at or left of the
+// other, and gives DPCHID's sum from i to j bit for bit, negated for exchanged limits.
+TEST(Dpchia, LimitsOnDataPointsGiveDpchidsSum) {
+  const int n = 7, incfd = 1;
+  for (int i = 1; i <= n - 2; ++i)
+    for (int j = std::max(i + 1, 3); j <= n; ++j) {
+      int skip = 0, ierr = 0, sid = 0, eid = 0;
+      const double a = hermite_x[i - 1], b = hermite_x[j - 1];
+      const double sum = DPCHID(&n, hermite_x, hermite_f, hermite_d, &incfd, &sid, &i, &j, &eid);
+      EXPECT_EQ(integrate(n, hermite_x, hermite_f, hermite_d, incfd, skip, a, b, ierr), sum)
+          << i << " to " << j;
+      EXPECT_EQ(integrate(n, hermite_x, hermite_f, hermite_d, incfd, skip, b, a, ierr), -sum)
+          << j << " to " << i;
+      EXPECT_EQ(ierr, 0);
+    }
 }
 
 TEST(Dpchia, ArgumentCodesGiveZero) {

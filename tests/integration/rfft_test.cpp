@@ -1,12 +1,15 @@
-// The real FFT through its C entry points: coefficients against numpy and against a direct
-// transform, closed forms, the published constants, round trips, strides, the save array's
-// layout and factor order, every argument code with its report, and refused save arrays.
+// The real FFT through its C entry points: coefficients against numpy, FFTW and a direct
+// transform, the scalar kernels' results bit for bit, closed forms, the published constants, round
+// trips, strides, the save array's layout and factor order, every argument code with its report,
+// and refused save arrays.
+#include <fftw3.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "rfft_support.h"
 #include "tarvex.h"
 
+#include "rfft_digests.inc"
 #include "rfft_reference.inc"
 
 namespace {
@@ -93,6 +97,86 @@ TEST(Rfft, ForwardMatchesNumpyOnEveryRadixPath) {
           << "n " << ref.n << " inc " << inc;
       EXPECT_EQ(f.gaps_changed(), 0) << "n " << ref.n << " inc " << inc;
     }
+  }
+}
+
+// FNV-1a over the bytes of each value, least significant byte first, as tools/refgen does it.
+unsigned long long digest(const std::vector<double> &r) {
+  unsigned long long h = 14695981039346656037ull;
+  for (double v : r) {
+    unsigned long long bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int b = 0; b < 8; ++b) {
+      h ^= (bits >> (8 * b)) & 0xff;
+      h *= 1099511628211ull;
+    }
+  }
+  return h;
+}
+
+// The kernels handle two columns or two groups at once on vector lanes where they can, each lane
+// rounded as a double would be: every result is that of the scalar kernels (tools/refgen), on the
+// contiguous path (stride 1) and the strided one alike.
+TEST(Rfft, ResultsAreTheScalarKernelsBitForBit) {
+  for (const auto &ref : rfft_scalar_digests) {
+    for (int inc : {1, 3}) {
+      fft_case f(ref.n, inc);
+      f.put(tvtest::ref_sequence(ref.n));
+      ASSERT_EQ(f.forward(), 0) << ref.n;
+      EXPECT_EQ(digest(f.get()), ref.forward) << "forward, n " << ref.n << " inc " << inc;
+      f.put(tvtest::ref_sequence(ref.n));
+      ASSERT_EQ(f.backward(), 0) << ref.n;
+      EXPECT_EQ(digest(f.get()), ref.backward) << "backward, n " << ref.n << " inc " << inc;
+    }
+  }
+}
+
+// Against FFTW's r2c and c2r transforms, every value within log2 n units in the last place of the
+// largest value, for lengths whose passes are all of radix 2 to 5 or have small primes.
+TEST(Rfft, AgreesWithFftwWithinLog2nUlps) {
+  for (int n : {2, 3, 4, 5, 6, 8, 12, 16, 30, 60, 64, 100, 120, 128, 243, 256, 625, 1000, 1024,
+                3000, 3696, 4096, 5005, 7700, 8192, 48000, 65536}) {
+    const std::vector<double> x = tvtest::ref_sequence(n);
+    std::vector<double> in(x);
+    fftw_complex *z = fftw_alloc_complex(n / 2 + 1);
+    fftw_plan r2c = fftw_plan_dft_r2c_1d(n, in.data(), z, FFTW_ESTIMATE);
+    fftw_execute(r2c);
+    fftw_destroy_plan(r2c);
+    // FFTW's sums into our layout: the mean, 2/n times (Re, -Im) by rising frequency, the
+    // alternating term; c2r takes the coefficients back as Y_k = (c_2k - i·c_2k+1)/2.
+    std::vector<double> c(n);
+    c[0] = z[0][0] / n;
+    for (int k = 1; k <= (n - 1) / 2; ++k) {
+      c[2 * k - 1] = 2 * z[k][0] / n;
+      c[2 * k] = -2 * z[k][1] / n;
+    }
+    if (n % 2 == 0) c[n - 1] = z[n / 2][0] / n;
+    z[0][0] = c[0];
+    z[0][1] = 0;
+    for (int k = 1; k <= (n - 1) / 2; ++k) {
+      z[k][0] = c[2 * k - 1] / 2;
+      z[k][1] = -c[2 * k] / 2;
+    }
+    if (n % 2 == 0) z[n / 2][0] = c[n - 1], z[n / 2][1] = 0;
+    std::vector<double> y(n);
+    fftw_plan c2r = fftw_plan_dft_c2r_1d(n, z, y.data(), FFTW_ESTIMATE);
+    fftw_execute(c2r);
+    fftw_destroy_plan(c2r);
+    fftw_free(z);
+
+    auto within = [n](const std::vector<double> &ours, const std::vector<double> &theirs) {
+      double largest = 0;
+      for (double v : theirs) largest = std::max(largest, std::fabs(v));
+      const double ulp = std::nextafter(largest, HUGE_VAL) - largest;
+      return max_abs_diff(ours, theirs) <= std::log2(n) * ulp;
+    };
+    fft_case f(n);
+    f.put(x);
+    ASSERT_EQ(f.forward(), 0) << n;
+    EXPECT_TRUE(within(f.get(), c)) << "forward, n " << n;
+    f.put(c);
+    ASSERT_EQ(f.backward(), 0) << n;
+    EXPECT_TRUE(within(f.get(), y)) << "backward, n " << n;
   }
 }
 
