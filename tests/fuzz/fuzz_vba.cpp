@@ -79,6 +79,9 @@ void reverse_forms(tvfuzz::input &in) {
              yy = make_array(in, which == 1 ? m : n);
   std::int32_t info = 0, irev = 0, kind = 0, neval = 0, last = 0, key = in.size(7),
                limit = in.size(30);
+  // The work arrays are made for Limit before anything else; a Limit in the hundreds of millions
+  // asks for gigabytes, which the sanitizers take half a minute to mark. A million at most here.
+  if (limit > (1 << 20)) limit = 1 << 20;
   std::int32_t mode = in.pick(3), work = 0;
   double tol = in.pick(4) == 0 ? in.value() : 1e-8, fpls = 0, xxs = 0, yys = 0, result = 0,
          abserr = 0, a = 0, b = 1, t = 0, tt = 0, tout = 2;
