@@ -1,6 +1,6 @@
 // The nine commands' dialogs cell by cell, in both languages: the type, x, y, width, height and
 // text of every row as Excel is given it (the value column holds the fields, which each command's
-// tests look at). An empty cell is nil.
+// tests look at; an empty cell is nil), and the entries of their method lists.
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -208,12 +208,47 @@ struct japanese_cell {
   const char *value;
 };
 
+// The method lists, defined under their names when the dialog is shown.
+using entries = std::vector<const char *>;
+const entries nleq_methods = {"Hybrd1", "Hybrj1 *", "Sos"};
+const entries nlopt_methods = {"Optif0", "Mnf", "Mng *", "Subplex"};
+const entries nllsq_methods = {"Lmdif1", "Lmder1 *", "N2f", "N2g *"};
+const entries quad_methods = {"Qag",
+                              "Qags",
+                              "Defint",
+                              "Qawc",
+                              "Qaws ((x-a)^α (b-x)^β)",
+                              "Qaws ((x-a)^α (b-x)^β ln(x-a))",
+                              "Qaws ((x-a)^α (b-x)^β ln(b-x))",
+                              "Qaws ((x-a)^α (b-x)^β ln(x-a) ln(b-x))",
+                              "Qawo (cos(ωx))",
+                              "Qawo (sin(ωx))"};
+const entries quad2_methods = {"Qagi [a, +inf]",
+                               "Qagi [-inf, b]",
+                               "Dehint [a, +inf]",
+                               "Qawf [a, +inf] (cos(ωx))",
+                               "Qawf [a, +inf] (sin(ωx))",
+                               "Deoint [a, +inf] (cos(ωx))",
+                               "Deoint [a, +inf] (sin(ωx))"};
+const entries quad3_methods = {"Qagi", "Deiint"};
+const entries ode_methods_en = {"Derkf",
+                                "Dopri5",
+                                "Dop853",
+                                "Deabm",
+                                "Debdf (for stiff equations)",
+                                "Radau (for stiff equations)"};
+const entries ode_methods_ja = {
+    "Derkf", "Dopri5", "Dop853", "Deabm", "Debdf (スティフ方程式用)", "Radau (スティフ方程式用)"};
+
 // Row 0 describes the dialog: the help reference of its topic, its size (602 wide) and its title.
+// A dialog with a method list names it in the list box's text.
 struct dialog_table {
   const char *command, *topic, *height, *title_en, *title_ja;
   const table_row *rows;  // rows 1 on
   std::size_t row_count;  // with row 0
   std::vector<japanese_cell> japanese;
+  const char *list = nullptr;  // none for the commands over one interval per row
+  entries methods_en = {}, methods_ja = {};
 };
 void PrintTo(const dialog_table &t, std::ostream *os) { *os << t.command; }
 
@@ -226,24 +261,29 @@ const dialog_table dialog_tables[] = {
     {"fNLOpt1", "nlopt1", "222", "Univariate Nonlinear Optimization", "1変数非線形最適化",
      ROWS(one_variable_rows), wider_compute(10)},
     {"fNLEq", "nleq", "420", "System of Nonlinear Equations", "非線形連立方程式", ROWS(nleq_rows),
-     wider_compute(19)},
+     wider_compute(19), "NLEq_ListBox1", nleq_methods, nleq_methods},
     {"fNLOpt", "nlopt", "420", "Multivariate Nonlinear Optimization", "非線形最適化",
-     ROWS(nlopt_rows), wider_compute(19)},
+     ROWS(nlopt_rows), wider_compute(19), "NLOpt_ListBox1", nlopt_methods, nlopt_methods},
     {"fNLLsq",
      "nllsq",
      "420",
      "Nonlinear Least Squares Approximation",
      "非線形最小二乗法",
      ROWS(nllsq_rows),
-     {{3, 1, "214"}, {4, 1, "292"}, {5, 1, "464"}, {21, 1, "360"}, {21, 3, "108"}}},
+     // The count boxes and the label between them move in Japanese.
+     {{3, 1, "214"}, {4, 1, "292"}, {5, 1, "464"}, {21, 1, "360"}, {21, 3, "108"}},
+     "NLLsq_ListBox1",
+     nllsq_methods,
+     nllsq_methods},
     {"fQuad", "quad", "360", "Quadrature (finite interval)", "数値積分 (有限区間)", ROWS(quad_rows),
-     wider_compute(17)},
+     wider_compute(17), "Quad_ListBox1", quad_methods, quad_methods},
     {"fQuad2", "quad2", "320", "Quadrature (semi-infinite interval)", "数値積分 (半無限区間)",
-     ROWS(quad2_rows), wider_compute(14)},
+     ROWS(quad2_rows), wider_compute(14), "Quad2_ListBox1", quad2_methods, quad2_methods},
     {"fQuad3", "quad3", "284", "Quadrature (infinite interval)", "数値積分 (無限区間)",
-     ROWS(quad3_rows), wider_compute(12)},
+     ROWS(quad3_rows), wider_compute(12), "Quad3_ListBox1", quad3_methods, quad3_methods},
     {"fODE", "ode", "414", "Initial Value Problem of Ordinary Differential Equations",
-     "常微分方程式の初期値問題", ROWS(ode_rows), wider_compute(18)},
+     "常微分方程式の初期値問題", ROWS(ode_rows), wider_compute(18), "ODE_ListBox1", ode_methods_en,
+     ode_methods_ja},
 };
 #undef ROWS
 
@@ -257,7 +297,7 @@ class DialogTables : public SolverCommand,
                      public ::testing::WithParamInterface<std::tuple<dialog_table, const char *>> {
 };
 
-TEST_P(DialogTables, ShowEveryCellOfEveryRow) {
+TEST_P(DialogTables, ShowEveryCellOfEveryRowAndDefineTheirMethodLists) {
   const dialog_table &t = std::get<0>(GetParam());
   const char *lang = std::get<1>(GetParam());
   bool ja = lang[0] == 'j';
@@ -287,6 +327,22 @@ TEST_P(DialogTables, ShowEveryCellOfEveryRow) {
           << "row " << i << ", column " << j << ": " << describe(shown);
     }
   }
+
+  // The list, n x 1, under the name its list box shows.
+  auto names = xl.calls_of(xlfSetName);
+  if (t.list == nullptr) {
+    EXPECT_TRUE(names.empty());
+    return;
+  }
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0].args[0], text(t.list));
+  const entries &methods = ja ? t.methods_ja : t.methods_en;
+  const value &list = names[0].args[1];
+  ASSERT_EQ(list.rows, int(methods.size()));
+  ASSERT_EQ(list.columns, 1);
+  for (std::size_t i = 0; i < methods.size(); ++i)
+    EXPECT_EQ(list.cells[i], text(methods[i]))
+        << "method " << i + 1 << ": " << describe(list.cells[i]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, DialogTables,
