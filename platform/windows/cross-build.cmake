@@ -60,20 +60,12 @@ function(tv_add_cross_test name)
     add_test(NAME ${name}.${locale} COMMAND ${name})
     set_tests_properties(${name}.${locale} PROPERTIES ENVIRONMENT
       "WINEPREFIX=${TV_WINE_PREFIX};LC_ALL=${locale}.UTF-8;TV_BIN=${TV_OUTPUT_DIR_WINDOWS};${path}")
-    if(name IN_LIST TV_MATH_LIBRARY_PENDING)
-      set_tests_properties(${name}.${locale} PROPERTIES DISABLED TRUE)
-    endif()
   endforeach()
 endfunction()
 # Programs with Japanese cases; programs that find the deliverables by their folder alone.
 set(TV_JAPANESE_TESTS vxerrout_test lapack_drivers_test pchip_entry_test vba_caller_test
   xll_host_test)
 set(TV_NO_PATH_TESTS vba_caller_test xll_host_test)
-# Programs whose expectations need the elementary functions to answer as on Linux, which mingw-w64's
-# math library does not (errno left unset on overflow and at poles, sin and cos of the x87
-# instructions): shown as not run until the Windows builds take those functions elsewhere.
-set(TV_MATH_LIBRARY_PENDING elementary_test complex_functions_test special_functions_test
-  special_functions_entries_test hybrd_test lmdif_core_test lmdif1_test)
 
 # Some tests use the M_ constants of <math.h>, which mingw-w64 declares in strict C++ on request.
 add_compile_definitions(_USE_MATH_DEFINES)
