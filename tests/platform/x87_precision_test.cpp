@@ -101,7 +101,11 @@ TEST(X87Precision, BesselFunctionsGiveTheSameBitsAtFiftyThreeBits) {
     double (*f)(double, double, int *);
   };
   const function_row functions[] = {
-      {"x_besjnu", x_besjnu}, {"x_besynu", x_besynu}, {"x_besinu", x_besinu}, {"x_besknu", x_besknu}};
+      {"x_besjnu", x_besjnu},
+      {"x_besynu", x_besynu},
+      {"x_besinu", x_besinu},
+      {"x_besknu", x_besknu},
+  };
   for (const function_row &fn : functions) {
     for (const order_argument &a : arguments) {
       SCOPED_TRACE(::testing::Message() << fn.name << "(" << a.nu << ", " << a.x << ")");
@@ -110,7 +114,8 @@ TEST(X87Precision, BesselFunctionsGiveTheSameBitsAtFiftyThreeBits) {
       const double v64 = fn.f(a.nu, a.x, &err64);
       set_control_word(0x027f);
       const double v53 = fn.f(a.nu, a.x, &err53);
-      EXPECT_EQ(std::memcmp(&v64, &v53, sizeof v64), 0) << v64 << " at 64 bits, " << v53 << " at 53";
+      EXPECT_EQ(std::memcmp(&v64, &v53, sizeof v64), 0)
+          << v64 << " at 64 bits, " << v53 << " at 53";
       EXPECT_EQ(err64, err53);
     }
   }
@@ -122,7 +127,8 @@ TEST(X87Precision, BesselFunctionsGiveTheSameBitsAtFiftyThreeBits) {
     const double v64 = TvBesjnu(&a.nu, &a.x, &info64);
     set_control_word(0x027f);
     const double v53 = TvBesjnu(&a.nu, &a.x, &info53);
-    EXPECT_EQ(std::memcmp(&v64, &v53, sizeof v64), 0) << v64 << " at 64 bits, " << v53 << " at 53";
+    EXPECT_EQ(std::memcmp(&v64, &v53, sizeof v64), 0)
+        << v64 << " at 64 bits, " << v53 << " at 53";
     EXPECT_EQ(info64, info53);
   }
 }

@@ -91,7 +91,8 @@
 #define FP_SUBNORMAL 3
 #define FP_NORMAL 4
 #undef fpclassify
-#define fpclassify(x) __builtin_fpclassify (FP_NAN, FP_INFINITE, FP_NORMAL, FP_SUBNORMAL, FP_ZERO, x)
+#define fpclassify(x) \
+  __builtin_fpclassify (FP_NAN, FP_INFINITE, FP_NORMAL, FP_SUBNORMAL, FP_ZERO, x)
 #undef isinf
 #define isinf(x) __builtin_isinf_sign (x)
 #undef isnan
@@ -107,6 +108,12 @@
 extern int __issignaling (double);
 extern int __issignalingf (float);
 extern int __issignalingl (long double);
+/* What ilogb answers for zero and NaN: glibc's x86 value for both is INT_MIN (mingw-w64 names
+ * INT_MAX for NaN, as Microsoft's library answers). */
+#undef FP_ILOGB0
+#undef FP_ILOGBNAN
+#define FP_ILOGB0 (-2147483647 - 1)
+#define FP_ILOGBNAN (-2147483647 - 1)
 /* A GNU constant of glibc's <math.h>. */
 #define M_LOG2El 1.442695040888963407359924681001892137L
 
