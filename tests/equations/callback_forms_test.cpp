@@ -257,8 +257,9 @@ TEST(Lmdif1CallbackForm, AStopEndsAtOnceWithInfoFive) {
       EXPECT_TRUE(stopped.requests == reverse.requests) << c.what << ", stop at " << k;
       // During a difference column the reverse form has one component of x perturbed; the
       // callback form puts it back (the last accepted iterate), as its own tests show.
-      if (stopped.requests.back().kind == 1)
+      if (stopped.requests.back().kind == 1) {
         EXPECT_TRUE(same(stopped.x, reverse.x)) << c.what << ", stop at " << k;
+      }
       EXPECT_TRUE(same(stopped.fvec, reverse.fvec)) << c.what << ", stop at " << k;
     }
   }
