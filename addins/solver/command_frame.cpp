@@ -219,6 +219,34 @@ void write_along(XLOPER12 *ref, int n, const double *x, bool ok) {
   }
 }
 
+// ---- Commands over one variable cell ----
+
+void read_scalar_fields(field_reads &f, scalar_command_state &s, XLOPER12 *range,
+                        double *tolerance) {
+  read_ref(f, item_variable, &s.variable);
+  read_ref(f, item_function, &s.function);
+  read_ref(f, item_range, range);
+  read_number(f, item_tolerance, tolerance);
+}
+
+int check_scalar_fields(const scalar_command_state &s, const XLOPER12 *range, int range_columns,
+                        double tolerance) {
+  if (ref_rows(&s.variable) < 1 || ref_columns(&s.variable) < 1) return item_variable;
+  if (ref_rows(&s.function) < 1 || ref_columns(&s.function) < 1) return item_function;
+  if (ref_rows(range) < 1 || ref_columns(range) < range_columns) return item_range;
+  if (tolerance < 0) return item_tolerance;
+  return 0;
+}
+
+int read_row_ends(XLOPER12 *range, int row, int count, double *x, int answer_column) {
+  for (int j = 0; j < count; ++j) {
+    int code = read_cell_number(range, row, j, &x[j]);
+    if (code == conv_other) write_cell_error(range, row, answer_column, xlerrValue);
+    if (code != conv_ok) return code;
+  }
+  return conv_ok;
+}
+
 // ---- Callbacks ----
 
 void give_up(command_frame &frame, int item) {
@@ -240,6 +268,10 @@ double evaluate_scalar(command_frame &frame, XLOPER12 *variable, int variable_it
   double y;
   if (read_cell_number(function, 0, 0, &y) == conv_other) give_up(frame, function_item);
   return y;
+}
+
+double evaluate_scalar(scalar_command_state &s, double x) {
+  return evaluate_scalar(s.frame, &s.variable, item_variable, &s.function, item_function, x);
 }
 
 void write_variables(command_frame &frame, XLOPER12 *variable, XLOPER12 *multi, int n,

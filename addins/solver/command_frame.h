@@ -20,6 +20,11 @@
 //        };
 //        nleq_state nleq;
 //
+//    A command over one variable cell (fNLEq1, fNLOpt1, the quadratures) holds a
+//    scalar_command_state: the frame, the two references its callback uses and its four saved
+//    fields, read and checked by read_scalar_fields and check_scalar_fields. A command that
+//    solves one problem per row of a range runs them with for_each_row.
+//
 // 2. Tables. The dialog, described once for both languages (dialog_layout.h: dialog_item rows
 //    made with title_item, group_item, label_item, the box items, list_item and BUTTON_ITEMS,
 //    texts with TV_COUNTED and TV_HELP_EN / TV_HELP_JA; make_dialog_tables gives the two tables),
@@ -175,6 +180,51 @@ int read_cell_number(XLOPER12 *ref, int row, int column, double *x);
 // Writes a number, or an error value, into cell (row, column).
 void write_cell_number(XLOPER12 *ref, int row, int column, double x);
 void write_cell_error(XLOPER12 *ref, int row, int column, int code);
+
+// ---- Commands over one variable cell ----
+// fNLEq1, fNLOpt1, fQuad, fQuad2 and fQuad3 evaluate one function-value cell of one variable cell
+// and open with the same four fields: the variable cell (item 3), the function-value cell
+// (item 5), the range of rows (item 7) and the tolerance (item 9).
+enum { item_variable = 3, item_function = 5, item_range = 7, item_tolerance = 9 };
+// What such a command keeps: its frame, the two references its callback uses (resolved at each
+// Compute) and the four fields' saved values.
+struct scalar_command_state {
+  command_frame frame;
+  XLOPER12 variable, function;
+  XCHAR variable_text[text_buffer_units] = {0};
+  XCHAR function_text[text_buffer_units] = {0};
+  XCHAR range_text[text_buffer_units] = {0};
+  double tolerance = 1e-8;
+};
+// Reads the four fields in item order: the two references into s, the range and the tolerance
+// out.
+void read_scalar_fields(field_reads &f, scalar_command_state &s, XLOPER12 *range,
+                        double *tolerance);
+// Their checks, in order: 0, or the item refused. Either cell reference needs a row and a column;
+// the range a row and at least range_columns columns; the tolerance must not be negative.
+int check_scalar_fields(const scalar_command_state &s, const XLOPER12 *range, int range_columns,
+                        double tolerance);
+// The callback of such a command: evaluate_scalar with its two references and items.
+double evaluate_scalar(scalar_command_state &s, double x);
+// The numbers a row gives its problem, x[0..count) from columns 0..count-1, for a command that
+// writes the row's answer into column answer_column: conv_ok when all are numbers; conv_empty when
+// the first that is not a number is empty (the run ends there); conv_other when it holds anything
+// else, and #VALUE! has been written as the row's answer.
+int read_row_ends(XLOPER12 *range, int row, int count, double *x, int answer_column);
+// The run over the rows of such a range, from the first: solve(row, x) for each row whose count
+// (1 or 2) numbers x were read, until a row ends the run. solve answers false to stop the run (the
+// library lacks the method's entry); for_each_row then answers false.
+template <typename Solve>
+bool for_each_row(XLOPER12 *range, int count, int answer_column, Solve solve) {
+  int rows = ref_rows(range);
+  for (int i = 0; i < rows; ++i) {
+    double x[2];
+    int code = read_row_ends(range, i, count, x, answer_column);
+    if (code == conv_empty) break;
+    if (code == conv_ok && !solve(i, x)) return false;
+  }
+  return true;
+}
 
 // ---- Callbacks ----
 // Leaves the library routine and lands in Compute's setjmp with `item`. Never returns.

@@ -55,6 +55,22 @@ dialog_item help_item(const XCHAR *y);
   ::tv::solver::compute_item(y), ::tv::solver::exit_item(y), \
       ::tv::solver::save_restore_item(y), ::tv::solver::help_item(y)
 
+// Items 2 to 9 of the dialogs over one variable cell (fNLEq1, fNLOpt1, fQuad, fQuad2, fQuad3):
+// the variable cell, the function-value cell, the range (whose label is each dialog's own) and
+// the tolerance, each a label and its box.
+#define SCALAR_FIELD_ITEMS(range_label_en, range_label_ja)                                       \
+  ::tv::solver::label_item(TV_COUNTED(u"30"), TV_COUNTED(u"&Variable value cell :"),            \
+                           TV_COUNTED(u"変数セル(&V)：")),                                      \
+      ::tv::solver::reference_box_item(TV_COUNTED(u"26")),                                      \
+      ::tv::solver::label_item(TV_COUNTED(u"68"), TV_COUNTED(u"&Function value cell :"),        \
+                               TV_COUNTED(u"関数値セル(&F)：")),                                \
+      ::tv::solver::reference_box_item(TV_COUNTED(u"64")),                                      \
+      ::tv::solver::label_item(TV_COUNTED(u"106"), range_label_en, range_label_ja),             \
+      ::tv::solver::reference_box_item(TV_COUNTED(u"102")),                                     \
+      ::tv::solver::label_item(TV_COUNTED(u"144"), TV_COUNTED(u"&Tolerance :"),                 \
+                               TV_COUNTED(u"計算精度(&T)：")),                                  \
+      ::tv::solver::number_box_item(TV_COUNTED(u"140"))
+
 // The tables of one dialog of `rows` items, in both languages.
 void build_dialog_tables(const dialog_item *items, int rows, dialog_row *en, dialog_row *ja);
 template <int Rows>

@@ -3,7 +3,7 @@
 // core library's place (the reduced edition "TarvexLite", or tests/addins/solver/stand_in_core)
 // may offer them; with the core library alone, choosing their methods ends in "DLL or entry not
 // found". The commands take each entry's type with decltype(&_name) and never link it. Each entry
-// answers info 0 for success; any other info is a failure.
+// answers info 0 for success (the initial value methods 1, below); any other info is a failure.
 //
 // The entries the core library does export (_hybrd1, _optif0, _lmdif1, _qag, _qagi, _derkf and
 // their callback types) are declared in tarvex.h.
@@ -82,6 +82,84 @@ TV_EXPORT void TV_CDECL _n2f(int m, int n, double *x, n2f_calcr calcr, int uipar
                              int lv, int *iv, int liv, int *info);
 TV_EXPORT void TV_CDECL _n2g(int m, int n, double *x, n2f_calcr calcr, n2g_calcj calcj,
                              int uiparm, double *v, int lv, int *iv, int liv, int *info);
+
+/* ---- Quadrature (fQuad, fQuad2, fQuad3) ---------------------------------------------------- */
+
+/* The integral in *result; abserr, neval, last and lst are the routine's reports, which the
+ * commands do not read. work: lenw doubles and iwork: leniw ints (limit ints where no leniw is
+ * passed), for at most limit subintervals, limlst cycles and maxp1 Chebyshev moments. */
+
+/* Over [a, b], with extrapolation. */
+TV_EXPORT void TV_CDECL _qags(scalar_callback f, double a, double b, double epsabs, double epsrel,
+                              int limit, double *result, double *abserr, int *neval, int *last,
+                              double *work, int lenw, int *iwork, int *info);
+/* Over [a, b] by a double-exponential rule; mode an option word (the command passes 0). */
+TV_EXPORT void TV_CDECL _defint(scalar_callback f, double a, double b, double eps, int mode,
+                                double *result, int *neval, int *info);
+/* The Cauchy principal value of the integral of f(x)/(x - c) over [a, b]. */
+TV_EXPORT void TV_CDECL _qawc(scalar_callback f, double a, double b, double c, double epsabs,
+                              double epsrel, int limit, double *result, double *abserr,
+                              int *neval, int *last, double *work, int lenw, int *iwork,
+                              int *info);
+/* Over [a, b] with the weight (x-a)^alpha (b-x)^beta times 1, ln(x-a), ln(b-x) or both
+ * (integr 1 to 4). */
+TV_EXPORT void TV_CDECL _qaws(scalar_callback f, double a, double b, double alpha, double beta,
+                              int integr, double epsabs, double epsrel, int limit,
+                              double *result, double *abserr, int *neval, int *last,
+                              double *work, int lenw, int *iwork, int *info);
+/* Over [a, b] with the weight cos(omega x) (integr 1) or sin(omega x) (2). */
+TV_EXPORT void TV_CDECL _qawo(scalar_callback f, double a, double b, double omega, int integr,
+                              double epsabs, double epsrel, int limit, int maxp1,
+                              double *result, double *abserr, int *neval, int *last,
+                              double *work, int lenw, int *iwork, int leniw, int *info);
+/* Over [a, +inf) by a double-exponential rule. */
+TV_EXPORT void TV_CDECL _dehint(scalar_callback f, double a, double eps, double *result,
+                                double *abserr, int *neval, int *info);
+/* Over [a, +inf) with the weight cos(omega x) (integr 1) or sin(omega x) (2), cycle by cycle. */
+TV_EXPORT void TV_CDECL _qawf(scalar_callback f, double a, double omega, int integr,
+                              double epsabs, int limlst, int limit, int maxp1, double *result,
+                              double *abserr, int *neval, int *lst, double *work, int lenw,
+                              int *iwork, int leniw, int *info);
+/* Over [a, +inf) with the weight cos(omega x) (integr 0) or sin(omega x) (1), by a
+ * double-exponential rule. */
+TV_EXPORT void TV_CDECL _deoint(scalar_callback f, double a, double omega, int integr,
+                                double eps, double *result, double *abserr, int *neval,
+                                int *info);
+/* Over the whole line by a double-exponential rule. */
+TV_EXPORT void TV_CDECL _deiint(scalar_callback f, double eps, double *result, double *abserr,
+                                int *info);
+
+/* ---- Initial value problems (fODE) -------------------------------------------------------- */
+
+/* y' = f(t, y) for n equations from *t to tout; *t and y[0..n) are advanced in place; rtol and
+ * atol one value each (itol 0). *info: 0 starts a problem; it comes back 1 when t has reached
+ * tout, and passed back unchanged it continues the problem from there; any other value is a
+ * failure. work (lwork doubles) and iwork (liwork ints) carry the problem between calls; their
+ * first 20 elements are optional inputs, 0 for the defaults. Each 0 that the command passes for a
+ * routine or array the method does not use (an output routine, a Jacobian, a mass matrix, user
+ * parameters) is a null pointer; every other 0 is an int option left at its default. */
+TV_EXPORT void TV_CDECL _deabm(int n, derkf_callback f, double *t, double *y, double tout,
+                               double *rtol, double *atol, int itol, int mode, int stop,
+                               double *work, int lwork, int *iwork, int liwork, int *info);
+TV_EXPORT void TV_CDECL _debdf(int n, derkf_callback f, double *t, double *y, double tout,
+                               double *rtol, double *atol, int itol, int mode, int stop,
+                               int jacobian, int banded, double *work, int lwork, int *iwork,
+                               int liwork, int *info);
+TV_EXPORT void TV_CDECL _dopri5(int n, derkf_callback f, double *t, double *y, double tout,
+                                double *rtol, double *atol, int itol, void *solout, int iout,
+                                double *work, int lwork, int *iwork, int liwork, double *rpar,
+                                int *ipar, int dense, int *icont, int *info);
+TV_EXPORT void TV_CDECL _dop853(int n, derkf_callback f, double *t, double *y, double tout,
+                                double *rtol, double *atol, int itol, void *solout, int iout,
+                                double *work, int lwork, int *iwork, int liwork, double *rpar,
+                                int *ipar, int dense, int *icont, int *info);
+/* A full Jacobian by differences (mljac = mujac = n) and the identity mass matrix (mlmas =
+ * mumas = n); work2 is a second work array of lwork2 doubles. */
+TV_EXPORT void TV_CDECL _radau(int n, derkf_callback f, double *t, double *y, double tout,
+                               double *rtol, double *atol, int itol, void *jac, int ijac,
+                               int mljac, int mujac, void *mas, int imas, int mlmas, int mumas,
+                               void *solout, int iout, double *work, int lwork, int *iwork,
+                               int liwork, double *work2, int lwork2, int *info);
 
 #ifdef __cplusplus
 }

@@ -15,6 +15,9 @@
 #include "work_pool.h"
 
 extern "C" int fNLEq1(void);
+extern "C" int fQuad(void);
+extern "C" int fQuad2(void);
+extern "C" int fQuad3(void);
 
 namespace {
 
@@ -40,18 +43,21 @@ long long pool_units_in_use() {
   return used;
 }
 
+// f of the variable A1 in B1; every evaluation notes in in_use how much of the pool is in use.
+void watch_the_pool(excel &xl, std::vector<long long> &in_use, double (*f)(double)) {
+  xl.put(u"A1", value::of(0));
+  xl.put_formula(u"B1", [&in_use, f](const excel &x) {
+    in_use.push_back(pool_units_in_use());
+    return value::of(f(x.cell(u"A1").num));
+  });
+}
+
 TEST(CommandFrame, EveryComputeStartsWithAnEmptyPool) {
   tvtest::scoped_language en("en");
   tv::solver::fix_language();
   excel xl;
-  // x^2 - 2; every evaluation notes how much of the pool is in use.
   std::vector<long long> in_use;
-  xl.put(u"A1", value::of(0));
-  xl.put_formula(u"B1", [&in_use](const excel &x) {
-    in_use.push_back(pool_units_in_use());
-    double v = x.cell(u"A1").num;
-    return value::of(v * v - 2);
-  });
+  watch_the_pool(xl, in_use, [](double v) { return v * v - 2; });
   xl.put(u"D1", value::of(1));
   xl.put(u"E1", value::of(2));
   std::vector<std::pair<int, value>> good = {
@@ -69,6 +75,39 @@ TEST(CommandFrame, EveryComputeStartsWithAnEmptyPool) {
   EXPECT_NEAR(xl.cell(u"F1").num, std::sqrt(2.0), 3e-8);
   // The command leaves the pool empty.
   EXPECT_EQ(tv::addin::the_work_pool().count, -1);
+  EXPECT_EQ(xl.unreleased(), 0u);
+  for (const auto &f : xl.faults()) ADD_FAILURE() << f;
+}
+
+// The three quadrature commands give _qag and _qagi the same arrays, sized from the one limit of
+// subintervals they pass: what the pool holds while the integrand is evaluated is the same.
+TEST(CommandFrame, TheQuadratureCommandsSizeTheirArraysFromTheLimitTheyPass) {
+  tvtest::scoped_language en("en");
+  tv::solver::fix_language();
+  excel xl;
+  std::vector<long long> in_use;
+  watch_the_pool(xl, in_use, [](double v) { return std::exp(-v * v); });
+  xl.put(u"D1", value::of(0));
+  xl.put(u"E1", value::of(1));
+  struct row {
+    int (*command)();
+    const char *range;
+    int compute, exit;
+  } cases[] = {{fQuad, "D1:F1", 17, 18}, {fQuad2, "D1:E1", 14, 15}, {fQuad3, "G1", 12, 13}};
+  std::vector<long long> seen;
+  for (const row &c : cases) {
+    in_use.clear();
+    xl.script_dialog({press(c.compute, {{3, text("A1")}, {5, text("B1")}, {7, text(c.range)},
+                                        {9, value::of(1e-8)}, {11, value::of(1)}}),
+                      press(c.exit)});
+    EXPECT_EQ(c.command(), 1);
+    ASSERT_FALSE(in_use.empty()) << c.range;
+    EXPECT_EQ(in_use.front(), in_use.back()) << c.range;
+    seen.push_back(in_use.front());
+  }
+  EXPECT_EQ(seen[1], seen[0]);
+  EXPECT_EQ(seen[2], seen[0]);
+  EXPECT_TRUE(xl.alerts().empty());
   EXPECT_EQ(xl.unreleased(), 0u);
   for (const auto &f : xl.faults()) ADD_FAILURE() << f;
 }

@@ -19,7 +19,7 @@ using tv::excel::value;
 value text(const char *s) { return value::of_text(from_utf8(s)); }
 
 // The nine commands: name (procedure and function text), Ctrl shortcut, and the title of the
-// dialog it shows in English and Japanese (none for a command that ends at once).
+// dialog it shows in English and Japanese.
 struct command {
   const char *name, *shortcut, *title_en, *title_ja;
 };
@@ -29,10 +29,11 @@ const command commands[] = {
     {"fNLOpt1", "g", "Univariate Nonlinear Optimization", "1変数非線形最適化"},
     {"fNLOpt", "o", "Multivariate Nonlinear Optimization", "非線形最適化"},
     {"fNLLsq", "k", "Nonlinear Least Squares Approximation", "非線形最小二乗法"},
-    {"fQuad", "h", nullptr, nullptr},
-    {"fQuad2", "2", nullptr, nullptr},
-    {"fQuad3", "3", nullptr, nullptr},
-    {"fODE", "i", nullptr, nullptr},
+    {"fQuad", "h", "Quadrature (finite interval)", "数値積分 (有限区間)"},
+    {"fQuad2", "2", "Quadrature (semi-infinite interval)", "数値積分 (半無限区間)"},
+    {"fQuad3", "3", "Quadrature (infinite interval)", "数値積分 (無限区間)"},
+    {"fODE", "i", "Initial Value Problem of Ordinary Differential Equations",
+     "常微分方程式の初期値問題"},
 };
 
 // The menu rows: text, command, status-bar text, in English and in Japanese.
@@ -143,19 +144,15 @@ TEST_P(SolverAddin, OpensWithNineCommandsAndItsMenuAndRemovesThem) {
   EXPECT_EQ(bar_names(xl), bar);
   EXPECT_EQ(xl.menu_bar()[8].rows.size(), 11u);
 
-  // Each shortcut starts its command, which shows its dialog (Esc closes it) or ends at once;
-  // run by name, it does the same.
+  // Each shortcut starts its command, which shows its dialog (Esc closes it); run by name, it
+  // does the same.
   for (const command &c : commands) {
     for (bool by_name : {false, true}) {
       xl.forget_calls();
       xl.forget_dialogs();
-      if (c.title_en != nullptr) xl.script_dialog({tv::excel::dialog_step{}});
+      xl.script_dialog({tv::excel::dialog_step{}});
       int r = by_name ? xl.run_command(from_utf8(c.name)) : xl.press_shortcut(c.shortcut[0]);
       EXPECT_EQ(r, 1) << c.name;
-      if (c.title_en == nullptr) {
-        EXPECT_TRUE(xl.calls().empty()) << c.name;
-        continue;
-      }
       ASSERT_EQ(xl.dialogs().size(), 1u) << c.name;
       EXPECT_EQ(tv::excel::to_utf8(xl.dialogs()[0].title), japanese ? c.title_ja : c.title_en);
     }

@@ -104,6 +104,15 @@ class SolverCommand : public ::testing::Test {
     return out;
   }
 
+  // What follows a refused Compute: one alert "Invalid input" more than alerts_before, and the
+  // last dialog shown with the focus on item. `what` names the case in a failure's message.
+  void expect_refused(std::size_t alerts_before, int item, const std::string &what) {
+    ASSERT_EQ(xl.alerts().size(), alerts_before + 1) << what;
+    EXPECT_EQ(xl.alerts().back().text, u"Invalid input") << what;
+    ASSERT_FALSE(xl.dialogs().empty()) << what;
+    EXPECT_EQ(xl.dialogs().back().focus, item) << what;
+  }
+
   void TearDown() override {
     EXPECT_EQ(xl.unreleased(), 0u) << "values Excel handed out are left unreleased";
     EXPECT_EQ(xl.dialog_steps_left(), 0u) << "the command ended before its script did";

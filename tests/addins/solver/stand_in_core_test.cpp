@@ -193,6 +193,96 @@ TEST_F(StandInCoreEntries, LeastSquaresEntriesFitAnExponential) {
   EXPECT_EQ(rec_->calls.back().arg("v_nonzero"), 1);
 }
 
+TEST_F(StandInCoreEntries, QuadratureEntriesIntegrateAndRefuseShortArrays) {
+  double work[1025], result, abserr;
+  int iwork[250], neval, last, info;
+  auto square = [](double x) { return x * x; };
+  entry<decltype(&_qags)>("_qags")(square, 0, 1, 1e-10, 1e-10, 100, &result, &abserr, &neval,
+                                   &last, work, 400, iwork, &info);
+  EXPECT_EQ(info, 0);
+  EXPECT_NEAR(result, 1.0 / 3, 1e-14);
+  EXPECT_EQ(rec_->calls[0].arg("evaluations"), double(rec_->of_call(0).size()));
+  // Each length one short of what the command promises, and the position that names it.
+  struct row {
+    const char *entry;
+    int lenw, leniw, info;
+  } cases[] = {{"_qags", 399, 0, -12}, {"_qawc", 399, 0, -13}, {"_qaws", 399, 0, -15},
+               {"_qawo", 925, 199, -17}, {"_qawo", 924, 200, -15}, {"_qawf", 1025, 249, -16},
+               {"_qawf", 1024, 250, -14}};
+  for (const row &c : cases) {
+    info = 0;
+    std::string e = c.entry;
+    if (e == "_qags")
+      entry<decltype(&_qags)>(c.entry)(square, 0, 1, 0, 0, 100, &result, &abserr, &neval, &last,
+                                       work, c.lenw, iwork, &info);
+    else if (e == "_qawc")
+      entry<decltype(&_qawc)>(c.entry)(square, 0, 1, 2, 0, 0, 100, &result, &abserr, &neval,
+                                       &last, work, c.lenw, iwork, &info);
+    else if (e == "_qaws")
+      entry<decltype(&_qaws)>(c.entry)(square, 0, 1, 0, 0, 1, 0, 0, 100, &result, &abserr, &neval,
+                                       &last, work, c.lenw, iwork, &info);
+    else if (e == "_qawo")
+      entry<decltype(&_qawo)>(c.entry)(square, 0, 1, 1, 1, 0, 0, 100, 21, &result, &abserr,
+                                       &neval, &last, work, c.lenw, iwork, c.leniw, &info);
+    else
+      entry<decltype(&_qawf)>(c.entry)(square, 0, 1, 1, 0, 50, 100, 21, &result, &abserr, &neval,
+                                       &last, work, c.lenw, iwork, c.leniw, &info);
+    EXPECT_EQ(info, c.info) << c.entry << " " << c.lenw << " " << c.leniw;
+  }
+}
+
+TEST_F(StandInCoreEntries, InitialValueEntriesContinueAndRefuseShortArrays) {
+  auto decay = [](int, double, const double *y, double *yp) { yp[0] = -y[0]; };
+  double work[200] = {}, t = 0, y = 1, rtol = 1e-9, atol = 1e-9;
+  int iwork[100] = {}, info = 0;
+  entry<decltype(&_dopri5)>("_dopri5")(1, decay, &t, &y, 1, &rtol, &atol, 0, nullptr, 0, work, 30,
+                                       iwork, 20, nullptr, nullptr, 0, nullptr, &info);
+  EXPECT_EQ(info, 1);
+  EXPECT_EQ(t, 1);
+  EXPECT_NEAR(y, std::exp(-1.0), 1e-10);
+  // A continuation whose tout does not move t, and a code it cannot continue from.
+  entry<decltype(&_dopri5)>("_dopri5")(1, decay, &t, &y, 1, &rtol, &atol, 0, nullptr, 0, work, 30,
+                                       iwork, 20, nullptr, nullptr, 0, nullptr, &info);
+  EXPECT_EQ(info, -5);
+  entry<decltype(&_dopri5)>("_dopri5")(1, decay, &t, &y, 2, &rtol, &atol, 0, nullptr, 0, work, 30,
+                                       iwork, 20, nullptr, nullptr, 0, nullptr, &info);
+  EXPECT_EQ(info, -19);
+
+  // N = 3: each length one short of the method's row, and the position that names it.
+  struct row {
+    const char *entry;
+    int lwork, liwork, lwork2, info;
+  } cases[] = {{"_dopri5", 49, 20, 0, -12},  {"_dop853", 58, 20, 0, -12},
+               {"_deabm", 192, 61, 0, -12},  {"_deabm", 193, 60, 0, -14},
+               {"_debdf", 77, 41, 0, -14},   {"_debdf", 78, 40, 0, -16},
+               {"_radau", 154, 35, 24, -20}, {"_radau", 155, 34, 24, -22},
+               {"_radau", 155, 35, 23, -24}};
+  for (const row &c : cases) {
+    double y3[3] = {1, 1, 1}, t3 = 0;
+    info = 0;
+    std::string e = c.entry;
+    auto f = [](int n, double, const double *v, double *d) {
+      for (int i = 0; i < n; ++i) d[i] = -v[i];
+    };
+    if (e == "_dopri5" || e == "_dop853")
+      entry<decltype(&_dopri5)>(c.entry)(3, f, &t3, y3, 1, &rtol, &atol, 0, nullptr, 0, work,
+                                         c.lwork, iwork, c.liwork, nullptr, nullptr, 0, nullptr,
+                                         &info);
+    else if (e == "_deabm")
+      entry<decltype(&_deabm)>(c.entry)(3, f, &t3, y3, 1, &rtol, &atol, 0, 0, 0, work, c.lwork,
+                                        iwork, c.liwork, &info);
+    else if (e == "_debdf")
+      entry<decltype(&_debdf)>(c.entry)(3, f, &t3, y3, 1, &rtol, &atol, 0, 0, 0, 0, 0, work,
+                                        c.lwork, iwork, c.liwork, &info);
+    else
+      entry<decltype(&_radau)>(c.entry)(3, f, &t3, y3, 1, &rtol, &atol, 0, nullptr, 0, 3, 3,
+                                        nullptr, 0, 3, 3, nullptr, 0, work, c.lwork, iwork,
+                                        c.liwork, work + c.lwork, c.lwork2, &info);
+    EXPECT_EQ(info, c.info) << c.entry << " " << c.lwork << " " << c.liwork;
+    EXPECT_EQ(t3, 0) << c.entry;
+  }
+}
+
 class StandInCorePlace : public SolverCommand, public ::testing::WithParamInterface<const char *> {};
 
 TEST_P(StandInCorePlace, CommandsLoadItUnderTheLibrarysName) {

@@ -15,7 +15,8 @@
 //    decltype(&_name). Its definition here includes that header, so the compiler holds the
 //    command's argument list and this library's to the same declaration.
 // 2. Define it in the source file of its family (equations.cpp holds those of fNLEq, fNLOpt and
-//    fNLLsq; a new family gets its own file, listed in CMakeLists.txt):
+//    fNLLsq, integration.cpp those of fQuad, fQuad2, fQuad3 and fODE; a new family gets its own
+//    file, listed in CMakeLists.txt):
 //
 //        TV_EXPORT void TV_CDECL _qags(scalar_callback f, double a, double b, double epsabs, ...) {
 //          int c = record_call("_qags", {{"a", a}, {"b", b}, {"limit", limit}, {"lenw", lenw}});
