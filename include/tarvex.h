@@ -266,8 +266,8 @@ TV_EXPORT void TV_CDECL _dfmin_r(double a, double b, double tol, double *xx, dou
 TV_EXPORT void TV_CDECL _hybrd1(hybrd1_callback fcn, int n, double *x, double *fvec, double tol,
                                 double *wa, int lwa, int *info);
 /* One step, with lwa >= n(3n+13)/2: requests 1 and 2 ask for F at xx (the start, a trial point),
- * 3 and 4 for a finite-difference column; put F(xx) into yy[0..n) and call again. n must not
- * change during a problem (a different n starts a new one). info as _hybrd1's, less 5, with
+ * 3 and 4 for a finite-difference column; put F(xx) into yy[0..n) and call again. n and lwa must
+ * not change during a problem (a call with others starts a new one). info as _hybrd1's, less 5, with
  * -1 n < 1, -4 tol < 0, -6 lwa too small. */
 TV_EXPORT void TV_CDECL _hybrd1_r(int n, double *x, double *fvec, double tol, double *wa, int lwa,
                                   int *info, double *xx, double *yy, int *irev);
@@ -289,7 +289,8 @@ TV_EXPORT void TV_CDECL _lmdif1(lmdif1_callback fcn, int m, int n, double *x, do
 /* One step: requests 1 (the starting point), 2 (a trial point) and 3 (a finite-difference point)
  * ask for yy[0..m) = F(xx[0..n)). lwa >= m + n(m+5). info as _lmdif1, without 5, with -1 m < n,
  * -2 n < 1, -5 tol < 0, -7 lwa too small. While request 3 is outstanding one component of x is
- * perturbed; the next call puts it back. m and n must stay the same for the whole problem. */
+ * perturbed; the next call puts it back. m, n and lwa must stay the same for the whole problem (a
+ * call with others starts a new one). */
 TV_EXPORT void TV_CDECL _lmdif1_r(int m, int n, double *x, double *fvec, double tol, double *wa,
                                   int lwa, int *iwa, int *info, double *xx, double *yy, int *irev);
 
@@ -309,8 +310,8 @@ TV_EXPORT void TV_CDECL _optif0(int n, double *x, optif0_callback fcn, double *x
                                 double *wa, int lwa, int *info);
 /* One step: every request (1 to 20) asks for fx = f(xx[0..n)); lwa >= n(n+10). Start with
  * *irev = 0 and then pass exactly the value returned, with n, x, xpls, fpls, wa and lwa unchanged;
- * any other value starts a new problem. info as _optif0, and -6 for lwa < n(n+10) (irev is then
- * left as passed). */
+ * any other value starts a new problem. info as _optif0, and -6 for lwa < n(n+10), on a
+ * continuation too (irev then comes back 0 and the problem in progress ends). */
 TV_EXPORT void TV_CDECL _optif0_r(int n, double *x, double *xpls, double *fpls, double *wa, int lwa,
                                   int *info, double *xx, double fx, int *irev);
 
@@ -384,8 +385,9 @@ TV_EXPORT void TV_CDECL _qag(scalar_callback f, double a, double b, double epsab
                              int key, int limit, double *result, double *abserr, int *neval,
                              int *last, double *work, int lenw, int *iwork, int *info);
 /* Reverse communication: irev 0 starts; while irev comes back non-zero (1-15), call again with
- * yy = f(*xx) and everything else unchanged (work and iwork with their contents). info as _qag's
- * with the codes of this list: -6 limit < 1, -12 lenw < 4·limit. */
+ * yy = f(*xx) and everything else unchanged (work and iwork with their contents; a call with another
+ * limit or lenw starts a new problem). info as _qag's with the codes of this list: -6 limit < 1,
+ * -12 lenw < 4·limit. */
 TV_EXPORT void TV_CDECL _qag_r(double a, double b, double epsabs, double epsrel, int key,
                                int limit, double *result, double *abserr, int *neval, int *last,
                                double *work, int lenw, int *iwork, int *info, double *xx,
@@ -421,14 +423,16 @@ TV_EXPORT void TV_CDECL _qagi_r(double bound, int inf, double epsabs, double eps
  *   16 refused: the five calls before this one did not advance t (start again with 0);
  *   -1 n < 1, -3 t equals tout or was changed since the last call, -5 tout behind t,
  *   -6 rtol < 0, -7 atol < 0, -11 lwork too small, -12 iwork upset (a wrong continuation code
- *   after a warning), -13 liwork < 20, -14 info not 0, 1, 2 or 11-15 (start again with 0).
+ *   after a warning), -13 liwork < 20, -14 info not 0, 1, 2 or 11-15 (start again with 0),
+ *   -8 a continuation whose itol is not the problem's (its rtol and atol have another length).
  * Codes below 0 or above 10 are reported. */
 TV_EXPORT void TV_CDECL _derkf(int n, derkf_callback f, double *t, double *y, double tout,
                                double *rtol, double *atol, int itol, int mode, double *work,
                                int lwork, int *iwork, int liwork, int *info);
 /* One step of the protocol: requests 1-11 ask for yp[0..n) = f(*tt, yy). work needs 7n + 20
  * doubles (9n + 20 in mode 2). info as for _derkf, numbered by this list: -2 t, -4 tout, -5 rtol,
- * -6 atol, -10 lwork, -11 iwork, -12 liwork, -13 info. */
+ * -6 atol, -7 itol, -10 lwork, -11 iwork, -12 liwork, -13 info. A request is continued only with
+ * the n, lwork, liwork, itol and mode its call began with; any other call begins a new call. */
 TV_EXPORT void TV_CDECL _derkf_r(int n, double *t, double *y, double tout, double *rtol,
                                  double *atol, int itol, int mode, double *work, int lwork,
                                  int *iwork, int liwork, int *info, double *tt, double *yy,

@@ -67,6 +67,8 @@ void HYBRD_R(const int *n, double *x, double *fvec, const double *xtol, const in
 
 // Whether irev continues the core's problem in progress (the request it handed out last).
 bool hybrd_continues(int irev);
+// The highest request number of the core (its final report).
+constexpr int hybrd_last_request = 51;
 
 // The progress record of the core's problem: the family's problem, for the VBA `_r` form and for
 // the driver, which ends it when it refuses a start.

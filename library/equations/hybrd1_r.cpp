@@ -16,7 +16,6 @@ struct hybrd1_state {
   double epsfcn;
   std::int64_t fjac_offset;  // of fjac in wa, after r
   int maxfev, ml, mu, mode, nprint, lr, nfev;
-  int n;                     // the n of the problem in progress
 };
 
 hybrd1_state st;
@@ -39,16 +38,15 @@ int check(const int *n, const double *tol, const int *lwa) {
 
 void HYBRD1_R(const int *n, double *x, double *fvec, const double *tol, double *wa, const int *lwa,
               int *info, double *xx, const double *yy, int *irev) {
-  // A continuation must find the problem's n and a workspace that still holds its pieces;
-  // otherwise the call starts afresh, so that the core never works past the caller's arrays.
-  const bool continuation =
-      hybrd_continues(*irev) && *n == st.n && *lwa >= hybrd1_driver_work(st.n);
-  if (!continuation) {
+  // The pieces of wa lie where n puts them: a continuation needs the n and lwa of the start;
+  // any other call starts afresh, so that the core never works past the caller's arrays.
+  const rc_layout sizes{*n, *lwa};
+  if (!continues(hybrd_progress(), *irev, hybrd_last_request, sizes)) {
     st = hybrd1_state{};
     const int code = check(n, tol, lwa);
     if (code != 0) return refuse_start(hybrd_progress(), "HYBRD1_R", code, info, irev);
+    fix_layout(hybrd_progress(), sizes);
     const std::int64_t nn = *n;
-    st.n = *n;
     st.xtol = *tol;
     st.maxfev = static_cast<int>(200 * (nn + 1) > INT32_MAX ? INT32_MAX : 200 * (nn + 1));
     st.ml = *n - 1;

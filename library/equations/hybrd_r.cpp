@@ -22,7 +22,7 @@ constexpr int at_start = 1;
 constexpr int at_trial = 2;
 constexpr int fdjac_offset = 2;  // FDJAC1_R's requests 1 and 2 become 3 and 4
 constexpr int progress_report = 50;
-constexpr int final_report = 51;
+constexpr int final_report = hybrd_last_request;
 
 struct hybrd_state {
   rc_progress progress;

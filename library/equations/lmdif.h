@@ -57,7 +57,7 @@ void LMDIF1_R(const int *m, const int *n, double *x, double *fvec, const double 
 
 // The progress record of the family's problem (the core's), for the driver and the VBA
 // reverse-communication form.
-const rc_progress &lmdif_progress();
+rc_progress &lmdif_progress();
 
 // A start that the driver refuses (code < 0): whatever problem of the family was in progress ends,
 // info := code, irev := 0, and the error hook hears of it under `name`.

@@ -27,11 +27,13 @@ TV_EXPORT void TV_CDECL _lmdif1(lmdif1_callback fcn, int m, int n, double *x, do
   // taken in 64 bits and kept within an int: the driver compares it with its need in 64 bits.
   const std::int64_t rest = std::int64_t{lwa} - n - m;
   const int driver_lwa = static_cast<int>(std::clamp<std::int64_t>(rest, INT_MIN, INT_MAX));
-  // xx and yy lie where the driver's part ends; for sizes the driver refuses, they are never used
-  // and no pointer is formed from them.
-  const bool sized = n >= 1 && m >= n;
-  double *xx = sized ? wa + (std::int64_t{m} + std::int64_t{n} * (std::int64_t{m} + 5)) : wa;
-  double *yy = sized ? xx + n : wa;
+  // xx and yy lie where the driver's part ends. They are placed only when wa has room for them
+  // there; for any other sizes the driver refuses the start, never uses them, and no pointer past
+  // wa is formed.
+  const std::int64_t driver_part = std::int64_t{m} + std::int64_t{n} * (std::int64_t{m} + 5);
+  const bool fits = n >= 1 && m >= n && driver_part + n + m <= lwa;
+  double *xx = fits ? wa + driver_part : nullptr;
+  double *yy = fits ? xx + n : nullptr;
 
   int asked = 0;
   const tv::loop_end end = tv::serve_requests(

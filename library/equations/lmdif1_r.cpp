@@ -49,11 +49,14 @@ int argument_code(int m, int n, double tol, int lwa) {
 
 void LMDIF1_R(const int *m, const int *n, double *x, double *fvec, const double *tol, int *iwa,
               double *wa, const int *lwa, int *info, double *xx, const double *yy, int *irev) {
-  // Only a request that the core handed out continues; anything else is a new problem, which is
+  // Only a request that the core handed out continues, and only with the m, n and lwa the problem
+  // started with, for which the pieces of wa were placed; anything else is a new problem, which is
   // tested and set up here before the core sees it.
-  if (!continues(lmdif_progress(), *irev, last_request)) {
+  const rc_layout sizes{*m, *n, *lwa};
+  if (!continues(lmdif_progress(), *irev, last_request, sizes)) {
     const int code = argument_code(*m, *n, *tol, *lwa);
     if (code != 0) return lmdif_refuse_start("LMDIF1_R", code, info, irev);
+    fix_layout(lmdif_progress(), sizes);
     st = lmdif1_state{};
     st.ftol = *tol;
     st.xtol = *tol;

@@ -253,7 +253,7 @@ int argument_code(const lmdif_args &a) {
 
 }  // namespace
 
-const rc_progress &lmdif_progress() { return st.progress; }
+rc_progress &lmdif_progress() { return st.progress; }
 
 void lmdif_refuse_start(const char *name, int code, int *info, int *irev) {
   refuse_start(st.progress, name, code, info, irev);
@@ -278,7 +278,10 @@ void LMDIF_R(const int *m, const int *n, double *x, double *fvec, const double *
         st.iter = 1;
         return jacobian(a, 0);
       case at_trial:
-        return evaluate_trial(a);
+        // The permutation of the last factorisation waits in the caller's ipvt; an entry that is
+        // not a column number is never used as one: the problem starts afresh instead.
+        if (indices_within(ipvt, *n, 1, *n)) return evaluate_trial(a);
+        break;
       case at_column:
         return jacobian(a, at_column - fdjac_offset);
       case progress_report:

@@ -78,7 +78,7 @@ enum class step {
 
 }  // namespace
 
-const rc_progress &optdrv_progress() { return st.progress; }
+rc_progress &optdrv_progress() { return st.progress; }
 
 void RESULT_R(const int *, const int *n, const double *x, const double *f, const double *g,
               const double *, const double *, const int *, const int *iflg, const int *,

@@ -44,8 +44,12 @@ TV_EXPORT void TV_CDECL _optif0_r(int n, double *x, double *xpls, double *fpls, 
   *info = 0;
   const std::int64_t nn = n;
   if (nn * (nn + 10) > lwa) {
+    // Refused, on a continuation too: the problem in progress ends and irev comes back 0, so that
+    // a caller who calls again while irev is not 0 stops.
+    tv::finish_problem(tv::optdrv_progress());
     *info = -6;
-    if (*irev == 0) tv::report_if_nonzero("optif0_r", *info);
+    *irev = 0;
+    tv::report_if_nonzero("optif0_r", *info);
     return;
   }
   double answer = fx;

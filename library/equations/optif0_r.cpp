@@ -4,7 +4,6 @@
 // turns the termination code into info.
 #include <cmath>
 
-#include "error_hooks.h"
 #include "uncmin.h"
 
 namespace tv {
@@ -16,7 +15,6 @@ struct optif0_state {
   int nr, method, iexp, iagflg, iahflg, msg, ndigit, itnlim, ipr, rptflg;
   double fscale, dlt, gradtl, stepmx, steptl;
   int itncnt, itrmcd;
-  int n;  // the n of the problem in progress
 };
 
 optif0_state st;
@@ -25,21 +23,14 @@ optif0_state st;
 
 void OPTIF0_R(const int *n, double *x, double *xpls, double *fpls, double *wa, int *info,
               double *xx, double *fx, int *irev) {
-  // A call that does not continue OPTDRV_R's problem in progress starts one, with the fixed
-  // settings; so does one whose n is not that problem's, whose workspace would be cut otherwise.
-  const bool going_on = continues(optdrv_progress(), *irev, 52) && *n == st.n;
-  if (!going_on) {
+  // A call that does not continue OPTDRV_R's problem in progress, with the n that cut the
+  // workspace, starts one with the fixed settings.
+  const rc_layout sizes{*n};
+  if (!continues(optdrv_progress(), *irev, 52, sizes)) {
+    if (*n < 2) return refuse_start(optdrv_progress(), "OPTIF0_R", -1, info, irev);
+    fix_layout(optdrv_progress(), sizes);
     *irev = 0;
-    if (*n < 2) {
-      // Whatever OPTDRV_R had in progress is not continued by a later call either.
-      st.n = 0;
-      *info = -1;
-      const int k = 1;
-      arg_error_hook("OPTIF0_R", &k, 8);
-      return;
-    }
     st = optif0_state{};
-    st.n = *n;
     st.nr = *n;
     st.method = 1;
     st.iexp = 1;

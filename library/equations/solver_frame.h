@@ -16,23 +16,53 @@
 // request after the problem ended or after another problem of the family started in between) starts
 // a new problem: the statics are never read for a problem they do not belong to, and no "busy" flag
 // exists that a longjmp out of a callback could leave set.
+//
+// The continuation rule. Where a problem keeps vectors in the caller's arrays, the sizes that fix
+// where they lie (n, m, limit, the lengths of the work arrays, a mode) are part of the problem: the
+// routine that checks them when a problem starts notes them with fix_layout, and a call continues
+// only when it brings the same sizes (continues with an rc_layout). Any other call starts afresh,
+// or is refused, as the family does for a start, so that no routine reads or writes by the layout
+// of another call's arrays: a continuation with other sizes, or a problem of other sizes that
+// started in between, is never served. Indices that a problem keeps in the caller's workspace
+// between calls (a column permutation, the order of subintervals) are checked with indices_within
+// before they are used, and the problem starts afresh when one is out of range.
 #ifndef TARVEX_EQUATIONS_SOLVER_FRAME_H
 #define TARVEX_EQUATIONS_SOLVER_FRAME_H
 
+#include <array>
+#include <cstdint>
 #include <type_traits>
 
 namespace tv {
 
+// The sizes that fix a problem's layout in the caller's arrays, in an order the family chooses
+// (unused places 0).
+using rc_layout = std::array<std::int64_t, 5>;
+
 struct rc_progress {
   int outstanding = 0;      // the request handed out last; 0 when none is
   unsigned generation = 0;  // changes at every start and every end of a problem of the family
+  rc_layout layout{};       // the sizes the problem in progress started with
 };
 
-// Whether irev continues the problem in progress: one of the requests 1..last_request, and the one
-// handed out last.
+// Whether irev is the request handed out last (one of 1..last_request). Enough by itself for a
+// routine that keeps nothing in the caller's arrays, or whose driver has already applied the
+// continuation rule below and hands it 0 to start.
 inline bool continues(const rc_progress &p, int irev, int last_request) {
   return irev >= 1 && irev <= last_request && irev == p.outstanding;
 }
+
+// The continuation rule: irev is the request handed out last, and the call's sizes are those the
+// problem started with.
+inline bool continues(const rc_progress &p, int irev, int last_request, const rc_layout &sizes) {
+  return continues(p, irev, last_request) && p.layout == sizes;
+}
+
+// Notes the sizes of a problem that starts now (after its checks have passed).
+inline void fix_layout(rc_progress &p, const rc_layout &sizes) { p.layout = sizes; }
+
+// Whether the `count` indices v[0..count) all lie in lo..hi.
+bool indices_within(const int *v, std::int64_t count, int lo, int hi);
 
 inline void begin_problem(rc_progress &p) {
   p.outstanding = 0;

@@ -176,7 +176,7 @@ void RESULT_R(const int *nr, const int *n, const double *x, const double *f, con
               const int *ipr, double *xx, double *yy, double *gg, int *irev);
 
 // The progress record of OPTDRV_R's problem.
-const rc_progress &optdrv_progress();
+rc_progress &optdrv_progress();
 
 // The simple interface: checks n, fixes every option, splits wa (n(n+10) doubles) and turns the
 // termination code into info. Requests 1 to 20, each for fx = f(xx).

@@ -38,25 +38,41 @@ void store_halves(const bisected_halves &h, int maxerr, int last, double *alist,
   }
 }
 
+bool order_intact(const int *iord, int limit, int last, int nrmax) {
+  // DQPSRT reads the places above nrmax up to one before the last place it keeps in order, and
+  // those below nrmax; in a sound run each of them holds the number of a subinterval.
+  const int jupbn = last > limit / 2 + 2 ? limit + 3 - last : last;
+  const int places = last <= 2 ? 0 : jupbn - 1 > nrmax ? jupbn - 1 : nrmax;
+  return indices_within(iord, places, 1, last);
+}
+
 double sum_of_integrals(const double *rlist, int count) {
   double sum = 0;
   for (int k = 0; k < count; ++k) sum += rlist[k];
   return sum;
 }
 
-bool refuse_workspace(const char *name, int limit_code, int lenw_code, const int *limit,
-                      const int *lenw, rc_progress &core, double *result, double *abserr,
-                      int *neval, int *last, int *ier, int *irev) {
+bool admit_call(const char *name, int limit_code, int lenw_code, int last_request,
+                const int *limit, const int *lenw, rc_progress &core, double *result,
+                double *abserr, int *neval, int *last, int *ier, int *irev) {
+  // The four blocks are placed by LIMIT: a continuation is served only with the LIMIT and LENW
+  // the problem started with.
+  const rc_layout sizes{*limit, *lenw};
+  if (continues(core, *irev, last_request, sizes)) return true;
   // 4 LIMIT is counted in 64 bits.
   const int code = *limit < 1                                      ? limit_code
                    : *lenw < 4 * static_cast<long long>(*limit) ? lenw_code
                                                                   : 0;
-  if (code == 0) return false;
-  *neval = 0;
-  *last = 0;
-  *result = 0.0;
-  *abserr = 0.0;
-  refuse_start(core, name, code, ier, irev);
+  if (code != 0) {
+    *neval = 0;
+    *last = 0;
+    *result = 0.0;
+    *abserr = 0.0;
+    refuse_start(core, name, code, ier, irev);
+    return false;
+  }
+  fix_layout(core, sizes);
+  *irev = 0;  // the core starts too
   return true;
 }
 

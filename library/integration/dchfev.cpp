@@ -3,6 +3,38 @@
 #include "pchip.h"
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The cubic in the local variable t = x - X1, F1 + t*(D1 + t*(c2 + t*c3)), with the abscissas
+// scaled by 2^-ex, the values by 2^-ef and the derivatives therefore by 2^(ex-ef).
+struct cubic {
+  int ex, ef;
+  double x1, h, f1, d1, c2, c3;
+  bool finite() const {
+    return std::isfinite(h) && std::isfinite(d1) && std::isfinite(c2) && std::isfinite(c3);
+  }
+};
+
+cubic coefficients(double x1, double x2, double f1, double f2, double d1, double d2, int ex,
+                   int ef) {
+  cubic c;
+  c.ex = ex;
+  c.ef = ef;
+  c.x1 = tv::scaled(x1, ex);
+  c.h = tv::scaled(x2, ex) - c.x1;
+  c.f1 = tv::scaled(f1, ef);
+  c.d1 = tv::scaled(d1, ef - ex);
+  const double delta = (tv::scaled(f2, ef) - c.f1) / c.h;
+  const double del1 = (c.d1 - delta) / c.h;
+  const double del2 = (tv::scaled(d2, ef - ex) - delta) / c.h;
+  c.c2 = -(del1 + del1 + del2);
+  c.c3 = (del1 + del2) / c.h;
+  return c;
+}
+
+}  // namespace
 
 void DCHFEV(const double *x1, const double *x2, const double *f1, const double *f2,
             const double *d1, const double *d2, const int *ne, const double *xe, double *fe,
@@ -12,8 +44,7 @@ void DCHFEV(const double *x1, const double *x2, const double *f1, const double *
     tv::pchip_arg_error("DCHFEV", *ierr);
     return;
   }
-  const double h = *x2 - *x1;
-  if (h == 0.0) {
+  if (*x2 - *x1 == 0.0) {
     *ierr = -2;
     tv::pchip_arg_error("DCHFEV", *ierr);
     return;
@@ -22,20 +53,25 @@ void DCHFEV(const double *x1, const double *x2, const double *f1, const double *
   *ierr = 0;
   next[0] = 0;
   next[1] = 0;
-  const double xmi = std::min(0.0, h);
-  const double xma = std::max(0.0, h);
 
-  // The cubic in the local variable t = x - X1: F1 + t*(D1 + t*(c2 + t*c3)).
-  const double delta = (*f2 - *f1) / h;
-  const double del1 = (*d1 - delta) / h;
-  const double del2 = (*d2 - delta) / h;
-  const double c2 = -(del1 + del1 + del2);
-  const double c3 = (del1 + del2) / h;
-
+  // The coefficients divide by h up to three times: an interval of extreme length, or values whose
+  // difference overflows, is worked on at a power-of-two scale (pchip.h). Where the derivatives are
+  // so large for the interval that they overflow at that scale, the cubic is computed as given.
+  // Which side of the interval a point lies on is decided at the abscissas' scale either way.
+  const int ex = tv::scale_exponent(std::fabs(*x2 - *x1));
+  cubic c =
+      coefficients(*x1, *x2, *f1, *f2, *d1, *d2, ex, tv::scale_exponent(std::fabs(*f2 - *f1)));
+  if (!c.finite()) c = coefficients(*x1, *x2, *f1, *f2, *d1, *d2, 0, 0);
+  const double x1s = tv::scaled(*x1, ex);
+  const double hs = tv::scaled(*x2, ex) - x1s;
+  const double xmi = std::min(0.0, hs);
+  const double xma = std::max(0.0, hs);
   for (int i = 0; i < *ne; ++i) {
-    const double t = xe[i] - *x1;
-    fe[i] = *f1 + t * (*d1 + t * (c2 + t * c3));
-    if (t < xmi) ++next[0];
-    if (t > xma) ++next[1];
+    const double t = tv::scaled(xe[i], c.ex) - c.x1;
+    const double v = c.f1 + t * (c.d1 + t * (c.c2 + t * c.c3));
+    fe[i] = c.ef == 0 ? v : std::ldexp(v, c.ef);
+    const double side = tv::scaled(xe[i], ex) - x1s;
+    if (side < xmi) ++next[0];
+    if (side > xma) ++next[1];
   }
 }

@@ -2,24 +2,49 @@
 // outside the interval, where the cubic is extended.
 #include "pchip.h"
 
+#include <cmath>
+
 namespace {
 
 // The antiderivative's building blocks in the local variables t = (x - X1)/h and (X2 - x)/h.
 double phi(double t) { return t * t * t * (2.0 - t); }
 double psi(double t) { return t * t * t * (3.0 * t - 4.0); }
 
+// The integral at the scale 2^-ex of the abscissas and 2^-ef of the values (derivatives by
+// 2^(ex-ef)); a length times a value, it is 2^-(ex+ef) times the integral.
+double integral(double x1, double x2, double f1, double f2, double d1, double d2, double a,
+                double b, int ex, int ef) {
+  const double x1s = tv::scaled(x1, ex);
+  const double x2s = tv::scaled(x2, ex);
+  const double as = tv::scaled(a, ex);
+  const double bs = tv::scaled(b, ex);
+  const double h = x2s - x1s;
+  const double ta1 = (as - x1s) / h;
+  const double ta2 = (x2s - as) / h;
+  const double tb1 = (bs - x1s) / h;
+  const double tb2 = (x2s - bs) / h;
+
+  const double fterm =
+      tv::scaled(f1, ef) * (phi(ta2) - phi(tb2)) + tv::scaled(f2, ef) * (phi(tb1) - phi(ta1));
+  const double dterm = (tv::scaled(d1, ef - ex) * (psi(tb2) - psi(ta2)) +
+                        tv::scaled(d2, ef - ex) * (psi(tb1) - psi(ta1))) *
+                       (h / 6.0);
+  return 0.5 * h * (fterm + dterm);
+}
+
 }  // namespace
 
 double DCHFIE(const double *x1, const double *x2, const double *f1, const double *f2,
               const double *d1, const double *d2, const double *a, const double *b) {
   if (*x1 == *x2) return 0.0;
-  const double h = *x2 - *x1;
-  const double ta1 = (*a - *x1) / h;
-  const double ta2 = (*x2 - *a) / h;
-  const double tb1 = (*b - *x1) / h;
-  const double tb2 = (*x2 - *b) / h;
-
-  const double fterm = *f1 * (phi(ta2) - phi(tb2)) + *f2 * (phi(tb1) - phi(ta1));
-  const double dterm = (*d1 * (psi(tb2) - psi(ta2)) + *d2 * (psi(tb1) - psi(ta1))) * (h / 6.0);
-  return 0.5 * h * (fterm + dterm);
+  // An interval of extreme length, or values whose difference overflows, is worked on at a
+  // power-of-two scale (pchip.h); where the derivatives are so large for the interval that the
+  // integral overflows at that scale, it is computed as given.
+  const int ex = tv::scale_exponent(std::fabs(*x2 - *x1));
+  const int ef = tv::scale_exponent(std::fabs(*f2 - *f1));
+  if (ex != 0 || ef != 0) {
+    const double v = integral(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b, ex, ef);
+    if (std::isfinite(v)) return std::ldexp(v, ex + ef);
+  }
+  return integral(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b, 0, 0);
 }

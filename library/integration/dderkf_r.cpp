@@ -53,6 +53,14 @@ int check_call(int n, const double *t, const int *info, double *rwork, int lrw, 
   return code;
 }
 
+// The sizes that fix a call's layout.
+rc_layout derkf_layout(int n, int lrw, const int *info, int liw) {
+  // INFO(2) sizes RTOL and ATOL, INFO(3) the blocks of RWORK; INFO is read only when it is as
+  // long as a call that passed the checks had it.
+  const bool readable = liw >= derkf_min_iwork;
+  return {n, lrw, liw, readable ? info[1] : -1, readable ? info[2] : -1};
+}
+
 void split(std::int64_t n) {
   const std::int64_t base = derkf_rw::blocks - 1;
   st.yp = base;
@@ -72,10 +80,16 @@ std::int64_t derkf_rwork_need(std::int64_t n, bool dense) { return (dense ? 9 : 
 
 const rc_progress &derkf_progress() { return st.progress; }
 
+bool derkf_continues(int n, int lrw, const int *info, int liw, int irev) {
+  return continues(st.progress, irev, derkf_last_request, derkf_layout(n, lrw, info, liw));
+}
+
 void DDERKF_R(const int *n, double *t, double *y, const double *tout, int *info, double *rtol,
               double *atol, double *rwork, const int *lrw, int *iwork, const int *liw, int *idid,
               double *tt, double *yy, double *yp, int *irev) {
-  if (!continues(st.progress, *irev, derkf_last_request)) {
+  // The split below was made for the sizes and modes of the call's start: a request is continued
+  // only with those; any other call begins a new call, checked afresh.
+  if (!derkf_continues(*n, *lrw, info, *liw, *irev)) {
     start_afresh(st);
     const int code = check_call(*n, t, info, rwork, *lrw, iwork, *liw, *idid);
     if (code < 0) return refuse_start(st.progress, "DDERKF_R", code, idid, irev);
@@ -85,6 +99,7 @@ void DDERKF_R(const int *n, double *t, double *y, const double *tout, int *info,
       *irev = 0;
       return;
     }
+    fix_layout(st.progress, derkf_layout(*n, *lrw, info, *liw));
     rw(rwork, derkf_rw::tentry) = *t;
     split(*n);
     if (info[0] != 0) {

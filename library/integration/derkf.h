@@ -47,6 +47,10 @@ void DDERKF_INT(const int *n, const double *t, double *y, const double *rwork);
 // The progress record of DDERKF_R's calls, for the VBA reverse-communication form.
 const rc_progress &derkf_progress();
 
+// Whether IREV continues DDERKF_R's call in progress, with the layout that call began with: N, LRW,
+// LIW, INFO(2) (vector tolerances) and INFO(3) (mode).
+bool derkf_continues(int n, int lrw, const int *info, int liw, int irev);
+
 // The integrator (SLATEC's DRKFS recast); see dderkf_r.cpp for how the driver maps its arguments
 // onto the work arrays.
 void DRKFS_R(const int *neq, double *t, double *y, const double *tout, int *info, double *rtol,

@@ -30,6 +30,15 @@ bool take_code(int info, int itol, int mode, int *iwork, int liwork) {
   return false;
 }
 
+// A continuation (info other than 0) keeps the kind of tolerances its problem started with in
+// INFO(2); a call whose itol names the other kind has rtol and atol of another length, which must
+// not be read by the start's. False for such a call.
+bool keeps_tolerance_kind(int info, int itol, const int *iwork, int liwork) {
+  if (info == 0 || liwork < tv::derkf_min_iwork) return true;
+  const int kind = iwork[1];
+  return (kind != 0 && kind != 1) || kind == (itol == 1 ? 1 : 0);
+}
+
 // Only the codes below 0 or above 10 are reported: 1 and 2 are the ordinary ends of a call.
 void report_derkf(const char *name, int info) {
   if (info < 0 || info > 10) tv::report_if_nonzero(name, info);
@@ -53,6 +62,11 @@ TV_EXPORT void TV_CDECL _derkf(int n, derkf_callback f, double *t, double *y, do
                                int lwork, int *iwork, int liwork, int *info) {
   if (!take_code(*info, itol, mode, iwork, liwork)) {
     *info = -14;
+    tv::report_if_nonzero("derkf", *info);
+    return;
+  }
+  if (!keeps_tolerance_kind(*info, itol, iwork, liwork)) {
+    *info = -8;  // itol
     tv::report_if_nonzero("derkf", *info);
     return;
   }
@@ -87,12 +101,16 @@ TV_EXPORT void TV_CDECL _derkf_r(int n, double *t, double *y, double tout, doubl
                                  double *atol, int itol, int mode, double *work, int lwork,
                                  int *iwork, int liwork, int *info, double *tt, double *yy,
                                  double *yp, int *irev) {
-  if (!tv::continues(tv::derkf_progress(), *irev, tv::derkf_last_request) &&
-      !take_code(*info, itol, mode, iwork, liwork)) {
-    *info = -13;
-    *irev = 0;
-    report_derkf("derkf_r", *info);
-    return;
+  if (!tv::derkf_continues(n, lwork, iwork, liwork, *irev)) {
+    const int code = !take_code(*info, itol, mode, iwork, liwork)              ? -13
+                     : !keeps_tolerance_kind(*info, itol, iwork, liwork) ? -7  // itol
+                                                                           : 0;
+    if (code != 0) {
+      *info = code;
+      *irev = 0;
+      report_derkf("derkf_r", *info);
+      return;
+    }
   }
   tv::DDERKF_R(&n, t, y, &tout, iwork, rtol, atol, work, &lwork, iwork, &liwork, info, tt, yy, yp,
                irev);

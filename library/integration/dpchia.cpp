@@ -44,9 +44,10 @@ double DPCHIA(const int *n, const double *x, const double *f, const double *d, c
   if (xa >= X(nn - 1)) return piece(nn - 1, nn, *a, *b);
 
   // IA: the first data point at or right of xa; IB: the last one at or left of xb. The published
-  // routine scans X for both; bisection finds the same points.
+  // routine scans X for both; bisection finds the same points. With X in order IB is at least 2
+  // here; abscissas out of order behind a set SKIP can make it 0, and X(0) is no data point.
   const int ia = tv::first_where(1, nn - 1, [&](int i) { return !(xa > X(i)); });
-  const int ib = tv::first_where(ia, nn, [&](int i) { return xb < X(i); }) - 1;
+  const int ib = std::max(tv::first_where(ia, nn, [&](int i) { return xb < X(i); }) - 1, 1);
 
   if (ib < ia) return piece(ib, ia, *a, *b);  // both limits inside the interval (X(IB), X(IA))
 

@@ -17,20 +17,13 @@ struct pair_view {
   }
 };
 
-// The system holds products of two interval lengths and of lengths and differences of values,
-// which overflow when the lengths or the differences are very large (a difference of two finite
-// numbers can itself overflow) and lose their digits when they are very small. The spline
-// commutes with scaling the abscissas, and the ordinates, by powers of two, and such scaling is
-// exact and changes no rounding. So when the largest difference of successive values v(1..n) lies
-// outside [2^-256, 2^256), the system is built for the values scaled by 2^-e, which brings that
-// difference into [1, 2), and the derivatives are scaled back at the end. The exponent e; 0 when
-// the values are used as they are (also when they are all equal).
+// The exponent at which values v(1..n) are worked on (pchip.h), from their largest difference
+// between successive points.
 template <typename Values>
 int scale_exponent(int n, Values v) {
   double largest = 0.0;
   for (int j = 2; j <= n; ++j) largest = std::fmax(largest, std::fabs(v(j) - v(j - 1)));
-  if (largest == 0.0 || (largest >= 0x1p-256 && largest < 0x1p256)) return 0;
-  return std::isinf(largest) ? 1024 : std::ilogb(largest);
+  return tv::scale_exponent(largest);
 }
 
 }  // namespace
@@ -68,8 +61,8 @@ void DPCHSP(const int *ic, const double *vc, const int *n, const double *x, cons
   // scaled data is the given one times 2^(k*ex - ef).
   const int ex = scale_exponent(nn, Xgiven);
   const int ef = scale_exponent(nn, Fgiven);
-  auto X = [&](int i) { return ex == 0 ? Xgiven(i) : std::ldexp(Xgiven(i), -ex); };
-  auto F = [&](int i) { return ef == 0 ? Fgiven(i) : std::ldexp(Fgiven(i), -ef); };
+  auto X = [&](int i) { return tv::scaled(Xgiven(i), ex); };
+  auto F = [&](int i) { return tv::scaled(Fgiven(i), ef); };
 
   for (int j = 2; j <= nn; ++j) {
     W(1, j) = X(j) - X(j - 1);

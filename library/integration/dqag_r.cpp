@@ -10,8 +10,8 @@ void DQAG_R(const double *a, const double *b, const double *epsabs, const double
             int *last, double *work, const int *lenw, int *iwork, int *ier, double *xx,
             const double *yy, int *irev) {
   // LIMIT is argument 6 and LENW argument 12 of this list.
-  if (!dqage_continues(*irev) && refuse_workspace("DQAG_R", -6, -12, limit, lenw, dqage_progress(),
-                                                  result, abserr, neval, last, ier, irev))
+  if (!admit_call("DQAG_R", -6, -12, dqage_last_request, limit, lenw, dqage_progress(), result,
+                  abserr, neval, last, ier, irev))
     return;
   const int l = *limit;
   DQAGE_R(a, b, epsabs, epsrel, key, limit, result, abserr, neval, ier, work, work + l,

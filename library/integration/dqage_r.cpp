@@ -117,9 +117,31 @@ void finish(double *result, double *abserr, int *neval, int *last, const double 
   finish_problem(st.progress);
 }
 
+// A new problem over [A, B]: the first approximation comes next.
+void start(const double *a, const double *b, const double *epsabs, const double *epsrel,
+           const int *key, double *result, int *ier, double *alist, double *blist, double *rlist,
+           double *elist, int *iord) {
+  start_afresh(st);
+  const int four = 4, one = 1;
+  st.epmach = d1mach(&four);
+  st.uflow = d1mach(&one);
+  *ier = 0;
+  at(iord, 1) = 0;
+  *result = 0;
+  at(alist, 1) = *a;
+  at(blist, 1) = *b;
+  at(rlist, 1) = 0;
+  at(elist, 1) = 0;
+  // No absolute tolerance (a NaN counts as none): the relative one is raised to what the
+  // arithmetic can give, rather than refused as the published routine does.
+  st.epsrel = *epsrel;
+  if (!(*epsabs > 0)) st.epsrel = std::fmax(*epsrel, std::fmax(50 * st.epmach, 5.0e-29));
+  st.keyf = *key <= 0 ? 1 : *key >= 7 ? 6 : *key;
+  st.now = quad_phase::first;
+}
+
 }  // namespace
 
-bool dqage_continues(int irev) { return continues(st.progress, irev, last_request); }
 rc_progress &dqage_progress() { return st.progress; }
 
 void DQAGE_R(const double *a, const double *b, const double *epsabs, const double *epsrel,
@@ -127,24 +149,8 @@ void DQAGE_R(const double *a, const double *b, const double *epsabs, const doubl
              double *alist, double *blist, double *rlist, double *elist, int *iord, int *last,
              double *xx, const double *yy, int *irev) {
   int rule_state;
-  if (!dqage_continues(*irev)) {
-    start_afresh(st);
-    const int four = 4, one = 1;
-    st.epmach = d1mach(&four);
-    st.uflow = d1mach(&one);
-    *ier = 0;
-    at(iord, 1) = 0;
-    *result = 0;
-    at(alist, 1) = *a;
-    at(blist, 1) = *b;
-    at(rlist, 1) = 0;
-    at(elist, 1) = 0;
-    // No absolute tolerance (a NaN counts as none): the relative one is raised to what the
-    // arithmetic can give, rather than refused as the published routine does.
-    st.epsrel = *epsrel;
-    if (!(*epsabs > 0)) st.epsrel = std::fmax(*epsrel, std::fmax(50 * st.epmach, 5.0e-29));
-    st.keyf = *key <= 0 ? 1 : *key >= 7 ? 6 : *key;
-    st.now = quad_phase::first;
+  if (!continues(st.progress, *irev, last_request)) {
+    start(a, b, epsabs, epsrel, key, result, ier, alist, blist, rlist, elist, iord);
     rule_state = 0;
   } else {
     rule_state = rule_state_of(*irev, rule_requests);
@@ -180,6 +186,12 @@ void DQAGE_R(const double *a, const double *b, const double *epsabs, const doubl
         if (rule_state != 0) {
           *irev = hand_out(st.progress, rule_state + right_offset);
           return;
+        }
+        if (!order_intact(iord, *limit, st.count + 1, st.nrmax)) {
+          // The order of the subintervals was changed in the caller's IWORK between calls.
+          start(a, b, epsabs, epsrel, key, result, ier, alist, blist, rlist, elist, iord);
+          rule_state = 0;
+          break;
         }
         if (bisection_is_final(epsabs, limit, ier, alist, blist, rlist, elist, iord)) {
           finish(result, abserr, neval, last, rlist, true);

@@ -8,8 +8,8 @@ void DQAGI(const double *bound, const int *inf, const double *epsabs, const doub
            const int *limit, double *result, double *abserr, int *neval, int *last, double *work,
            const int *lenw, int *iwork, int *ier, double *xx, const double *yy, int *irev) {
   // LIMIT is argument 5 and LENW argument 11 of this list.
-  if (!dqagie_continues(*irev) && refuse_workspace("DQAGI", -5, -11, limit, lenw, dqagie_progress(),
-                                                  result, abserr, neval, last, ier, irev))
+  if (!admit_call("DQAGI", -5, -11, dqagie_last_request, limit, lenw, dqagie_progress(), result,
+                  abserr, neval, last, ier, irev))
     return;
   const int l = *limit;
   DQAGIE_R(bound, inf, epsabs, epsrel, limit, result, abserr, neval, ier, work, work + l,

@@ -218,9 +218,31 @@ void finish(double *result, double *abserr, int *neval, int *ier, int *last, con
   finish_problem(st.progress);
 }
 
+// A new problem: the first approximation over (0, 1] comes next.
+void start(const double *bound, const int *inf, const double *epsabs, const double *epsrel,
+           double *result, int *ier, int *neval, double *alist, double *blist, double *rlist,
+           double *elist, int *iord) {
+  start_afresh(st);
+  const int four = 4;
+  st.epmach = d1mach(&four);
+  st.inf = *inf == 1 || *inf == -1 ? *inf : 2;
+  st.boun = st.inf == 2 ? 0.0 : *bound;
+  *ier = 0;
+  *neval = 0;
+  at(alist, 1) = 0;
+  at(blist, 1) = 1;
+  at(rlist, 1) = 0;
+  at(elist, 1) = 0;
+  at(iord, 1) = 0;
+  *result = 0;
+  // As in DQAGE_R: no absolute tolerance raises the relative one instead of being refused.
+  st.epsrel = *epsrel;
+  if (!(*epsabs > 0)) st.epsrel = std::fmax(*epsrel, std::fmax(50 * st.epmach, 5.0e-29));
+  st.now = quad_phase::first;
+}
+
 }  // namespace
 
-bool dqagie_continues(int irev) { return continues(st.progress, irev, last_request); }
 rc_progress &dqagie_progress() { return st.progress; }
 
 void DQAGIE_R(const double *bound, const int *inf, const double *epsabs, const double *epsrel,
@@ -228,24 +250,8 @@ void DQAGIE_R(const double *bound, const int *inf, const double *epsabs, const d
               double *alist, double *blist, double *rlist, double *elist, int *iord, int *last,
               double *xx, const double *yy, int *irev) {
   int rule_state;
-  if (!dqagie_continues(*irev)) {
-    start_afresh(st);
-    const int four = 4;
-    st.epmach = d1mach(&four);
-    st.inf = *inf == 1 || *inf == -1 ? *inf : 2;
-    st.boun = st.inf == 2 ? 0.0 : *bound;
-    *ier = 0;
-    *neval = 0;
-    at(alist, 1) = 0;
-    at(blist, 1) = 1;
-    at(rlist, 1) = 0;
-    at(elist, 1) = 0;
-    at(iord, 1) = 0;
-    *result = 0;
-    // As in DQAGE_R: no absolute tolerance raises the relative one instead of being refused.
-    st.epsrel = *epsrel;
-    if (!(*epsabs > 0)) st.epsrel = std::fmax(*epsrel, std::fmax(50 * st.epmach, 5.0e-29));
-    st.now = quad_phase::first;
+  if (!continues(st.progress, *irev, last_request)) {
+    start(bound, inf, epsabs, epsrel, result, ier, neval, alist, blist, rlist, elist, iord);
     rule_state = 0;
   } else {
     rule_state = rule_state_of(*irev, rule_requests);
@@ -282,6 +288,12 @@ void DQAGIE_R(const double *bound, const int *inf, const double *epsabs, const d
         if (rule_state != 0) {
           *irev = hand_out(st.progress, rule_state + right_offset);
           return;
+        }
+        if (!order_intact(iord, *limit, st.count + 1, st.nrmax)) {
+          // The order of the subintervals was changed in the caller's IWORK between calls.
+          start(bound, inf, epsabs, epsrel, result, ier, neval, alist, blist, rlist, elist, iord);
+          rule_state = 0;
+          break;
         }
         const next_step step =
             after_bisection(epsabs, limit, result, ier, alist, blist, rlist, elist, iord);

@@ -5,6 +5,7 @@
 #ifndef TARVEX_INTEGRATION_PCHIP_H
 #define TARVEX_INTEGRATION_PCHIP_H
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -75,6 +76,18 @@ int first_where(int lo, int hi, P pred) {
 
 // Calls arg_error_hook with the routine's upper-case name, -ierr and the name's length.
 void pchip_arg_error(const char *name, int ierr);
+
+// Data of extreme scale. The spline's system, a cubic's coefficients and its integral hold
+// products and quotients of interval lengths and of differences of values, which overflow when
+// those are very large (a difference of two finite numbers can itself overflow) and lose their
+// digits or overflow when they are very small. Every formula commutes with scaling the abscissas,
+// and the ordinates, by powers of two, and such scaling is exact and changes no rounding. So data
+// whose largest difference lies outside [2^-256, 2^256) are worked on scaled by 2^-e, which brings
+// that difference into [1, 2), and the results are scaled back. scale_exponent gives e for the
+// largest difference: 0 when the data are used as they are (also when they are all equal).
+int scale_exponent(double largest);
+// v scaled by 2^-e; v itself when e is 0, so that ordinary data give the same bits as ever.
+inline double scaled(double v, int e) { return e == 0 ? v : std::ldexp(v, -e); }
 
 }  // namespace tv
 

@@ -1,7 +1,8 @@
-// Argument checks shared by the piecewise cubic Hermite drivers.
+// Argument checks and the scaling of extreme data shared by the piecewise cubic Hermite routines.
 #include "error_hooks.h"
 #include "pchip.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace tv {
@@ -21,6 +22,12 @@ int pchip_data_error(int n, const double *x, int incfd, int skip) {
   if (incfd < 1) return -5;
   if ((skip & 1) == 0 && !strictly_increasing(n, x)) return -2;
   return 0;
+}
+
+int scale_exponent(double largest) {
+  // A NaN difference (from NaN data) is used as it is, like 0.
+  if (!(largest > 0.0) || (largest >= 0x1p-256 && largest < 0x1p256)) return 0;
+  return std::isinf(largest) ? 1024 : std::ilogb(largest);
 }
 
 void pchip_arg_error(const char *name, int ierr) {

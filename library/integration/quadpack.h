@@ -74,10 +74,9 @@ void DQAGIE_R(const double *bound, const int *inf, const double *epsabs, const d
               double *alist, double *blist, double *rlist, double *elist, int *iord, int *last,
               double *xx, const double *yy, int *irev);
 
-// Whether irev continues the core's problem in progress (otherwise the core starts a new one);
-// the drivers check their arguments exactly when it does not.
-bool dqage_continues(int irev);
-bool dqagie_continues(int irev);
+// The highest request numbers of the two cores.
+constexpr int dqage_last_request = 15;
+constexpr int dqagie_last_request = 18;
 // The progress records of the two cores, for the drivers' refusals and the VBA `_r` forms.
 rc_progress &dqage_progress();
 rc_progress &dqagie_progress();
@@ -120,6 +119,11 @@ void halve(int maxerr, const double *alist, const double *blist, bisected_halves
 void store_halves(const bisected_halves &h, int maxerr, int last, double *alist, double *blist,
                   double *rlist, double *elist);
 
+// Whether the places of IORD that DQPSRT reads after the bisection that makes subinterval LAST
+// hold subinterval numbers (1..LAST). IORD waits in the caller's IWORK between calls; a core whose
+// order is no longer intact starts its problem afresh rather than index by it.
+bool order_intact(const int *iord, int limit, int last, int nrmax);
+
 // The plain sum of the first COUNT subintervals' integrals.
 double sum_of_integrals(const double *rlist, int count);
 
@@ -134,12 +138,14 @@ void DQAGI(const double *bound, const int *inf, const double *epsabs, const doub
            const int *limit, double *result, double *abserr, int *neval, int *last, double *work,
            const int *lenw, int *iwork, int *ier, double *xx, const double *yy, int *irev);
 
-// The drivers' check when a problem starts: LIMIT < 1 gives limit_code, else LENW < 4 LIMIT gives
-// lenw_code. On a failure the outputs are cleared, the core's problem is abandoned, the hook hears
-// of it with the driver's name, and true comes back.
-bool refuse_workspace(const char *name, int limit_code, int lenw_code, const int *limit,
-                      const int *lenw, rc_progress &core, double *result, double *abserr,
-                      int *neval, int *last, int *ier, int *irev);
+// Whether a driver's call goes on to its core: a continuation with the LIMIT and LENW the problem
+// started with, or a start whose LIMIT (limit_code when below 1) and LENW (lenw_code when below
+// 4 LIMIT) pass, for which irev := 0 so that the core starts too. On a refusal the outputs are
+// cleared, the core's problem is abandoned, the hook hears of it with the driver's name, and false
+// comes back.
+bool admit_call(const char *name, int limit_code, int lenw_code, int last_request,
+                const int *limit, const int *lenw, rc_progress &core, double *result,
+                double *abserr, int *neval, int *last, int *ier, int *irev);
 
 // The progress record of DQK15_R, for TvQk15_r.
 const rc_progress &dqk15_progress();

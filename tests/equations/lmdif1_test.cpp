@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "capture.h"
+#include "guarded.h"
 #include "lmdif_problems.h"
 #include "tarvex.h"
 
@@ -365,6 +366,116 @@ TEST(Lmdif1Reverse, ACallWithIrevZeroInTheMiddleStartsAgain) {
             &info, xx.data(), yy.data(), &irev);
   EXPECT_EQ(irev, 1);
   EXPECT_EQ(xx, (std::vector<double>{3.0, 4.0}));
+}
+
+// One problem of _lmdif1_r in arrays sized exactly for its m and n, with guards behind each.
+struct exact_problem {
+  int m, n;
+  problem p;
+  tvtest::guarded<double> x, fvec, wa, xx, yy;
+  tvtest::guarded<int> iwa;
+  int info = 99, irev = 0;
+  exact_problem(problem p_, int m_, int n_, const std::vector<double> &x0)
+      : m(m_), n(n_), p(p_), x(n_), fvec(m_), wa(lwa_reverse(m_, n_)), xx(n_), yy(m_), iwa(n_) {
+    for (int j = 0; j < n; ++j) x[j] = x0[j];
+  }
+  // One call with the state word as it stands, then the values it asks for.
+  int step() {
+    tvtest::capture_stderr([&] {
+      _lmdif1_r(m, n, x.data(), fvec.data(), 1e-10, wa.data(), static_cast<int>(wa.size()),
+                iwa.data(), &info, xx.data(), yy.data(), &irev);
+    });
+    if (irev != 0) lmtest::evaluate(p, m, n, xx.data(), yy.data());
+    return irev;
+  }
+  void run_to_end() {
+    for (int calls = 0; irev != 0 && calls < 100000; ++calls) step();
+  }
+  bool intact() const {
+    return x.intact() && fvec.intact() && wa.intact() && xx.intact() && yy.intact() &&
+           iwa.intact();
+  }
+};
+
+// A continuation is served only with the sizes its problem started with. With other sizes (arrays
+// sized for them), or when a problem of other sizes started in between, the call starts its own
+// problem afresh and ends as a clean run of it does, without a write past its arrays.
+TEST(Lmdif1Reverse, AContinuationWithOtherSizesStartsItsOwnProblem) {
+  exact_problem clean(problem::linear_full_rank, 2, 1, {3.0});
+  clean.step();
+  clean.run_to_end();
+  ASSERT_EQ(clean.info, 0);
+
+  // A problem of m 8, n 4 waits on a Jacobian column; a call with m 2, n 1 hands back its 3.
+  exact_problem big(problem::linear_full_rank, 8, 4, {1, 1, 1, 1});
+  while (big.step() != 3) {
+  }
+  exact_problem small(problem::linear_full_rank, 2, 1, {3.0});
+  small.irev = 3;
+  EXPECT_EQ(small.step(), 1) << "a new problem of the call's own sizes";
+  EXPECT_EQ(small.xx[0], 3.0);
+  small.run_to_end();
+  EXPECT_TRUE(small.intact());
+  EXPECT_EQ(small.info, 0);
+  EXPECT_EQ(small.x.values(), clean.x.values());
+
+  // A waits on request 1 when B, of other sizes, starts and waits on request 1 too; A's next call
+  // hands back 1 and must not run B's problem in A's arrays.
+  exact_problem a(problem::linear_full_rank, 2, 1, {3.0});
+  EXPECT_EQ(a.step(), 1);
+  exact_problem b(problem::linear_full_rank, 8, 4, {1, 1, 1, 1});
+  EXPECT_EQ(b.step(), 1);
+  EXPECT_EQ(a.step(), 1) << "A starts afresh";
+  a.run_to_end();
+  EXPECT_TRUE(a.intact());
+  EXPECT_EQ(a.info, 0);
+  EXPECT_EQ(a.x.values(), clean.x.values());
+
+  // The same problem continued with a longer workspace is a new problem too.
+  exact_problem c(problem::rosenbrock, 2, 2, {-1.2, 1.0});
+  while (c.step() != 2) {
+  }
+  tvtest::guarded<double> longer(lwa_reverse(2, 2) + 5);
+  int info = 99, irev = 2;
+  _lmdif1_r(2, 2, c.x.data(), c.fvec.data(), 1e-10, longer.data(), static_cast<int>(longer.size()),
+            c.iwa.data(), &info, c.xx.data(), c.yy.data(), &irev);
+  EXPECT_EQ(irev, 1);
+  EXPECT_TRUE(longer.intact());
+}
+
+// The column permutation waits in the caller's iwa between a trial request and its answer; an
+// entry that is not a column number is never used as one: the problem starts afresh.
+TEST(Lmdif1Reverse, APermutationEntryOutOfRangeIsNeverUsed) {
+  for (int bad : {0, 3, -7, 1 << 30}) {
+    exact_problem p(problem::rosenbrock, 2, 2, {-1.2, 1.0});
+    while (p.step() != 2) {
+    }
+    p.iwa[1] = bad;
+    const std::vector<double> x_now = p.x.values();
+    EXPECT_EQ(p.step(), 1) << bad;
+    EXPECT_EQ(p.xx.values(), x_now) << bad;
+    p.run_to_end();
+    EXPECT_TRUE(p.intact()) << bad;
+    EXPECT_EQ(p.info, 0) << bad;
+    EXPECT_NEAR(p.x[0], 1.0, 1e-9) << bad;
+  }
+}
+
+int calls_made = 0;
+void TV_CDECL counting(int, int, const double *, double *, int *) { ++calls_made; }
+
+// Sizes whose workspace would reach far past wa: refused before any pointer is formed behind wa
+// (under UBSan such a pointer is itself an error).
+TEST(Lmdif1, HugeSizesWithAShortWorkspaceAreRefusedWithoutAPointerPastIt) {
+  double x[1] = {0}, fvec[1] = {0}, wa[16] = {0};
+  int iwa[1] = {0};
+  int info = 99;
+  calls_made = 0;
+  const std::string report = tvtest::capture_stderr(
+      [&] { _lmdif1(counting, 1 << 30, 1 << 30, x, fvec, 1e-8, wa, 16, iwa, &info); });
+  EXPECT_EQ(info, -8);
+  EXPECT_EQ(calls_made, 0);
+  EXPECT_EQ(report, report_of("lmdif1", -8));
 }
 
 // The solver add-in leaves the callback form by longjmp when a worksheet value is unusable; the

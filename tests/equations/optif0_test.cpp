@@ -266,18 +266,30 @@ TEST(Optif0R, ChecksTheWorkspaceOnEveryCall) {
     EXPECT_EQ(irev, 0);
     EXPECT_EQ(report, "** On entry to optif0_r, parameter number 6 had an illegal value\n");
   }
-  // Continuing with one less: -6, irev as it was, no report.
+  // Continuing with one less: refused too, and the refusal ends the problem with irev 0 and its
+  // report, so that a caller who loops while irev is not 0 stops; the stale request that follows
+  // continues nothing and starts a new problem.
   {
     vec x{0, 0, 0}, xpls(3), wa(39), xx(3);
     double fpls = 0;
     int info = 0, irev = 0;
     _optif0_r(3, x.data(), xpls.data(), &fpls, wa.data(), 39, &info, xx.data(), 0, &irev);
     ASSERT_EQ(irev, 1);
-    const std::string report = tvtest::capture_stderr(
-        [&] { _optif0_r(3, x.data(), xpls.data(), &fpls, wa.data(), 38, &info, xx.data(), 1, &irev); });
+    int calls = 0;
+    const std::string report = tvtest::capture_stderr([&] {
+      do {
+        _optif0_r(3, x.data(), xpls.data(), &fpls, wa.data(), 38, &info, xx.data(), 1, &irev);
+      } while (irev != 0 && ++calls < 5);
+    });
+    EXPECT_EQ(calls, 0);
     EXPECT_EQ(info, -6);
+    EXPECT_EQ(irev, 0);
+    EXPECT_EQ(report, "** On entry to optif0_r, parameter number 6 had an illegal value\n");
+    x = {1, 2, 3};
+    irev = 1;
+    _optif0_r(3, x.data(), xpls.data(), &fpls, wa.data(), 39, &info, xx.data(), 0, &irev);
     EXPECT_EQ(irev, 1);
-    EXPECT_EQ(report, "");
+    EXPECT_EQ(xx, (vec{1, 2, 3}));
   }
 }
 

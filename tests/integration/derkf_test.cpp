@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "capture.h"
+#include "guarded.h"
 #include "tarvex.h"
 
 namespace {
@@ -635,6 +636,99 @@ TEST(DerkfR, ACallbackProblemInBetweenTakesOverTheSolver) {
            yy.data(), yp.data(), &irev);
   EXPECT_EQ(irev, 1);
   EXPECT_EQ(tt, 0);
+}
+
+// A `_r` problem in arrays sized exactly for its n (mode 0, scalar tolerances), with guards.
+struct exact_derkf {
+  int n;
+  double t = 0, tt = 0;
+  tvtest::guarded<double> y, work, yy, yp;
+  tvtest::guarded<int> iwork;
+  std::vector<double> rtol{1e-9}, atol{1e-12};
+  int info = 0, irev = 0;
+  explicit exact_derkf(int n_) : n(n_), y(n_, 1.0), work(7 * n_ + 20), yy(n_), yp(n_), iwork(20) {}
+  int step() {
+    _derkf_r(n, &t, y.data(), 1.0, rtol.data(), atol.data(), 0, 0, work.data(),
+             static_cast<int>(work.size()), iwork.data(), 20, &info, &tt, yy.data(), yp.data(),
+             &irev);
+    if (irev != 0) rhs(tt, yy.data(), yp.data());
+    return irev;
+  }
+  bool intact() const {
+    return y.intact() && work.intact() && yy.intact() && yp.intact() && iwork.intact();
+  }
+};
+
+// A request is continued only with the layout its call began with. A call that hands back the
+// request with a smaller n (its arrays sized for that n) begins a new call of its own, checked as
+// a start, and solves its own problem within its arrays.
+TEST(DerkfR, AContinuationWithAnotherSizeBeginsACallOfItsOwn) {
+  for (int stop_at : {1, 4, 7, 9}) {  // the initial derivative, the starting step, the stages
+    exact_derkf big(4);
+    rhs = [](double, const double *y, double *yp) {
+      for (int k = 0; k < 4; ++k) yp[k] = -y[k];
+    };
+    int calls = 0;
+    while (big.step() != stop_at && ++calls < 1000) {
+    }
+    ASSERT_EQ(big.irev, stop_at);
+    rhs = [](double, const double *y, double *yp) {
+      for (int k = 0; k < 2; ++k) yp[k] = -y[k];
+    };
+    exact_derkf small(2);
+    small.irev = big.irev;
+    EXPECT_EQ(small.step(), 1) << stop_at << ": the initial derivative of the new call";
+    EXPECT_EQ(small.tt, 0.0);
+    for (calls = 0; small.irev != 0 && calls < 100000; ++calls) small.step();
+    EXPECT_TRUE(small.intact()) << stop_at;
+    EXPECT_EQ(small.info, 1) << stop_at;
+    EXPECT_EQ(small.t, 1.0);
+    EXPECT_NEAR(small.y[1], std::exp(-1.0), 1e-8) << stop_at;
+  }
+}
+
+// INFO(2) keeps the kind of tolerances a problem started with; a continuation whose itol names the
+// other kind hands over rtol and atol of another length and is refused (itol's position), before
+// either array is read.
+TEST(Derkf, AContinuationWithAnotherKindOfTolerancesIsRefused) {
+  rhs = [](double, const double *y, double *yp) {
+    yp[0] = y[1];
+    yp[1] = -y[0];
+    yp[2] = -y[2];
+  };
+  for (bool reverse : {false, true}) {
+    const int n = 3;
+    double t = 0, tt = 0;
+    std::vector<double> y{0, 1, 1}, rtol{1e-9, 1e-9, 1e-9}, atol{1e-12, 1e-12, 1e-12};
+    std::vector<double> work(11 * n + 20), yy(n), yp(n);
+    std::vector<int> iwork(20);
+    int info = 0, irev = 0;
+    auto call = [&](double *rt, double *at, int itol) {
+      return tvtest::capture_stderr([&] {
+        if (!reverse) {
+          _derkf(n, recorded, &t, y.data(), 1, rt, at, itol, 0, work.data(),
+                 static_cast<int>(work.size()), iwork.data(), 20, &info);
+          return;
+        }
+        do {
+          _derkf_r(n, &t, y.data(), 1, rt, at, itol, 0, work.data(), 9 * n + 20, iwork.data(), 20,
+                   &info, &tt, yy.data(), yp.data(), &irev);
+          if (irev != 0) rhs(tt, yy.data(), yp.data());
+        } while (irev != 0);
+      });
+    };
+    call(rtol.data(), atol.data(), 1);
+    ASSERT_EQ(info, 1);
+    tvtest::guarded<double> one_rtol(1, 1e-9), one_atol(1, 1e-12);
+    info = 1;
+    const std::string report = call(one_rtol.data(), one_atol.data(), 0);
+    const int code = reverse ? -7 : -8;
+    EXPECT_EQ(info, code) << reverse;
+    EXPECT_EQ(irev, 0);
+    EXPECT_EQ(report, report_of(code, reverse ? "derkf_r" : "derkf"));
+    EXPECT_TRUE(one_rtol.intact() && one_atol.intact());
+    EXPECT_EQ(one_rtol[0], 1e-9);
+  }
 }
 
 }  // namespace

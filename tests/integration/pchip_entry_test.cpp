@@ -207,6 +207,80 @@ TEST(PchipEntryPoints, SplineOfAbscissasAtTheEdgesOfTheRange) {
   }
 }
 
+// A cubic in t = (x - c)/L with values scaled by S: f = S q(t), f' = S q'(t)/L, and the
+// integral from a to b is L S (Q(tb) - Q(ta)). Intervals whose lengths overflow, lose their curvature
+// to underflow, are tiny or subnormal, and values whose difference overflows: the evaluation and
+// the integral of the piece give the cubic, silently.
+TEST(PchipEntryPoints, PiecesOfExtremeScaleGiveTheirCubic) {
+  struct cubic {
+    double (*q)(double), (*dq)(double), (*Q)(double);
+  };
+  const cubic curved{[](double t) { return 1 + 2 * t + 3 * t * t - t * t * t; },
+                     [](double t) { return 2 + 6 * t - 3 * t * t; },
+                     [](double t) { return t + t * t + t * t * t - t * t * t * t / 4; }};
+  const cubic line{[](double t) { return -1 + 2 * t; }, [](double) { return 2.0; },
+                   [](double t) { return -t + t * t; }};
+  struct row {
+    const char *what;
+    cubic k;
+    double c, L, S;
+    std::vector<double> nodes, at;  // in t
+    double a, b;                    // limits of the integral, in t (none when a = b: it underflows)
+  } rows[] = {
+      {"-1e308 .. 1e308: the length overflows", curved, 0, 1e308, 1, {-1, 1},
+       {-1, -0.5, 0, 0.3, 1, 1.05}, -0.5, 0.25},
+      {"lengths of 1e300: the curvature underflowed", curved, 0, 1e300, 1, {0, 1, 3},
+       {0.5, 1.5, 2.25, 3.5}, 0.5, 2.5},
+      {"lengths of 1e-300", curved, 0, 1e-300, 1, {0, 1, 2}, {0.25, 1, 1.75, -0.5}, 0.25, 1.75},
+      {"subnormal abscissas", curved, 0, 0x1p-1064, 0x1p-1000, {1, 2, 3}, {1.25, 2.5, 2.75}, 0, 0},
+      {"values -1e308 .. 1e308", line, 0, 4, 1e308, {0, 1}, {0.25, 0.5, 0.75}, 0, 0.5},
+  };
+  for (const row &r : rows) {
+    const int n = static_cast<int>(r.nodes.size());
+    std::vector<double> x, f, d;
+    for (double t : r.nodes) {
+      x.push_back(r.c + r.L * t);
+      f.push_back(r.S * r.k.q(t));
+      // Formed in long double, whose range holds S q'(t) and 1/L of every row.
+      d.push_back(static_cast<double>(static_cast<long double>(r.S) * r.k.dq(t) / r.L));
+    }
+    const int ne = static_cast<int>(r.at.size());
+    std::vector<double> xe, fe(ne, nan);
+    for (double t : r.at) xe.push_back(r.c + r.L * t);
+    int info = 99;
+    tvtest::capture_stderr(
+        [&] { _pchfe(n, x.data(), f.data(), d.data(), 1, 0, ne, xe.data(), fe.data(), &info); });
+    int outside = 0;
+    for (double t : r.at) outside += t < r.nodes.front() || t > r.nodes.back();
+    EXPECT_EQ(info, outside) << r.what;
+    double largest = 0;
+    for (double t : r.at) largest = std::fmax(largest, std::fabs(r.k.q(t)));
+    for (int i = 0; i < ne; ++i)
+      EXPECT_NEAR(fe[i], r.S * r.k.q(r.at[i]), 1e-13 * r.S * largest)
+          << r.what << ", t = " << r.at[i];
+
+    if (r.a == r.b) continue;
+    double v = nan;
+    const std::string out = tvtest::capture_stderr([&] {
+      v = _pchia(n, x.data(), f.data(), d.data(), 1, 0, r.c + r.L * r.a, r.c + r.L * r.b, &info);
+    });
+    EXPECT_EQ(info, 0) << r.what;
+    EXPECT_EQ(out, "") << r.what;
+    const double expected = static_cast<double>(static_cast<long double>(r.L) * r.S *
+                                                (r.k.Q(r.b) - r.k.Q(r.a)));
+    EXPECT_NEAR(v, expected, 1e-13 * std::fabs(expected)) << r.what;
+  }
+}
+
+// A set skip vouches for abscissas in order; when they are not, the result means nothing, but no
+// data point outside the arrays is read (under AddressSanitizer a read before x is an error).
+TEST(PchipEntryPoints, AbscissasOutOfOrderBehindSkipAreReadWithinTheArrays) {
+  std::vector<double> x{5, 1, 3, 4}, f{1, 2, 3, 4}, d{0, 0, 0, 0};
+  int info = -99;
+  tvtest::capture_stderr([&] { _pchia(4, x.data(), f.data(), d.data(), 1, 1, 0.5, 2, &info); });
+  EXPECT_GE(info, 0);
+}
+
 TEST(PchipEntryPoints, WarningsStillGiveTheResults) {
   sample s;
   double xe[5] = {-0.5, 2.5, 1.0, 3.0, 0.0}, fe[5] = {nan, nan, nan, nan, nan};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "capture.h"
+#include "guarded.h"
 #include "tarvex.h"
 
 namespace {
@@ -594,6 +595,107 @@ TEST(Qag_r, TheSevenFifteenRuleOfAQagProblemLosesNothingToAnInterleavedQk15) {
   EXPECT_EQ(info, 0);
   EXPECT_EQ(result, c.result);
   EXPECT_EQ(last, c.last);
+}
+
+// A QAG or QAGI problem in arrays sized exactly for its LIMIT, with guards behind them.
+struct exact_quad {
+  bool infinite;
+  int limit;
+  tvtest::guarded<double> work;
+  tvtest::guarded<int> iwork;
+  double result = 0, abserr = 0, xx = 0;
+  int neval = 0, last = 0, info = 99, irev = 0;
+  std::string report;
+  exact_quad(bool infinite_, int limit_)
+      : infinite(infinite_), limit(limit_), work(4 * limit_), iwork(limit_) {}
+  // One call with the state word as it stands, answering with f at the point asked for.
+  int step(double yy) {
+    report += tvtest::capture_stderr([&] {
+      if (infinite)
+        _qagi_r(0, 1, 0, 1e-10, limit, &result, &abserr, &neval, &last, work.data(),
+                static_cast<int>(work.size()), iwork.data(), &info, &xx, yy, &irev);
+      else
+        _qag_r(0, 1, 0, 1e-10, 1, limit, &result, &abserr, &neval, &last, work.data(),
+               static_cast<int>(work.size()), iwork.data(), &info, &xx, yy, &irev);
+    });
+    return irev;
+  }
+  void run(scalar_callback f, int calls) {
+    double yy = irev != 0 ? f(xx) : 0;
+    for (int k = 0; k < calls; ++k) {
+      if (step(yy) == 0) return;
+      yy = f(xx);
+    }
+  }
+  void run_to_end(scalar_callback f) { run(f, 100000); }
+  bool intact() const { return work.intact() && iwork.intact(); }
+};
+
+// The drivers split WORK by LIMIT on every call: a continuation is served only with the LIMIT and
+// LENW its problem started with. Raised LIMIT with the old LENW is a start that its check refuses;
+// lowered LIMIT with arrays sized for it is a new problem of its own, which ends as a clean run.
+TEST(QuadratureContinuations, AChangedLimitIsANewProblemCheckedAsOne) {
+  for (bool infinite : {false, true}) {
+    scalar_callback f = infinite ? f_x_m15 : f_inv_sqrt;
+    exact_quad clean(infinite, 10);
+    clean.run_to_end(f);
+
+    exact_quad p(infinite, 100);
+    p.run(f, 60);
+    ASSERT_NE(p.irev, 0);
+    exact_quad raised(infinite, 200);
+    raised.irev = p.irev;
+    raised.xx = p.xx;
+    // The workspace of 400 doubles, handed on with LIMIT 200.
+    tvtest::guarded<double> work(400);
+    tvtest::guarded<int> iwork(200);
+    const std::string report = tvtest::capture_stderr([&] {
+      if (infinite)
+        _qagi_r(0, 1, 0, 1e-10, 200, &raised.result, &raised.abserr, &raised.neval, &raised.last,
+                work.data(), 400, iwork.data(), &raised.info, &raised.xx, f(p.xx), &raised.irev);
+      else
+        _qag_r(0, 1, 0, 1e-10, 1, 200, &raised.result, &raised.abserr, &raised.neval, &raised.last,
+               work.data(), 400, iwork.data(), &raised.info, &raised.xx, f(p.xx), &raised.irev);
+    });
+    EXPECT_EQ(raised.irev, 0) << infinite;
+    EXPECT_EQ(raised.info, infinite ? -11 : -12) << infinite;
+    EXPECT_EQ(report, illegal_line(infinite ? "qagi_r" : "qag_r", infinite ? 11 : 12));
+    EXPECT_EQ(raised.result, 0.0);
+    EXPECT_TRUE(work.intact() && iwork.intact()) << infinite;
+
+    exact_quad q(infinite, 100);
+    q.run(f, 60);
+    exact_quad lowered(infinite, 10);
+    lowered.irev = q.irev;
+    lowered.xx = q.xx;
+    lowered.run_to_end(f);
+    EXPECT_TRUE(lowered.intact()) << infinite;
+    EXPECT_EQ(lowered.info, clean.info) << infinite;
+    EXPECT_EQ(lowered.result, clean.result) << infinite;
+    EXPECT_EQ(lowered.last, clean.last) << infinite;
+  }
+}
+
+// IORD waits in the caller's IWORK between calls; an entry that is not a subinterval number is
+// never used as an index: the problem starts afresh and ends as a clean run does.
+TEST(QuadratureContinuations, AnOrderEntryOutOfRangeIsNeverUsed) {
+  for (bool infinite : {false, true}) {
+    scalar_callback f = infinite ? f_x_m15 : f_inv_sqrt;
+    exact_quad clean(infinite, 100);
+    clean.run_to_end(f);
+    ASSERT_GT(clean.last, 6);
+    for (int bad : {0, 1000, -3}) {
+      exact_quad p(infinite, 100);
+      p.run(f, infinite ? 150 : 120);
+      ASSERT_NE(p.irev, 0);
+      p.iwork[1] = bad;
+      p.run_to_end(f);
+      EXPECT_TRUE(p.intact()) << infinite << " " << bad;
+      EXPECT_EQ(p.info, clean.info) << infinite << " " << bad;
+      EXPECT_EQ(p.result, clean.result) << infinite << " " << bad;
+      EXPECT_EQ(p.last, clean.last) << infinite << " " << bad;
+    }
+  }
 }
 
 }  // namespace
