@@ -41,6 +41,12 @@ void DDERKF_R(const int *n, double *t, double *y, const double *tout, int *info,
               double *atol, double *rwork, const int *lrw, int *iwork, const int *liw, int *idid,
               double *tt, double *yy, double *yp, int *irev);
 
+// DDERKF_R's call with every request answered in place by f(N, TT, YY, YP) (DRKFS): the same
+// checks, points, order and results. f may leave by longjmp; the next call starts afresh.
+void DDERKF(const int *n, double *t, double *y, const double *tout, int *info, double *rtol,
+            double *atol, double *rwork, const int *lrw, int *iwork, const int *liw, int *idid,
+            double *tt, double *yy, double *yp, derkf_callback f);
+
 // The solution at T from the data of the last step taken with INFO(3) = 2.
 void DDERKF_INT(const int *n, const double *t, double *y, const double *rwork);
 

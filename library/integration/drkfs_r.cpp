@@ -60,6 +60,7 @@ struct args {
   int *ntstep, *nstifs;
   double *tstart, *ypstart, *ystart, *y06, *tt, *yy;
   const double *ypu;
+  bool in_place = false;  // DRKFS: the caller makes each Fehlberg step itself (fehlberg_step)
 
   bool vector_tolerances() const { return info[1] == 1; }
   // Tolerances of component k (0-based): its own, or the first when they are scalars.
@@ -201,6 +202,8 @@ int attempt_step(const args &c) {
     }
     return interrupt(c, false);
   }
+  // Stage 1's request; DRKFS computes the step's points itself.
+  if (c.in_place) return defeh_offset + 1;
   int inner = 0;
   DDEFEH_R(&c.neq, c.t, c.y, c.h, c.yp, c.f1, c.f2, c.f3, c.f4, c.f5, c.ys, c.tt, c.yy, c.ypu,
            &inner);
@@ -405,7 +408,8 @@ void DRKFS(const int *neq, double *t, double *y, const double *tout, int *info, 
   const args c{*neq, t,      y,      tout,   info,    rtol,    atol,   idid,   h,
                tolfac, yp,   f1,     f2,     f3,      f4,      f5,     ys,     told,
                dtsign, u26,  rer,    init,   ksteps,  kop,     iquit,  stiff,  nonstf,
-               ntstep, nstifs, tstart, ypstart, ystart, y06,   tt,     yy,     ypu};
+               ntstep, nstifs, tstart, ypstart, ystart, y06,   tt,     yy,     ypu,
+               true};
   for (int state = resume(c, 0); state != 0;) {
     if (state == defeh_offset + 1) {
       // A Fehlberg step has begun: its five stages at once, then its judgement.
