@@ -189,10 +189,15 @@ int read_cell_number(XLOPER12 *ref, int row, int column, double *x) {
   return code;
 }
 
+cell_position cell_along(const XLOPER12 *ref, int k) {
+  if (is_row_vector(ref)) return {0, k};
+  return {k, 0};
+}
+
 int read_along(XLOPER12 *ref, int n, double *x) {
-  bool row = is_row_vector(ref);
   for (int k = 0; k < n; ++k) {
-    if (read_cell_number(ref, row ? 0 : k, row ? k : 0, &x[k]) == conv_other) return 1;
+    cell_position c = cell_along(ref, k);
+    if (read_cell_number(ref, c.row, c.column, &x[k]) == conv_other) return 1;
   }
   return 0;
 }
@@ -209,13 +214,17 @@ void write_cell_error(XLOPER12 *ref, int row, int column, int code) {
   set_cell_value(ref, row, column, &v);
 }
 
+void write_cell_result(XLOPER12 *ref, int row, int column, bool ok, double x) {
+  if (ok)
+    write_cell_number(ref, row, column, x);
+  else
+    write_cell_error(ref, row, column, xlerrNum);
+}
+
 void write_along(XLOPER12 *ref, int n, const double *x, bool ok) {
-  bool row = is_row_vector(ref);
   for (int k = 0; k < n; ++k) {
-    if (ok)
-      write_cell_number(ref, row ? 0 : k, row ? k : 0, x[k]);
-    else
-      write_cell_error(ref, row ? 0 : k, row ? k : 0, xlerrNum);
+    cell_position c = cell_along(ref, k);
+    write_cell_result(ref, c.row, c.column, ok, ok ? x[k] : 0.0);
   }
 }
 

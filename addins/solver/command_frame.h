@@ -22,8 +22,11 @@
 //
 //    A command over one variable cell (fNLEq1, fNLOpt1, the quadratures) holds a
 //    scalar_command_state: the frame, the two references its callback uses and its four saved
-//    fields, read and checked by read_scalar_fields and check_scalar_fields. A command that
-//    solves one problem per row of a range runs them with for_each_row.
+//    fields, read and checked by read_scalar_fields and check_scalar_fields. A command over a
+//    vector of variable cells (fNLEq, fNLOpt, fNLLsq) holds a vector_state and the
+//    vector_saved_fields of vector_commands.h, whose make_vector_params and read_vector_fields
+//    give its Save/Restore table and Compute's reads. A command that solves one problem per row
+//    of a range runs them with for_each_row.
 //
 // 2. Tables. The dialog, described once for both languages (dialog_layout.h: dialog_item rows
 //    made with title_item, group_item, label_item, the box items, list_item and BUTTON_ITEMS,
@@ -169,6 +172,11 @@ int ref_columns(const XLOPER12 *ref);
 // Whether the reference holds n values along one of its directions (at least n rows or at least n
 // columns); an empty reference holds none.
 bool holds_vector(const XLOPER12 *ref, int n);
+// The k-th cell along the reference (from 0): (0, k) of a row vector, (k, 0) of any other.
+struct cell_position {
+  int row, column;
+};
+cell_position cell_along(const XLOPER12 *ref, int k);
 // Reads n numbers along the reference into x: an empty cell reads 0. 1 at the first cell that is
 // neither a number nor empty.
 int read_along(XLOPER12 *ref, int n, double *x);
@@ -180,6 +188,8 @@ int read_cell_number(XLOPER12 *ref, int row, int column, double *x);
 // Writes a number, or an error value, into cell (row, column).
 void write_cell_number(XLOPER12 *ref, int row, int column, double x);
 void write_cell_error(XLOPER12 *ref, int row, int column, int code);
+// A result cell: the number x when ok (the method succeeded), else #NUM!.
+void write_cell_result(XLOPER12 *ref, int row, int column, bool ok, double x);
 
 // ---- Commands over one variable cell ----
 // fNLEq1, fNLOpt1, fQuad, fQuad2 and fQuad3 evaluate one function-value cell of one variable cell

@@ -289,9 +289,14 @@ int restore_params(const XLOPER12 *definition, int count, const param_entry *tab
       else
         taken = false;
     } else {
+      // An empty cell is an empty field, as Save wrote it: a 0 in its place would be taken at
+      // Compute for a number the user never typed.
       double x;
-      if (oper_to_double(&v, &x) != conv_other)
+      int code = oper_to_double(&v, &x);
+      if (code == conv_ok)
         *static_cast<double *>(table[i].value) = x;
+      else if (code == conv_empty)
+        *static_cast<double *>(table[i].value) = empty_number;
       else
         taken = false;
     }

@@ -63,7 +63,8 @@ struct method_list {
 enum { param_number = 1, param_text = 2 };
 // The saved value of a number or int field left empty (or holding something that is no number):
 // a NaN, which no box and no cell holds. The field shows empty again, so Compute refuses it with
-// "Invalid input" and the focus on it; Save writes an empty cell for it.
+// "Invalid input" and the focus on it; Save writes an empty cell for it, and Restore makes an
+// empty cell an empty field again.
 extern const double empty_number;
 bool is_empty_number(double x);
 struct param_entry {
@@ -112,7 +113,9 @@ bool show_dialog(XLOPER12 *definition, XLOPER12 *answer);
 // and Esc. The range text is shared by every command and offered again while the add-in is
 // loaded.
 void save_restore_dialog(int count, const param_entry *table);
-// The actions on the sub-dialog's definition: 0 done, 3 (the range box) refused.
+// The actions on the sub-dialog's definition: 0 done, 3 (the range box) refused. Restore takes a
+// text or an empty cell into a text field, a number or an empty cell (as empty_number) into a
+// number field, and shows "Invalid data ignored" for any other cell, keeping the field's value.
 int save_params(const XLOPER12 *definition, int count, const param_entry *table);
 int restore_params(const XLOPER12 *definition, int count, const param_entry *table);
 // The shared range text, for tests.

@@ -14,18 +14,9 @@ namespace tv::solver {
 
 namespace {
 
-enum {
-  item_m = 3,
-  item_n = 5,
-  item_variable = 7,
-  item_function = 9,
-  item_jacobian = 11,
-  item_start = 13,
-  item_output = 15,
-  item_tolerance = 17,
-  item_method = 19,
-  item_compute = 21,
-};
+// The items: M's box is 3, N's 5, the Jacobian cells' box item.extra (11), Compute 21.
+enum { item_m = 3 };
+constexpr vector_items item = vector_items_from(5);
 enum { method_lmdif1 = 1, method_lmder1 = 2, method_n2f = 3, method_n2g = 4 };
 
 constexpr int dialog_rows = 25;
@@ -34,75 +25,58 @@ constexpr int v_tolerance = 32;
 
 struct nllsq_state {
   vector_state v;
-  // Saved fields.
-  XCHAR variable_text[text_buffer_units] = {0};
-  XCHAR function_text[text_buffer_units] = {0};
-  XCHAR jacobian_text[text_buffer_units] = {0};
-  XCHAR start_text[text_buffer_units] = {0};
-  XCHAR output_text[text_buffer_units] = {0};
-  double m_field = 1, n_field = 1, tolerance = 1e-8, method = method_lmdif1;
+  // Saved fields: M, and those from the N box down.
+  double m_field = 1;
+  vector_saved_fields saved{1};
 };
 nllsq_state nllsq;
 
-dialog_tables<dialog_rows> make_tables() {
-  // M and N side by side, each box 60 wide.
-  dialog_item m_box = int_box_item(TV_COUNTED(u"26")), n_label = label_item(
-      TV_COUNTED(u"30"), TV_COUNTED(u"# of variables &N (N > 0) :"),
-      TV_COUNTED(u"変数の数 &N (N > 0)："));
-  dialog_item n_box = m_box;
-  m_box.x = TV_COUNTED(u"234");
-  m_box.x_ja = TV_COUNTED(u"214");
-  m_box.width = TV_COUNTED(u"60");
-  n_label.x = TV_COUNTED(u"322");
-  n_label.x_ja = TV_COUNTED(u"292");
-  n_box.x = TV_COUNTED(u"498");
-  n_box.x_ja = TV_COUNTED(u"464");
-  n_box.width = TV_COUNTED(u"60");
-  dialog_item items[dialog_rows] = {
-      title_item(TV_HELP_EN(u"nllsq"), TV_HELP_JA(u"nllsq"), TV_COUNTED(u"420"),
-                 TV_COUNTED(u"Nonlinear Least Squares Approximation"),
-                 TV_COUNTED(u"非線形最小二乗法")),
-      group_item(TV_COUNTED(u"348")),
-      label_item(TV_COUNTED(u"30"), TV_COUNTED(u"# of functions &M (M >= N) :"),
-                 TV_COUNTED(u"関数の数 &M (M >= N)：")),
-      m_box,
-      n_label,
-      n_box,
-  };
-  vector_dialog_body(
-      {TV_COUNTED(u"&Function value cells :"), TV_COUNTED(u"関数値セル範囲(&F)："),
-       TV_COUNTED(u"&Jacobian cells * :"), TV_COUNTED(u"(*) ヤコビ行列セル範囲(&J)："),
-       TV_COUNTED(u"&Tolerance :"), TV_COUNTED(u"計算精度(&T)："), TV_COUNTED(u"NLLsq_ListBox1"),
-       TV_COUNTED(u"* Used for Lmder1 and N2g only    ** Assumed same as variable cells if blank"),
-       TV_COUNTED(u"(*) Lmder1およびN2gのときに必要   (**) 省略時変数セル範囲と同じとみなす")},
-      items + 6);
-  return make_dialog_tables(items);
+// M and N side by side, each box 60 wide.
+dialog_item count_box(const XCHAR *x, const XCHAR *x_ja) {
+  dialog_item box = int_box_item(TV_COUNTED(u"26"));
+  box.x = x;
+  box.x_ja = x_ja;
+  box.width = TV_COUNTED(u"60");
+  return box;
 }
-const dialog_tables<dialog_rows> tables = make_tables();
+dialog_item n_label() {
+  dialog_item label = label_item(TV_COUNTED(u"30"), TV_COUNTED(u"# of variables &N (N > 0) :"),
+                                 TV_COUNTED(u"変数の数 &N (N > 0)："));
+  label.x = TV_COUNTED(u"322");
+  label.x_ja = TV_COUNTED(u"292");
+  return label;
+}
+const dialog_item count_items[] = {
+    label_item(TV_COUNTED(u"30"), TV_COUNTED(u"# of functions &M (M >= N) :"),
+               TV_COUNTED(u"関数の数 &M (M >= N)：")),
+    count_box(TV_COUNTED(u"234"), TV_COUNTED(u"214")),
+    n_label(),
+    count_box(TV_COUNTED(u"498"), TV_COUNTED(u"464")),
+};
+const dialog_tables<dialog_rows> tables = make_vector_dialog(
+    title_item(TV_HELP_EN(u"nllsq"), TV_HELP_JA(u"nllsq"), TV_COUNTED(u"420"),
+               TV_COUNTED(u"Nonlinear Least Squares Approximation"),
+               TV_COUNTED(u"非線形最小二乗法")),
+    count_items,
+    {TV_COUNTED(u"&Function value cells :"), TV_COUNTED(u"関数値セル範囲(&F)："),
+     TV_COUNTED(u"&Jacobian cells * :"), TV_COUNTED(u"(*) ヤコビ行列セル範囲(&J)："),
+     TV_COUNTED(u"&Tolerance :"), TV_COUNTED(u"計算精度(&T)："), TV_COUNTED(u"NLLsq_ListBox1"),
+     TV_COUNTED(u"* Used for Lmder1 and N2g only    ** Assumed same as variable cells if blank"),
+     TV_COUNTED(u"(*) Lmder1およびN2gのときに必要   (**) 省略時変数セル範囲と同じとみなす")});
 
 const XCHAR *const method_texts[] = {TV_COUNTED(u"Lmdif1"), TV_COUNTED(u"Lmder1 *"),
                                      TV_COUNTED(u"N2f"), TV_COUNTED(u"N2g *")};
 const method_list methods = {TV_COUNTED(u"NLLsq_ListBox1"), method_texts, 4};
 
-const param_entry params[] = {
-    {item_m, param_number, &nllsq.m_field},
-    {item_n, param_number, &nllsq.n_field},
-    {item_variable, param_text, nllsq.variable_text},
-    {item_function, param_text, nllsq.function_text},
-    {item_jacobian, param_text, nllsq.jacobian_text},
-    {item_start, param_text, nllsq.start_text},
-    {item_output, param_text, nllsq.output_text},
-    {item_tolerance, param_number, &nllsq.tolerance},
-    {item_method, param_number, &nllsq.method},
-};
+const vector_param_table params = make_vector_params(nllsq.saved, item, &nllsq.m_field);
 
 void TV_CDECL nllsq_fcn_jac(int m, int n, const double *x, double *fvec, int ldfjac, double *fjac,
                             int *iflag) {
   write_point(nllsq.v, x);
   if (*iflag == 1)
-    read_function_values(nllsq.v.frame, &nllsq.v.function, m, fvec, item_function);
+    read_function_values(nllsq.v.frame, &nllsq.v.function, m, fvec, item.function);
   else if (*iflag == 2)
-    read_block(nllsq.v.frame, &nllsq.v.extra, m, n, ldfjac, fjac, item_jacobian);
+    read_block(nllsq.v.frame, &nllsq.v.extra, m, n, ldfjac, fjac, item.extra);
 }
 
 void TV_CDECL nllsq_fcn(int m, int n, const double *x, double *fvec, int *) {
@@ -124,41 +98,31 @@ int nllsq_compute(XLOPER12 *definition, int bound) {
   begin_compute();
   if (setjmp(nllsq.v.frame.jump) != 0) return callback_gave_up(nllsq.v.frame);
   vector_state &s = nllsq.v;
-  s.variable_item = item_variable;
-  vector_end start, output;
-  int m, n, method;
-  double tol;
+  int m;
+  vector_fields in;
   field_reads f{definition};
   read_int(f, item_m, &m);
-  read_int(f, item_n, &n);
-  read_ref(f, item_variable, &s.variable);
-  read_ref(f, item_function, &s.function);
-  read_ref(f, item_jacobian, &s.extra);
-  read_ref(f, item_start, &start.ref);
-  read_ref(f, item_output, &output.ref);
-  read_number(f, item_tolerance, &tol);
-  read_int(f, item_method, &method);
+  read_vector_fields(f, item, s, in);
   if (f.failed != 0) return refuse(f.failed);
-  start.item = item_start;
-  output.item = item_output;
+  int n = in.n, method = in.method;
+  double tol = in.tolerance;
 
   if (m < n) return refuse(item_m);
-  if (n <= 0) return refuse(item_n);
-  if (!holds_vector(&s.variable, n)) return refuse(item_variable);
-  if (!holds_vector(&s.function, m)) return refuse(item_function);
+  if (n <= 0) return refuse(item.n);
+  if (!holds_vector(&s.variable, n)) return refuse(item.variable);
+  if (!holds_vector(&s.function, m)) return refuse(item.function);
   // The Jacobian is read as its first M x N block: a range with fewer rows or fewer columns
   // could only fail inside the solver, at its first Jacobian.
   if ((method == method_lmder1 || method == method_n2g) &&
       (ref_rows(&s.extra) < m || ref_columns(&s.extra) < n))
-    return refuse(item_jacobian);
-  if (!resolve_end(start, s, n)) return refuse(start.item);
-  if (!resolve_end(output, s, n)) return refuse(output.item);
+    return refuse(item.extra);
+  if (!resolve_end(in.start, s, n)) return refuse(in.start.item);
+  if (!resolve_end(in.output, s, n)) return refuse(in.output.item);
   // Lmdif1 takes a negative tolerance and refuses it with an info of its own.
-  if (method != method_lmdif1 && tol < 0) return refuse(item_tolerance);
-  if (method < 1 || method > bound) return refuse(item_method);
+  if (method != method_lmdif1 && tol < 0) return refuse(item.tolerance);
+  if (method < 1 || method > bound) return refuse(item.method);
 
   s.n = n;
-  s.m = m;
   if (make_variable_multi(s) != 0) return no_memory();
   // m and n are at most the sheet's 2^20 rows (the cells hold them), so the sizes are exact in
   // 64 bits; M x N passes the int range from N of about 2,040 with M at 2^20.
@@ -184,7 +148,7 @@ int nllsq_compute(XLOPER12 *definition, int bound) {
     taken = taken && v != nullptr && iv != nullptr;
   }
   if (!taken) return no_memory();
-  if (read_along(&start.ref, n, x) != 0) return bad_cell(start.item);
+  if (read_along(&in.start.ref, n, x) != 0) return bad_cell(in.start.item);
 
   int info = -1;
   if (method == method_lmdif1) {
@@ -211,15 +175,15 @@ int nllsq_compute(XLOPER12 *definition, int bound) {
       n2g(m, n, x, nllsq_calcr, nllsq_calcj, 0, v, int(lv), iv, int(liv), &info);
     }
   }
-  write_along(&output.ref, n, x, info == 0);
+  write_along(&in.output.ref, n, x, info == 0);
   return end_compute();
 }
 
 }  // namespace
 
 const command_description nllsq_command = {
-    &nllsq.v.frame, tables.en, tables.ja,           dialog_rows,  &methods,
-    &methods,       params,    int(std::size(params)), item_compute, nllsq_compute,
+    &nllsq.v.frame, tables.en,      tables.ja,    dialog_rows,  &methods,
+    &methods,       params.entries, params.count, item.compute, nllsq_compute,
 };
 
 }  // namespace tv::solver

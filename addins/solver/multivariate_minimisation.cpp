@@ -13,17 +13,8 @@ namespace tv::solver {
 
 namespace {
 
-enum {
-  item_n = 3,
-  item_variable = 5,
-  item_function = 7,
-  item_derivative = 9,
-  item_start = 11,
-  item_output = 13,
-  item_tolerance = 15,
-  item_method = 17,
-  item_compute = 19,
-};
+// The items: N's box is 3, the derivative cells' box item.extra (9), Compute 19.
+constexpr vector_items item = vector_items_from(3);
 enum { method_optif0 = 1, method_mnf = 2, method_mng = 3, method_subplex = 4 };
 
 constexpr int dialog_rows = 23;
@@ -38,55 +29,37 @@ struct nlopt_state {
   // a new count. No point has been written when a Compute starts, whatever count comes first.
   bool evaluated;
   int last_count;
-  // Saved fields.
-  XCHAR variable_text[text_buffer_units] = {0};
-  XCHAR function_text[text_buffer_units] = {0};
-  XCHAR derivative_text[text_buffer_units] = {0};
-  XCHAR start_text[text_buffer_units] = {0};
-  XCHAR output_text[text_buffer_units] = {0};
-  double n_field = 2, tolerance = 1e-8, method = method_optif0;
+  vector_saved_fields saved{2};
 };
 nlopt_state nlopt;
 
-dialog_tables<dialog_rows> make_tables() {
-  dialog_item items[dialog_rows] = {
-      title_item(TV_HELP_EN(u"nlopt"), TV_HELP_JA(u"nlopt"), TV_COUNTED(u"420"),
-                 TV_COUNTED(u"Multivariate Nonlinear Optimization"), TV_COUNTED(u"非線形最適化")),
-      group_item(TV_COUNTED(u"348")),
-      label_item(TV_COUNTED(u"30"), TV_COUNTED(u"Number of variables &N (N > 1) :"),
-                 TV_COUNTED(u"変数の数 &N (N > 1)：")),
-      int_box_item(TV_COUNTED(u"26")),
-  };
-  vector_dialog_body(
-      {TV_COUNTED(u"&Function value cell :"), TV_COUNTED(u"関数値セル(&F)："),
-       TV_COUNTED(u"&Derivative cells * :"), TV_COUNTED(u"(*) 微分係数セル範囲(&D)："),
-       TV_COUNTED(u"&Tolerance *** :"), TV_COUNTED(u"(***) 計算精度(&T)："),
-       TV_COUNTED(u"NLOpt_ListBox1"),
-       TV_COUNTED(u"* Mng only   ** Assumed same as variable cells if blank   *** Except for "
-                  u"Optif0"),
-       TV_COUNTED(u"(*) Mngのときに必要   (**) 省略時変数セル範囲と同じ   (***) Optif0では無効")},
-      items + 4);
-  return make_dialog_tables(items);
-}
-const dialog_tables<dialog_rows> tables = make_tables();
+const dialog_item count_items[] = {
+    label_item(TV_COUNTED(u"30"), TV_COUNTED(u"Number of variables &N (N > 1) :"),
+               TV_COUNTED(u"変数の数 &N (N > 1)：")),
+    int_box_item(TV_COUNTED(u"26")),
+};
+const dialog_tables<dialog_rows> tables = make_vector_dialog(
+    title_item(TV_HELP_EN(u"nlopt"), TV_HELP_JA(u"nlopt"), TV_COUNTED(u"420"),
+               TV_COUNTED(u"Multivariate Nonlinear Optimization"), TV_COUNTED(u"非線形最適化")),
+    count_items,
+    {TV_COUNTED(u"&Function value cell :"), TV_COUNTED(u"関数値セル(&F)："),
+     TV_COUNTED(u"&Derivative cells * :"), TV_COUNTED(u"(*) 微分係数セル範囲(&D)："),
+     TV_COUNTED(u"&Tolerance *** :"), TV_COUNTED(u"(***) 計算精度(&T)："),
+     TV_COUNTED(u"NLOpt_ListBox1"),
+     TV_COUNTED(u"* Mng only   ** Assumed same as variable cells if blank   *** Except for "
+                u"Optif0"),
+     TV_COUNTED(u"(*) Mngのときに必要   (**) 省略時変数セル範囲と同じ   (***) Optif0では無効")});
 
 const XCHAR *const method_texts[] = {TV_COUNTED(u"Optif0"), TV_COUNTED(u"Mnf"),
                                      TV_COUNTED(u"Mng *"), TV_COUNTED(u"Subplex")};
 const method_list methods = {TV_COUNTED(u"NLOpt_ListBox1"), method_texts, 4};
 
-const param_entry params[] = {
-    {item_n, param_number, &nlopt.n_field},
-    {item_variable, param_text, nlopt.variable_text},
-    {item_function, param_text, nlopt.function_text},
-    {item_derivative, param_text, nlopt.derivative_text},
-    {item_start, param_text, nlopt.start_text},
-    {item_output, param_text, nlopt.output_text},
-    {item_tolerance, param_number, &nlopt.tolerance},
-    {item_method, param_number, &nlopt.method},
-};
+const vector_param_table params = make_vector_params(nlopt.saved, item);
 
 // The first cell of the function-value reference, coerced: an empty cell reads 0.
-void read_value(double *f) { read_block(nlopt.v.frame, &nlopt.v.function, 1, 1, 1, f, item_function); }
+void read_value(double *f) {
+  read_block(nlopt.v.frame, &nlopt.v.function, 1, 1, 1, f, item.function);
+}
 
 void TV_CDECL nlopt_fcn(int, const double *x, double *f) {
   write_point(nlopt.v, x);
@@ -108,39 +81,29 @@ void TV_CDECL nlopt_calcf(int, const double *x, int *nf, double *f) {
 
 void TV_CDECL nlopt_calcg(int n, const double *x, int *nf, double *g) {
   write_counted_point(x, *nf);
-  read_function_values(nlopt.v.frame, &nlopt.v.extra, n, g, item_derivative);
+  read_function_values(nlopt.v.frame, &nlopt.v.extra, n, g, item.extra);
 }
 
 int nlopt_compute(XLOPER12 *definition, int bound) {
   begin_compute();
   if (setjmp(nlopt.v.frame.jump) != 0) return callback_gave_up(nlopt.v.frame);
   vector_state &s = nlopt.v;
-  s.variable_item = item_variable;
-  vector_end start, output;
-  int n, method;
-  double tol;
+  vector_fields in;
   field_reads f{definition};
-  read_int(f, item_n, &n);
-  read_ref(f, item_variable, &s.variable);
-  read_ref(f, item_function, &s.function);
-  read_ref(f, item_derivative, &s.extra);
-  read_ref(f, item_start, &start.ref);
-  read_ref(f, item_output, &output.ref);
-  read_number(f, item_tolerance, &tol);
-  read_int(f, item_method, &method);
+  read_vector_fields(f, item, s, in);
   if (f.failed != 0) return refuse(f.failed);
-  start.item = item_start;
-  output.item = item_output;
+  int n = in.n, method = in.method;
+  double tol = in.tolerance;
 
-  if (n <= 1) return refuse(item_n);
-  if (!holds_vector(&s.variable, n)) return refuse(item_variable);
-  if (ref_rows(&s.function) < 1 || ref_columns(&s.function) < 1) return refuse(item_function);
-  if (method == method_mng && !holds_vector(&s.extra, n)) return refuse(item_derivative);
-  if (!resolve_end(start, s, n)) return refuse(start.item);
-  if (!resolve_end(output, s, n)) return refuse(output.item);
+  if (n <= 1) return refuse(item.n);
+  if (!holds_vector(&s.variable, n)) return refuse(item.variable);
+  if (ref_rows(&s.function) < 1 || ref_columns(&s.function) < 1) return refuse(item.function);
+  if (method == method_mng && !holds_vector(&s.extra, n)) return refuse(item.extra);
+  if (!resolve_end(in.start, s, n)) return refuse(in.start.item);
+  if (!resolve_end(in.output, s, n)) return refuse(in.output.item);
   // Optif0 takes no tolerance.
-  if (method != method_optif0 && tol < 0) return refuse(item_tolerance);
-  if (method < 1 || method > bound) return refuse(item_method);
+  if (method != method_optif0 && tol < 0) return refuse(item.tolerance);
+  if (method < 1 || method > bound) return refuse(item.method);
 
   s.n = n;
   if (make_variable_multi(s) != 0) return no_memory();
@@ -169,7 +132,7 @@ int nlopt_compute(XLOPER12 *definition, int bound) {
     taken = taken && d != nullptr && v != nullptr && iv != nullptr;
   }
   if (!taken) return no_memory();
-  if (read_along(&start.ref, n, x) != 0) return bad_cell(start.item);
+  if (read_along(&in.start.ref, n, x) != 0) return bad_cell(in.start.item);
 
   int info = -1;
   if (method == method_optif0) {
@@ -177,7 +140,7 @@ int nlopt_compute(XLOPER12 *definition, int bound) {
     if (optif0 == nullptr) return entry_not_found();
     double fpls;
     optif0(n, x, nlopt_fcn, xpls, &fpls, wrk, int(lwrk), &info);
-    write_along(&output.ref, n, xpls, info == 0);
+    write_along(&in.output.ref, n, xpls, info == 0);
     return end_compute();
   }
   if (method == method_subplex) {
@@ -203,15 +166,15 @@ int nlopt_compute(XLOPER12 *definition, int bound) {
       mng(n, x, nlopt_calcf, nlopt_calcg, d, 0, v, int(lv), iv, liv, &info);
     }
   }
-  write_along(&output.ref, n, x, info == 0);
+  write_along(&in.output.ref, n, x, info == 0);
   return end_compute();
 }
 
 }  // namespace
 
 const command_description nlopt_command = {
-    &nlopt.v.frame, tables.en, tables.ja,           dialog_rows,  &methods,
-    &methods,       params,    int(std::size(params)), item_compute, nlopt_compute,
+    &nlopt.v.frame, tables.en,      tables.ja,    dialog_rows,  &methods,
+    &methods,       params.entries, params.count, item.compute, nlopt_compute,
 };
 
 }  // namespace tv::solver

@@ -128,14 +128,9 @@ bool advance(int method, ode_problem &p, double tout) {
   return true;
 }
 
-// Cells (row, 1) to (row, n): y when ok, else the error value.
-void write_state(XLOPER12 *table, int row, int n, const double *y, bool ok, int error) {
-  for (int j = 0; j < n; ++j) {
-    if (ok)
-      write_cell_number(table, row, j + 1, y[j]);
-    else
-      write_cell_error(table, row, j + 1, error);
-  }
+// Cells (row, 1) to (row, n): y when ok, else #NUM!.
+void write_state(XLOPER12 *table, int row, int n, const double *y, bool ok) {
+  for (int j = 0; j < n; ++j) write_cell_result(table, row, j + 1, ok, y[j]);
 }
 
 int ode_compute(XLOPER12 *definition, int bound) {
@@ -185,11 +180,11 @@ int ode_compute(XLOPER12 *definition, int bound) {
     int code = read_cell_number(&table, k, 0, &tout);
     if (code == conv_empty) break;
     if (code == conv_other) {
-      write_state(&table, k, n, p.y, false, xlerrValue);
+      for (int j = 0; j < n; ++j) write_cell_error(&table, k, j + 1, xlerrValue);
       continue;
     }
     if (!advance(method, p, tout)) return entry_not_found();
-    write_state(&table, k, n, p.y, p.info == 1, xlerrNum);
+    write_state(&table, k, n, p.y, p.info == 1);
     // A negative code ends the problem: passed back, it would only be refused again, and every
     // later row would fail with it. The next row starts afresh from where this one left t and y.
     if (p.info < 0) start_problem(p, tol);

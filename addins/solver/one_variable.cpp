@@ -81,10 +81,7 @@ int nleq1_compute(XLOPER12 *definition, int) {
     int info = 0;
     dfzero(nleq1_func, &b, &c, b, tol, tol, &info);
     // info 1 is an exact zero: f(b) = 0.
-    if (info == 0 || info == 1)
-      write_cell_number(&range, i, 2, b);
-    else
-      write_cell_error(&range, i, 2, xlerrNum);
+    write_cell_result(&range, i, 2, info == 0 || info == 1, b);
     return true;
   });
   return entry_found ? end_compute() : entry_not_found();

@@ -74,10 +74,7 @@ struct quad_outcome {
 
 // The integral, or #NUM! when the method failed, into cell (row, column).
 void write_integral(XLOPER12 *range, int row, int column, const quad_outcome &o) {
-  if (o.info == 0)
-    write_cell_number(range, row, column, o.result);
-  else
-    write_cell_error(range, row, column, xlerrNum);
+  write_cell_result(range, row, column, o.info == 0, o.result);
 }
 
 // A number field besides the tolerance: its item and where its value goes.

@@ -13,17 +13,8 @@ namespace tv::solver {
 
 namespace {
 
-enum {
-  item_n = 3,
-  item_variable = 5,
-  item_function = 7,
-  item_jacobian = 9,
-  item_start = 11,
-  item_output = 13,
-  item_tolerance = 15,
-  item_method = 17,
-  item_compute = 19,
-};
+// The items: N's box is 3, the Jacobian cells' box item.extra (9), Compute 19.
+constexpr vector_items item = vector_items_from(3);
 enum { method_hybrd1 = 1, method_hybrj1 = 2, method_sos = 3 };
 
 constexpr int dialog_rows = 23;
@@ -35,63 +26,43 @@ struct nleq_state {
   // Compute, so that the first point is always written, whatever the cells hold.
   double *cache;
   bool cache_empty;
-  // Saved fields.
-  XCHAR variable_text[text_buffer_units] = {0};
-  XCHAR function_text[text_buffer_units] = {0};
-  XCHAR jacobian_text[text_buffer_units] = {0};
-  XCHAR start_text[text_buffer_units] = {0};
-  XCHAR output_text[text_buffer_units] = {0};
-  double n_field = 2, tolerance = 1e-8, method = method_hybrd1;
+  vector_saved_fields saved{2};
 };
 nleq_state nleq;
 
-dialog_tables<dialog_rows> make_tables() {
-  dialog_item items[dialog_rows] = {
-      title_item(TV_HELP_EN(u"nleq"), TV_HELP_JA(u"nleq"), TV_COUNTED(u"420"),
-                 TV_COUNTED(u"System of Nonlinear Equations"), TV_COUNTED(u"非線形連立方程式")),
-      group_item(TV_COUNTED(u"348")),
-      label_item(TV_COUNTED(u"30"), TV_COUNTED(u"Number of variables &N (N > 1) :"),
-                 TV_COUNTED(u"変数の数 &N (N > 1)：")),
-      int_box_item(TV_COUNTED(u"26")),
-  };
-  vector_dialog_body(
-      {TV_COUNTED(u"&Function value cells :"), TV_COUNTED(u"関数値セル範囲(&F)："),
-       TV_COUNTED(u"&Jacobian cells * :"), TV_COUNTED(u"(*) ヤコビ行列セル範囲(&J)："),
-       TV_COUNTED(u"&Tolerance :"), TV_COUNTED(u"計算精度(&T)："), TV_COUNTED(u"NLEq_ListBox1"),
-       TV_COUNTED(u"* Used by Hybrj1    ** Assumed same as variable cells if blank"),
-       TV_COUNTED(u"(*) Hybrj1のときに必要    (**) 省略時変数セル範囲と同じとみなす")},
-      items + 4);
-  return make_dialog_tables(items);
-}
-const dialog_tables<dialog_rows> tables = make_tables();
+const dialog_item count_items[] = {
+    label_item(TV_COUNTED(u"30"), TV_COUNTED(u"Number of variables &N (N > 1) :"),
+               TV_COUNTED(u"変数の数 &N (N > 1)：")),
+    int_box_item(TV_COUNTED(u"26")),
+};
+const dialog_tables<dialog_rows> tables = make_vector_dialog(
+    title_item(TV_HELP_EN(u"nleq"), TV_HELP_JA(u"nleq"), TV_COUNTED(u"420"),
+               TV_COUNTED(u"System of Nonlinear Equations"), TV_COUNTED(u"非線形連立方程式")),
+    count_items,
+    {TV_COUNTED(u"&Function value cells :"), TV_COUNTED(u"関数値セル範囲(&F)："),
+     TV_COUNTED(u"&Jacobian cells * :"), TV_COUNTED(u"(*) ヤコビ行列セル範囲(&J)："),
+     TV_COUNTED(u"&Tolerance :"), TV_COUNTED(u"計算精度(&T)："), TV_COUNTED(u"NLEq_ListBox1"),
+     TV_COUNTED(u"* Used by Hybrj1    ** Assumed same as variable cells if blank"),
+     TV_COUNTED(u"(*) Hybrj1のときに必要    (**) 省略時変数セル範囲と同じとみなす")});
 
 const XCHAR *const method_texts[] = {TV_COUNTED(u"Hybrd1"), TV_COUNTED(u"Hybrj1 *"),
                                      TV_COUNTED(u"Sos")};
 const method_list methods = {TV_COUNTED(u"NLEq_ListBox1"), method_texts, 3};
 
-const param_entry params[] = {
-    {item_n, param_number, &nleq.n_field},
-    {item_variable, param_text, nleq.variable_text},
-    {item_function, param_text, nleq.function_text},
-    {item_jacobian, param_text, nleq.jacobian_text},
-    {item_start, param_text, nleq.start_text},
-    {item_output, param_text, nleq.output_text},
-    {item_tolerance, param_number, &nleq.tolerance},
-    {item_method, param_number, &nleq.method},
-};
+const vector_param_table params = make_vector_params(nleq.saved, item);
 
 void TV_CDECL nleq_fcn(int n, const double *x, double *fvec, int *) {
   write_point(nleq.v, x);
-  read_function_values(nleq.v.frame, &nleq.v.function, n, fvec, item_function);
+  read_function_values(nleq.v.frame, &nleq.v.function, n, fvec, item.function);
 }
 
 void TV_CDECL nleq_fcn_jac(int n, const double *x, double *fvec, int ldfjac, double *fjac,
                            int *iflag) {
   write_point(nleq.v, x);
   if (*iflag == 1)
-    read_function_values(nleq.v.frame, &nleq.v.function, n, fvec, item_function);
+    read_function_values(nleq.v.frame, &nleq.v.function, n, fvec, item.function);
   else if (*iflag == 2)
-    read_block(nleq.v.frame, &nleq.v.extra, n, n, ldfjac, fjac, item_jacobian);
+    read_block(nleq.v.frame, &nleq.v.extra, n, n, ldfjac, fjac, item.extra);
 }
 
 void TV_CDECL nleq_sos_fnc(int n, const double *x, int k, double *f) {
@@ -103,41 +74,31 @@ void TV_CDECL nleq_sos_fnc(int n, const double *x, int k, double *f) {
     nleq.cache_empty = false;
   }
   XLOPER12 *function = &nleq.v.function;
-  bool row = is_row_vector(function);
-  if (read_cell_number(function, row ? 0 : k - 1, row ? k - 1 : 0, f) == conv_other)
-    give_up(nleq.v.frame, item_function);
+  cell_position c = cell_along(function, k - 1);
+  if (read_cell_number(function, c.row, c.column, f) == conv_other)
+    give_up(nleq.v.frame, item.function);
 }
 
 int nleq_compute(XLOPER12 *definition, int bound) {
   begin_compute();
   if (setjmp(nleq.v.frame.jump) != 0) return callback_gave_up(nleq.v.frame);
   vector_state &s = nleq.v;
-  s.variable_item = item_variable;
-  vector_end start, output;
-  int n, method;
-  double tol;
+  vector_fields in;
   field_reads f{definition};
-  read_int(f, item_n, &n);
-  read_ref(f, item_variable, &s.variable);
-  read_ref(f, item_function, &s.function);
-  read_ref(f, item_jacobian, &s.extra);
-  read_ref(f, item_start, &start.ref);
-  read_ref(f, item_output, &output.ref);
-  read_number(f, item_tolerance, &tol);
-  read_int(f, item_method, &method);
+  read_vector_fields(f, item, s, in);
   if (f.failed != 0) return refuse(f.failed);
-  start.item = item_start;
-  output.item = item_output;
+  int n = in.n, method = in.method;
+  double tol = in.tolerance;
 
-  if (n <= 1) return refuse(item_n);
-  if (!holds_vector(&s.variable, n)) return refuse(item_variable);
-  if (!holds_vector(&s.function, n)) return refuse(item_function);
+  if (n <= 1) return refuse(item.n);
+  if (!holds_vector(&s.variable, n)) return refuse(item.variable);
+  if (!holds_vector(&s.function, n)) return refuse(item.function);
   if (method == method_hybrj1 && (ref_rows(&s.extra) < n || ref_columns(&s.extra) < n))
-    return refuse(item_jacobian);
-  if (!resolve_end(start, s, n)) return refuse(start.item);
-  if (!resolve_end(output, s, n)) return refuse(output.item);
-  if (tol < 0) return refuse(item_tolerance);
-  if (method < 1 || method > bound) return refuse(item_method);
+    return refuse(item.extra);
+  if (!resolve_end(in.start, s, n)) return refuse(in.start.item);
+  if (!resolve_end(in.output, s, n)) return refuse(in.output.item);
+  if (tol < 0) return refuse(item.tolerance);
+  if (method < 1 || method > bound) return refuse(item.method);
 
   // n is at most the sheet's 2^20 rows (the variable cells hold n values), so the sizes below
   // are exact in 64 bits; beyond the int range the arrays cannot be handed over.
@@ -159,7 +120,7 @@ int nleq_compute(XLOPER12 *definition, int bound) {
     wa = pool_doubles(lwa);
     if (x == nullptr || fvec == nullptr || wa == nullptr) return no_memory();
   }
-  if (read_along(&start.ref, n, x) != 0) return bad_cell(start.item);
+  if (read_along(&in.start.ref, n, x) != 0) return bad_cell(in.start.item);
 
   int info = -1;
   if (method == method_hybrd1) {
@@ -176,15 +137,15 @@ int nleq_compute(XLOPER12 *definition, int bound) {
     int iout;  // the solver's count; not read
     sos(nleq_sos_fnc, n, x, tol, tol, 0.0, 0, 100, &iout, rw, int(lrw), iw, n, &info);
   }
-  write_along(&output.ref, n, x, info == 0);
+  write_along(&in.output.ref, n, x, info == 0);
   return end_compute();
 }
 
 }  // namespace
 
 const command_description nleq_command = {
-    &nleq.v.frame, tables.en, tables.ja,           dialog_rows,  &methods,
-    &methods,      params,    int(std::size(params)), item_compute, nleq_compute,
+    &nleq.v.frame, tables.en,      tables.ja,    dialog_rows,  &methods,
+    &methods,      params.entries, params.count, item.compute, nleq_compute,
 };
 
 }  // namespace tv::solver

@@ -19,12 +19,46 @@ void vector_dialog_body(const vector_dialog_texts &t, dialog_item *out) {
       reference_box_item(TV_COUNTED(u"216")),
       label_item(TV_COUNTED(u"254"), t.tolerance_en, t.tolerance_ja),
       number_box_item(TV_COUNTED(u"252")),
-      label_item(TV_COUNTED(u"292"), TV_COUNTED(u"&Program :"), TV_COUNTED(u"使用プログラム(&P)：")),
+      label_item(TV_COUNTED(u"292"), TV_COUNTED(u"&Program :"),
+                 TV_COUNTED(u"使用プログラム(&P)：")),
       list_item(TV_COUNTED(u"288"), t.list_name),
       label_item(TV_COUNTED(u"359"), t.note_en, t.note_ja),
       BUTTON_ITEMS(TV_COUNTED(u"384")),
   };
   for (int i = 0; i < vector_body_rows; ++i) out[i] = body[i];
+}
+
+vector_param_table make_vector_params(vector_saved_fields &saved, const vector_items &items,
+                                      double *m_field) {
+  vector_param_table t{};
+  int k = 0;
+  // M's box is the one before N's (its label between them).
+  if (m_field != nullptr) t.entries[k++] = {items.n - 2, param_number, m_field};
+  t.entries[k++] = {items.n, param_number, &saved.n};
+  t.entries[k++] = {items.variable, param_text, saved.variable_text};
+  t.entries[k++] = {items.function, param_text, saved.function_text};
+  t.entries[k++] = {items.extra, param_text, saved.extra_text};
+  t.entries[k++] = {items.start, param_text, saved.start_text};
+  t.entries[k++] = {items.output, param_text, saved.output_text};
+  t.entries[k++] = {items.tolerance, param_number, &saved.tolerance};
+  t.entries[k++] = {items.method, param_number, &saved.method};
+  t.count = k;
+  return t;
+}
+
+void read_vector_fields(field_reads &f, const vector_items &items, vector_state &s,
+                        vector_fields &out) {
+  s.variable_item = items.variable;
+  out.start.item = items.start;
+  out.output.item = items.output;
+  read_int(f, items.n, &out.n);
+  read_ref(f, items.variable, &s.variable);
+  read_ref(f, items.function, &s.function);
+  read_ref(f, items.extra, &s.extra);
+  read_ref(f, items.start, &out.start.ref);
+  read_ref(f, items.output, &out.output.ref);
+  read_number(f, items.tolerance, &out.tolerance);
+  read_int(f, items.method, &out.method);
 }
 
 bool resolve_end(vector_end &end, const vector_state &s, int n) {

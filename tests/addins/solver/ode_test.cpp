@@ -197,6 +197,46 @@ TEST_F(InitialValueProblem, ComputeRefusesEachBadFieldWithItsItem) {
             text("* Cell range with 7 rows by 1 column is required"));
 }
 
+// The first field at fault gets the focus: the reads in item order (an empty int or number box, a
+// text that is no reference) before the checks, and the checks in their order (the method's
+// check, last, is shown through Restore above).
+TEST_F(InitialValueProblem, TheFirstFieldAtFaultHasTheFocus) {
+  open("en");
+  // y1' = -y1, y2' = -y2 from (1, 2) at t = 0.
+  xl.put(u"A1", value::of(0));
+  xl.put(u"B1", value::of(0));
+  xl.put(u"B2", value::of(0));
+  xl.put_formula(u"C1", [](const excel &x) { return value::of(-x.cell(u"B1").num); });
+  xl.put_formula(u"C2", [](const excel &x) { return value::of(-x.cell(u"B2").num); });
+  xl.put(u"D1", value::of(0));
+  xl.put(u"E1", value::of(1));
+  xl.put(u"F1", value::of(2));
+  xl.put(u"D2", value::of(1));
+  xl.put(u"D3", value::of(2));
+  walk_the_checks(u"fODE", compute,
+                  {{n_box, text("")},
+                   {t_box, text("A")},
+                   {y_box, text("")},
+                   {dydt_box, text("")},
+                   {table_box, text("D1:E3")},
+                   {tolerance, text("")},
+                   {method, value::of(1)}},
+                  {{0, value(), n_box},
+                   {n_box, value::of(0), t_box},
+                   {t_box, text(""), tolerance},
+                   {tolerance, value::of(-1), n_box},
+                   {n_box, value::of(2), t_box},
+                   {t_box, text("A1"), y_box},
+                   {y_box, text("B1:B2"), dydt_box},
+                   {dydt_box, text("C1"), dydt_box},
+                   {dydt_box, text("C1:C2"), table_box},
+                   {table_box, text("D1:F3"), tolerance},
+                   {tolerance, value::of(1e-10), 0}},
+                  "fODE");
+  EXPECT_NEAR(xl.cell(u"E3").num, std::exp(-2.0), 1e-8);
+  EXPECT_NEAR(xl.cell(u"F3").num, 2 * std::exp(-2.0), 1e-8);
+}
+
 TEST_F(InitialValueProblem, StartValuesMustAllBeNumbers) {
   // Unlike the start values of the other commands, an empty cell in row 0 is refused.
   struct row {

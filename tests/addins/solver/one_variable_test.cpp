@@ -224,6 +224,20 @@ TEST_F(OneVariable, AnEmptyToleranceBoxIsRefusedAndOfferedEmptyAgain) {
     run(command, {press(compute, fields("A1", "B1", "D1:F1")), press(exit_button)});
     EXPECT_EQ(xl.alerts().size(), before + 1);
     EXPECT_EQ(xl.cell(u"F1").kind, value::number);
+    // Restored from the range Save wrote, the empty cell gives the empty box back, not a 0 that
+    // Compute would take: it is refused again.
+    xl.forget_dialogs();
+    xl.forget_writes();
+    std::size_t restored = xl.alerts().size();
+    run(command, {press(save_restore), press(sr_restore, {{sr_range, text("H1:H4")}}),
+                  press(compute), press(exit_button)});
+    ASSERT_EQ(xl.dialogs().size(), 4u);
+    EXPECT_EQ(xl.dialogs()[2].field(range), text("D1:F1"));
+    EXPECT_EQ(xl.dialogs()[2].field(tolerance), value());
+    ASSERT_EQ(xl.alerts().size(), restored + 1);
+    EXPECT_EQ(xl.alerts().back().text, u"Invalid input");
+    EXPECT_EQ(xl.dialogs()[3].focus, tolerance);
+    EXPECT_TRUE(xl.writes().empty());
   }
 }
 

@@ -266,6 +266,81 @@ TEST_F(Quadrature, ComputeRefusesEachBadFieldWithItsItem) {
   }
 }
 
+// The first field at fault gets the focus: the reads in item order (a text that is no reference,
+// an empty number box) before the checks, and the checks in their order (the list box gives a
+// method of the list; one from elsewhere comes through Restore, below).
+TEST_F(Quadrature, TheFirstFieldAtFaultHasTheFocus) {
+  struct row {
+    const char *command;
+    buttons b;
+    std::vector<std::pair<int, value>> fields;
+    std::vector<mend> steps;
+    const char16_t *result;
+    double integral;
+  } cases[] = {
+      {"fQuad",
+       quad_buttons,
+       {{variable, text("A1:")},
+        {function, text("")},
+        {range, text("D1:E1")},
+        {tolerance, value::of(-1)},
+        {method, value::of(1)},
+        {weight1, text("")},
+        {weight2, text("")}},
+       {{0, value(), variable},
+        {variable, text(""), weight1},
+        {weight1, value::of(1), weight2},
+        {weight2, value::of(1), variable},
+        {variable, text("A1"), function},
+        {function, text("B1"), range},
+        {range, text("D1:F1"), tolerance},
+        {tolerance, value::of(1e-10), 0}},
+       u"F1",
+       1 - std::exp(-1.0)},
+      {"fQuad2",
+       quad2_buttons,
+       {{variable, text("A1:")},
+        {function, text("")},
+        {range, text("D1")},
+        {tolerance, value::of(-1)},
+        {method, value::of(1)},
+        {omega, text("")}},
+       {{0, value(), variable},
+        {variable, text(""), omega},
+        {omega, value::of(1), variable},
+        {variable, text("A1"), function},
+        {function, text("B1"), range},
+        {range, text("D1:E1"), tolerance},
+        {tolerance, value::of(1e-10), 0}},
+       u"E1",
+       1},
+      {"fQuad3",
+       quad3_buttons,
+       {{variable, text("A1:")},
+        {function, text("")},
+        {range, text("")},
+        {tolerance, text("")},
+        {method, value::of(1)}},
+       {{0, value(), variable},
+        {variable, text(""), tolerance},
+        {tolerance, value::of(-1), variable},
+        {variable, text("A1"), function},
+        {function, text("B1"), range},
+        {range, text("G1"), tolerance},
+        {tolerance, value::of(1e-10), 0}},
+       u"G1",
+       2},
+  };
+  open("en");
+  integrand(xl, [](double x) { return std::exp(-std::fabs(x)); });
+  for (const row &c : cases) {
+    xl.put(u"D1", value::of(0));
+    xl.put(u"E1", value::of(1));
+    walk_the_checks(from_utf8(c.command), c.b.compute, c.fields, c.steps, c.command);
+    EXPECT_NEAR(xl.cell(c.result).num, c.integral, 1e-9) << c.command;
+  }
+}
+
 // A method number that the list box cannot give comes in through Restore: it is refused at
 // Compute with the list's item.
 TEST_F(Quadrature, AMethodOutsideTheListIsRefused) {

@@ -95,6 +95,33 @@ class SolverCommand : public ::testing::Test {
     EXPECT_TRUE(xl.writes().empty()) << shows;
   }
 
+  // A walk through a dialog's reads and checks: starting from fields of which many are at fault,
+  // each step types one value (item 0: none), presses Compute and expects "Invalid input" with
+  // the focus on `focus`, the first field still at fault; the last step, with focus 0, expects
+  // Compute to run without an alert.
+  struct mend {
+    int item;
+    value typed;
+    int focus;
+  };
+  void walk_the_checks(const std::u16string &command, int compute,
+                       std::vector<std::pair<int, value>> fields, const std::vector<mend> &steps,
+                       const std::string &shows) {
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+      const mend &m = steps[k];
+      for (auto &f : fields)
+        if (f.first == m.item) f.second = m.typed;
+      std::string what = shows + ", step " + std::to_string(k + 1);
+      if (m.focus != 0) {
+        expect_compute_stops(command, compute, fields, "Invalid input", m.focus, what);
+      } else {
+        std::size_t before = xl.alerts().size();
+        run(command, {press(compute, fields), press(compute + 1)});
+        EXPECT_EQ(xl.alerts().size(), before) << what;
+      }
+    }
+  }
+
   // The cells written so far outside the given column of the active sheet (0-based), as "R1C2".
   std::vector<std::string> writes_outside_column(int column) const {
     std::vector<std::string> out;
