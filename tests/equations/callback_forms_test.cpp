@@ -265,6 +265,28 @@ TEST(Lmdif1CallbackForm, AStopEndsAtOnceWithInfoFive) {
   }
 }
 
+// A callback form run while a `_r` problem waits on a request takes the family's record over:
+// the waiting problem's next call starts it afresh, at its starting point.
+TEST(Lmdif1CallbackForm, RunInBetweenEndsTheWaitingReverseProblem) {
+  const fit_case &c = fits[2];
+  const int n = static_cast<int>(c.start.size()), m = c.m;
+  std::vector<double> x = c.start, fvec(m), wa(m + n * (m + 5)), xx(n), yy(m);
+  std::vector<int> iwa(n);
+  int info = 0, irev = 0;
+  auto step = [&] {
+    _lmdif1_r(m, n, x.data(), fvec.data(), c.tol, wa.data(), static_cast<int>(wa.size()),
+              iwa.data(), &info, xx.data(), yy.data(), &irev);
+    lmtest::evaluate(c.p, m, n, xx.data(), yy.data());
+  };
+  for (int k = 0; k < 12; ++k) step();
+  ASSERT_GT(irev, 1);
+  const std::vector<double> reached = x;
+  lmdif1_callback(fits[0]);
+  step();
+  EXPECT_EQ(irev, 1);
+  EXPECT_TRUE(same(xx, reached)) << "a new problem from the x it was handed";
+}
+
 void lmdif1_interrupted(const fit_case &c, int k) {
   static double x[10], fvec[40], wa[(40 + 6) * 10 + 2 * 40];
   static int iwa[10], info;

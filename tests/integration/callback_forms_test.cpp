@@ -161,6 +161,47 @@ TEST(QuadratureCallbackForms, Qk15AsksForTheReverseFormsPointsAndEndsAlike) {
   }
 }
 
+// A callback form run while a `_r` problem of its family waits on a request takes the family's
+// record over, as it always has: the waiting problem's next call starts it afresh, with its first
+// request (the first point of a clean run).
+TEST(QuadratureCallbackForms, RunInBetweenEndTheWaitingReverseProblem) {
+  for (const quad_case &c : {quad_cases[1], quad_cases[13]}) {
+    const double first = reverse_form(c).points.front();
+    quad_out w;
+    w.work.assign(4 * c.limit, 0.0);
+    w.iwork.assign(c.limit, 0);
+    double xx = 0, yy = 0;
+    int irev = 0;
+    auto step = [&] {
+      if (c.infinite)
+        _qagi_r(c.a, c.key, c.epsabs, c.epsrel, c.limit, &w.result, &w.abserr, &w.neval, &w.last,
+                w.work.data(), 4 * c.limit, w.iwork.data(), &w.info, &xx, yy, &irev);
+      else
+        _qag_r(c.a, c.b, c.epsabs, c.epsrel, c.key, c.limit, &w.result, &w.abserr, &w.neval,
+               &w.last, w.work.data(), 4 * c.limit, w.iwork.data(), &w.info, &xx, yy, &irev);
+      yy = c.f(xx);
+    };
+    for (int k = 0; k < 40; ++k) step();
+    ASSERT_GT(irev, 1) << c.what;
+    callback_form(c);
+    step();
+    EXPECT_EQ(irev, 1) << c.what;
+    EXPECT_TRUE(same(xx, first)) << c.what;
+  }
+  double r[4], xx = 0, yy = 0;
+  int irev = 0;
+  for (int k = 0; k < 5; ++k) {
+    _qk15_r(0, 1, &r[0], &r[1], &r[2], &r[3], &xx, yy, &irev);
+    yy = f_gauss(xx);
+  }
+  ASSERT_GT(irev, 1);
+  target = f_lorentz;
+  _qk15(logged, -1, 3, &r[0], &r[1], &r[2], &r[3]);
+  _qk15_r(0, 1, &r[0], &r[1], &r[2], &r[3], &xx, yy, &irev);
+  EXPECT_EQ(irev, 1);
+  EXPECT_EQ(xx, 0.5);
+}
+
 // The callback form called with its arrays in static storage, jumping out on its k-th call: no
 // frame of this test between setjmp and the jump has anything to destroy.
 void interrupted(const quad_case &c, int k) {
