@@ -140,9 +140,10 @@ T pass(by_value_argument<T> v) {
 }
 }  // namespace detail
 
-// Calls a Tv entry point as a VBA Call statement would and checks the lock balance afterwards.
+// Calls a Tv entry point as a VBA Call statement would (stdcall on 32-bit Windows) and checks the
+// lock balance afterwards.
 template <typename R, typename... Params, typename... Args>
-R call(R (*fn)(Params...), Args &&...args) {
+R call(R(TV_STDCALL *fn)(Params...), Args &&...args) {
   const detail::lock_snapshot before = detail::note_locks();
   if constexpr (std::is_void<R>::value) {
     fn(detail::pass(std::forward<Args>(args))...);

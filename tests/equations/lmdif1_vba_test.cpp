@@ -44,8 +44,9 @@ void TV_STDCALL vba_residuals(int32_t *m, int32_t *n, SAFEARRAY **x, SAFEARRAY *
 }
 
 // TvLmdif1 with the procedure's address in place, as AddressOf gives it, for vba::call.
-void lmdif1_with_residuals(const int32_t *m, const int32_t *n, SAFEARRAY **x, SAFEARRAY **fvec,
-                           const double *tol, int32_t *info, int32_t *kind) {
+void TV_STDCALL lmdif1_with_residuals(const int32_t *m, const int32_t *n, SAFEARRAY **x,
+                                      SAFEARRAY **fvec, const double *tol, int32_t *info,
+                                      int32_t *kind) {
   TvLmdif1(vba_residuals, m, n, x, fvec, tol, info, kind);
 }
 

@@ -165,7 +165,7 @@ TEST(ComplexArithmeticVba, PartsAbsoluteValueAndArgument) {
 
   const struct {
     const char *what;
-    double (*f)(const dcomplex *);
+    double(TV_STDCALL *f)(const dcomplex *);
     dcomplex z;
     double want;
   } rows[] = {

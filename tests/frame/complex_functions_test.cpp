@@ -178,8 +178,8 @@ TEST(ComplexFunctions, SpecialRulesGiveTheirValuesAndErrno) {
 // clog1p flags |1 + z| < 2^-26 and still gives the value; just above the bound it does not.
 TEST(ComplexFunctions, Clog1pFlagsArgumentsCloseToThePole) {
   int err = -1;
-  const dcomplex near = x_clog1p({-1, 1e-10}, &err);
-  EXPECT_TRUE(near_complex(near, {-23.025850929940457, 1.5707963267948966}, 4));
+  const dcomplex by_pole = x_clog1p({-1, 1e-10}, &err);
+  EXPECT_TRUE(near_complex(by_pole, {-23.025850929940457, 1.5707963267948966}, 4));
   EXPECT_EQ(err, ERANGE_CODE);
   x_clog1p({-1, 0x1p-26}, &err);
   EXPECT_EQ(err, 0);

@@ -263,10 +263,11 @@ struct vba_row {
 };
 
 std::vector<vba_row> vba_rows() {
-  auto one = [](double (*f)(const double *, int32_t *), double x) {
+  auto one = [](double(TV_STDCALL *f)(const double *, int32_t *), double x) {
     return [f, x](int32_t *info) { return f(&x, info); };
   };
-  auto two = [](double (*f)(const double *, const double *, int32_t *), double x, double y) {
+  auto two = [](double(TV_STDCALL *f)(const double *, const double *, int32_t *), double x,
+                double y) {
     return [f, x, y](int32_t *info) { return f(&x, &y, info); };
   };
   auto count = [](int32_t n) { return [n](int32_t *info) { return TvFactorial(&n, info); }; };
@@ -362,7 +363,7 @@ TEST(ElementaryVba, ResultsAndInfoCodes) {
 TEST(ElementaryVba, EntryPointsWithoutInfo) {
   struct row {
     const char *what;
-    double (*f)(const double *);
+    double(TV_STDCALL *f)(const double *);
     double x;
     double value;
   };

@@ -150,6 +150,7 @@ std::vector<report_case> report_cases() {
 
 TEST(LapackDrivers, EveryRenumberingRowIsReportedExactly) {
   for (const char *lang : {"en", "ja"}) {
+    if (!tvtest::language_available(lang)) continue;
     tvtest::scoped_language language(lang);
     for (const report_case &c : report_cases()) {
       int info = 0;

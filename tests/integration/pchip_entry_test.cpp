@@ -109,7 +109,7 @@ std::vector<code_case> code_cases() {
 }
 
 TEST(PchipEntryPoints, EveryCodeIsReportedExactly) {
-  tvtest::scoped_language language("en");
+  TVTEST_LANGUAGE("en");
   for (const code_case &c : code_cases()) {
     int info = 0;
     const std::string out = tvtest::capture_stderr([&] { info = c.call(); });
@@ -119,7 +119,7 @@ TEST(PchipEntryPoints, EveryCodeIsReportedExactly) {
 }
 
 TEST(PchipEntryPoints, ReportsInJapanese) {
-  tvtest::scoped_language language("ja");
+  TVTEST_LANGUAGE("ja");
   sample s;
   int info = 0;
   const std::string out = tvtest::capture_stderr(

@@ -6,7 +6,20 @@
 #include "dynlib.h"
 #include "system_locale.h"
 
+#if defined(_WIN32)
+#  include <windows.h>
+#endif
+
 namespace {
+
+#if defined(_WIN32)
+
+// On Windows the locale is the system's own.
+TEST(Locale, IsTheSystemDefaultLocale) {
+  EXPECT_EQ(tv::system_default_lcid(), static_cast<unsigned>(GetSystemDefaultLCID()));
+}
+
+#else
 
 void set(const char *var, const char *value) {
   if (value == nullptr)
@@ -44,9 +57,15 @@ TEST(Locale, FirstNonEmptyOfLcAllLcMessagesLang) {
   set("LANG", nullptr);
 }
 
+#endif
+
 TEST(Dynlib, RefusesPathsAndAnswersNothingForMissingLibraries) {
   const void *anchor = reinterpret_cast<const void *>(&tv::dynlib_open);
+#if defined(_WIN32)
+  EXPECT_STREQ(tv::dynlib_suffix(), ".dll");
+#else
   EXPECT_STREQ(tv::dynlib_suffix(), ".so");
+#endif
   EXPECT_EQ(tv::dynlib_open("./Diagout_32", anchor), nullptr);
   EXPECT_EQ(tv::dynlib_open("../bin/Diagout_32", anchor), nullptr);
   EXPECT_EQ(tv::dynlib_open("", anchor), nullptr);
