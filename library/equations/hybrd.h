@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "solver_frame.h"
+#include "tarvex.h"
 
 namespace tv {
 
@@ -65,6 +66,17 @@ void HYBRD_R(const int *n, double *x, double *fvec, const double *xtol, const in
              double *r, const int *lr, double *qtf, double *wa1, double *wa2, double *wa3,
              double *wa4, int *info, double *xx, const double *yy, int *irev);
 
+// HYBRD_R's problem with each request answered in place by fcn(n, xx, yy, iflag), iflag 1 for
+// requests 1 and 2 and 2 for a difference column; reports are passed over. Ends when the problem
+// does (finished), or at once when fcn leaves iflag negative (stopped), with the record as it
+// stands. fcn may leave by longjmp; the next start begins afresh.
+loop_end HYBRD(hybrd1_callback fcn, const int *n, double *x, double *fvec, const double *xtol,
+               const int *maxfev, const int *ml, const int *mu, const double *epsfcn,
+               double *diag, const int *mode, const double *factor, const int *nprint, int *nfev,
+               double *fjac, const int *ldfjac, double *r, const int *lr, double *qtf,
+               double *wa1, double *wa2, double *wa3, double *wa4, int *info, double *xx,
+               double *yy);
+
 // Whether irev continues the core's problem in progress (the request it handed out last).
 bool hybrd_continues(int irev);
 // The highest request number of the core (its final report).
@@ -80,6 +92,10 @@ rc_progress &hybrd_progress();
 // arg_error_hook as "HYBRD1_R"; the last failing test wins).
 void HYBRD1_R(const int *n, double *x, double *fvec, const double *tol, double *wa, const int *lwa,
               int *info, double *xx, const double *yy, int *irev);
+
+// HYBRD1_R's settings and checks over HYBRD.
+loop_end HYBRD1(hybrd1_callback fcn, const int *n, double *x, double *fvec, const double *tol,
+                double *wa, const int *lwa, int *info, double *xx, double *yy);
 
 // The length of HYBRD1_R's part of the workspace, n(3n+13)/2, and the callback form's, with its
 // point and value vectors behind it, n(3n+17)/2; 0 for n < 1. The product is formed without

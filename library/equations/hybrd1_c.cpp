@@ -1,5 +1,6 @@
-// The C entry points of the hybrid method: the callback form runs HYBRD1_R to the end with its
-// point and value vectors behind the driver's part of the workspace; the `_r` form makes one step.
+// The C entry points of the hybrid method: the callback form runs HYBRD1, which calls the callback
+// where HYBRD1_R would hand a request out, with its point and value vectors behind the driver's
+// part of the workspace; the `_r` form makes one step.
 #include <climits>
 #include <cstdint>
 
@@ -30,19 +31,8 @@ TV_EXPORT void TV_CDECL _hybrd1(hybrd1_callback fcn, int n, double *x, double *f
   double *xx = fits ? wa + driver_part : nullptr;
   double *yy = fits ? xx + n : nullptr;
 
-  const tv::loop_end end = tv::serve_requests(
-      1, 4,
-      [&](int *state) { tv::HYBRD1_R(&n, x, fvec, &tol, wa, &driver_lwa, info, xx, yy, state); },
-      [&](int state) {
-        int iflag = state <= 2 ? 1 : 2;
-        fcn(n, xx, yy, &iflag);
-        return iflag >= 0;
-      });
-  if (end == tv::loop_end::stopped) {
+  if (tv::HYBRD1(fcn, &n, x, fvec, &tol, wa, &driver_lwa, info, xx, yy) == tv::loop_end::stopped)
     *info = 5;
-  } else if (end == tv::loop_end::unknown_request) {
-    *info = -300;
-  }
   tv::finish_info("hybrd1", info, hybrd1_positions);
 }
 

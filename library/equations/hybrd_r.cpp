@@ -1,7 +1,9 @@
 // HYBRD_R: MINPACK's hybrid method (Powell's dogleg in a trust region, a forward-difference
 // Jacobian at the start and whenever two steps in a row go badly, Broyden rank-one updates of its
 // QR factors in between), recast to return whenever it needs values of F. Everything that must
-// survive a request lives in one static record; the caller's arrays carry the rest.
+// survive a request lives in one static record; the caller's arrays carry the rest. HYBRD, the form
+// the C callback form runs, takes the same steps in the same record and calls the user function
+// where HYBRD_R would hand a request out.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -213,9 +215,11 @@ void trial_values(const args &a) {
     const double q = fnorm1 / st.fnorm;
     actred = 1 - q * q;
   }
+  // wa3 = qtf + R·wa1, walking the packed rows of R in storage order.
+  std::int64_t l = 1;
   for (int i = 1; i <= n; ++i) {
     double sum = 0;
-    for (int j = i; j <= n; ++j) sum += vec(a.r, packed_index(n, i, j)) * vec(a.wa1, j);
+    for (int j = i; j <= n; ++j, ++l) sum += vec(a.r, l) * vec(a.wa1, j);
     vec(a.wa3, i) = vec(a.qtf, i) + sum;
   }
   const double t = ENORM(a.n, a.wa3);
@@ -294,6 +298,25 @@ bool hybrd_continues(int irev) {
 
 rc_progress &hybrd_progress() { return st.progress; }
 
+namespace {
+
+// The answer to request irev of the problem in progress has come back: on from where it stopped.
+void resume(const args &a) {
+  switch (*a.irev) {
+    case at_start:
+      return first_values(a);
+    case at_trial:
+      return trial_values(a);
+    case progress_report:
+      return request_trial(a);
+    default:  // a difference column or group
+      st.fdjac_irev = *a.irev - fdjac_offset;
+      return jacobian(a);
+  }
+}
+
+}  // namespace
+
 void HYBRD_R(const int *n, double *x, double *fvec, const double *xtol, const int *maxfev,
              const int *ml, const int *mu, const double *epsfcn, double *diag, const int *mode,
              const double *factor, const int *nprint, int *nfev, double *fjac, const int *ldfjac,
@@ -308,17 +331,33 @@ void HYBRD_R(const int *n, double *x, double *fvec, const double *xtol, const in
     return;
   }
   if (!hybrd_continues(*irev)) return start(a);
-  switch (*irev) {
-    case at_start:
-      return first_values(a);
-    case at_trial:
-      return trial_values(a);
-    case progress_report:
-      return request_trial(a);
-    default:  // a difference column or group
-      st.fdjac_irev = *irev - fdjac_offset;
-      return jacobian(a);
+  resume(a);
+}
+
+loop_end HYBRD(hybrd1_callback fcn, const int *n, double *x, double *fvec, const double *xtol,
+               const int *maxfev, const int *ml, const int *mu, const double *epsfcn,
+               double *diag, const int *mode, const double *factor, const int *nprint, int *nfev,
+               double *fjac, const int *ldfjac, double *r, const int *lr, double *qtf,
+               double *wa1, double *wa2, double *wa3, double *wa4, int *info, double *xx,
+               double *yy) {
+  int irev = 0;
+  const args a{n,  x,      fvec, xtol, maxfev, ml,  mu,  epsfcn, diag, mode, factor, nprint, nfev,
+               fjac, ldfjac, r,  lr,   qtf,    wa1, wa2, wa3,    wa4,  info, xx,     yy,     &irev};
+  start(a);
+  while (irev != 0) {
+    if (irev == final_report) {
+      finish_problem(st.progress);
+      break;
+    }
+    if (irev != progress_report) {
+      // A value of F: an ordinary one (iflag 1) or a difference column's (iflag 2).
+      int iflag = irev == at_start || irev == at_trial ? 1 : 2;
+      fcn(*n, xx, yy, &iflag);
+      if (iflag < 0) return loop_end::stopped;
+    }
+    resume(a);
   }
+  return loop_end::finished;
 }
 
 }  // namespace tv

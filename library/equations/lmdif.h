@@ -9,6 +9,7 @@
 #define TARVEX_EQUATIONS_LMDIF_H
 
 #include "solver_frame.h"
+#include "tarvex.h"
 
 namespace tv {
 
@@ -49,11 +50,27 @@ void LMDIF_R(const int *m, const int *n, double *x, double *fvec, const double *
              double *fjac, const int *ldfjac, int *ipvt, double *qtf, double *wa1, double *wa2,
              double *wa3, double *wa4, int *info, double *xx, const double *yy, int *irev);
 
+// LMDIF_R's problem with each request answered in place by fcn(m, n, xx, yy, iflag), iflag 1 for
+// requests 1 and 2 and 2 for a difference column; reports are passed over. Ends when the problem
+// does (finished), or at once when fcn leaves iflag negative (stopped: x is put back when a column
+// had perturbed it, the record stays as it stands). fcn may leave by longjmp; the next start
+// begins afresh.
+loop_end LMDIF(lmdif1_callback fcn, const int *m, const int *n, double *x, double *fvec,
+               const double *ftol, const double *xtol, const double *gtol, const int *maxfev,
+               const double *epsfcn, double *diag, const int *mode, const double *factor,
+               const int *nprint, int *nfev, double *fjac, const int *ldfjac, int *ipvt,
+               double *qtf, double *wa1, double *wa2, double *wa3, double *wa4, int *info,
+               double *xx, double *yy);
+
 // LMDIF1's settings over LMDIF_R: tests m, n, tol and lwa (at least m + n(m+5)) when a problem
 // starts, splits wa, and turns the core's code 4 into success with kind 4.0. Requests 1-3 as the
 // core's; info 0 (kind in wa[0]), 1, 2, 3, or -1 m < n, -2 n < 1, -5 tol < 0, -8 lwa too small.
 void LMDIF1_R(const int *m, const int *n, double *x, double *fvec, const double *tol, int *iwa,
               double *wa, const int *lwa, int *info, double *xx, const double *yy, int *irev);
+// LMDIF1_R's settings, tests and split over LMDIF.
+loop_end LMDIF1(lmdif1_callback fcn, const int *m, const int *n, double *x, double *fvec,
+                const double *tol, int *iwa, double *wa, const int *lwa, int *info, double *xx,
+                double *yy);
 
 // The progress record of the family's problem (the core's), for the driver and the VBA
 // reverse-communication form.

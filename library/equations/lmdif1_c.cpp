@@ -1,6 +1,7 @@
-// The C entry points of nonlinear least squares. _lmdif1 runs LMDIF1_R to the end with the user's
-// callback, keeping the point and the values of each request behind the driver's part of wa
-// (xx at m + n(m+5), yy n further on); _lmdif1_r makes one step.
+// The C entry points of nonlinear least squares. _lmdif1 runs LMDIF1, which calls the user's
+// callback where LMDIF1_R would hand a request out, keeping the point and the values of each
+// request behind the driver's part of wa (xx at m + n(m+5), yy n further on); _lmdif1_r makes one
+// step.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -35,33 +36,13 @@ TV_EXPORT void TV_CDECL _lmdif1(lmdif1_callback fcn, int m, int n, double *x, do
   double *xx = fits ? wa + driver_part : nullptr;
   double *yy = fits ? xx + n : nullptr;
 
-  int asked = 0;
-  const tv::loop_end end = tv::serve_requests(
-      1, 3,
-      [&](int *state) {
-        tv::LMDIF1_R(&m, &n, x, fvec, &tol, iwa, wa, &driver_lwa, info, xx, yy, state);
-      },
-      [&](int state) {
-        asked = state;
-        int iflag = state == 3 ? 2 : 1;
-        fcn(m, n, xx, yy, &iflag);
-        return iflag >= 0;
-      });
-  switch (end) {
-    case tv::loop_end::stopped:
-      // x holds the last accepted iterate again, also when the stop came during a column of the
-      // Jacobian, for which one component was perturbed.
-      if (asked == 3) tv::fdjac2_restore(x);
-      *info = 5;
-      wa[0] = 0.0;
-      break;
-    case tv::loop_end::unknown_request:
-      *info = -300;
-      break;
-    case tv::loop_end::finished:
-      if (*info > 0) wa[0] = 0.0;
-      *info = tv::renumber_info(*info, lmdif1_positions);
-      break;
+  if (tv::LMDIF1(fcn, &m, &n, x, fvec, &tol, iwa, wa, &driver_lwa, info, xx, yy) ==
+      tv::loop_end::stopped) {
+    *info = 5;
+    wa[0] = 0.0;
+  } else {
+    if (*info > 0) wa[0] = 0.0;
+    *info = tv::renumber_info(*info, lmdif1_positions);
   }
   tv::report_if_nonzero("lmdif1", *info);
 }

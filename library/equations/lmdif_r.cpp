@@ -1,7 +1,8 @@
 // LMDIF_R: MINPACK's LMDIF, the Levenberg-Marquardt method in a trust region with a forward-
 // difference Jacobian, recast to return whenever it needs values of F. What survives a request
 // lives in one static record; the caller's arrays carry the rest (x, fvec, diag, fjac, ipvt, qtf
-// and the four work vectors).
+// and the four work vectors). LMDIF, the form the C callback form runs, takes the same steps in the
+// same record and calls the user function where LMDIF_R would hand a request out.
 //
 // Departures from the published routine: requests instead of calls of the user function (its
 // print calls become requests 50 and 51, and there is no user stop); epsmch is d1mach(4), exactly
@@ -259,6 +260,56 @@ void lmdif_refuse_start(const char *name, int code, int *info, int *irev) {
   refuse_start(st.progress, name, code, info, irev);
 }
 
+namespace {
+
+// The answer to request irev of the problem in progress has come back: on from where it stopped.
+// False when the problem cannot go on from there (a start follows).
+bool resume(const lmdif_args &a) {
+  switch (*a.irev) {
+    case at_start:
+      std::copy(a.yy, a.yy + *a.m, a.fvec);
+      *a.nfev = 1;
+      st.fnorm = ENORM(a.m, a.fvec);
+      st.par = 0;
+      st.iter = 1;
+      jacobian(a, 0);
+      return true;
+    case at_trial:
+      // The permutation of the last factorisation waits in the caller's ipvt; an entry that is
+      // not a column number is never used as one: the problem starts afresh instead.
+      if (!indices_within(a.ipvt, *a.n, 1, *a.n)) return false;
+      evaluate_trial(a);
+      return true;
+    case at_column:
+      jacobian(a, at_column - fdjac_offset);
+      return true;
+    case progress_report:
+      factorise(a);
+      return true;
+    case final_report:
+      finish_problem(st.progress);
+      *a.irev = 0;
+      return true;
+    default:
+      return false;  // not a request of this routine: a start
+  }
+}
+
+// A new problem: the argument tests, then F at the starting point.
+void start(const lmdif_args &a) {
+  start_afresh(st);
+  const int four = 4;
+  st.epsmch = d1mach(&four);
+  *a.nfev = 0;
+  const int code = argument_code(a);
+  *a.info = code;
+  if (code != 0) return refuse_start(st.progress, "LMDIF_R", code, a.info, a.irev);
+  std::copy(a.x, a.x + *a.n, a.xx);
+  *a.irev = hand_out(st.progress, at_start);
+}
+
+}  // namespace
+
 void LMDIF_R(const int *m, const int *n, double *x, double *fvec, const double *ftol,
              const double *xtol, const double *gtol, const int *maxfev, const double *epsfcn,
              double *diag, const int *mode, const double *factor, const int *nprint, int *nfev,
@@ -267,48 +318,41 @@ void LMDIF_R(const int *m, const int *n, double *x, double *fvec, const double *
   const lmdif_args a{m,    n,    x,      fvec,   ftol, xtol, gtol,   maxfev, epsfcn,
                      diag, mode, factor, nprint, nfev, fjac, ldfjac, ipvt,   qtf,
                      wa1,  wa2,  wa3,    wa4,    info, xx,   yy,     irev};
-
-  if (continues(st.progress, *irev, final_report)) {
-    switch (*irev) {
-      case at_start:
-        std::copy(yy, yy + *m, fvec);
-        *nfev = 1;
-        st.fnorm = ENORM(m, fvec);
-        st.par = 0;
-        st.iter = 1;
-        return jacobian(a, 0);
-      case at_trial:
-        // The permutation of the last factorisation waits in the caller's ipvt; an entry that is
-        // not a column number is never used as one: the problem starts afresh instead.
-        if (indices_within(ipvt, *n, 1, *n)) return evaluate_trial(a);
-        break;
-      case at_column:
-        return jacobian(a, at_column - fdjac_offset);
-      case progress_report:
-        return factorise(a);
-      case final_report:
-        finish_problem(st.progress);
-        *irev = 0;
-        return;
-      default:
-        break;  // not a request of this routine: a start
-    }
-  }
+  if (continues(st.progress, *irev, final_report) && resume(a)) return;
   // The answer to a final report that is no longer outstanding ends nothing and starts nothing.
   if (*irev == final_report) {
     *irev = 0;
     return;
   }
+  start(a);
+}
 
-  start_afresh(st);
-  const int four = 4;
-  st.epsmch = d1mach(&four);
-  *nfev = 0;
-  const int code = argument_code(a);
-  *info = code;
-  if (code != 0) return refuse_start(st.progress, "LMDIF_R", code, info, irev);
-  std::copy(x, x + *n, xx);
-  *irev = hand_out(st.progress, at_start);
+loop_end LMDIF(lmdif1_callback fcn, const int *m, const int *n, double *x, double *fvec,
+               const double *ftol, const double *xtol, const double *gtol, const int *maxfev,
+               const double *epsfcn, double *diag, const int *mode, const double *factor,
+               const int *nprint, int *nfev, double *fjac, const int *ldfjac, int *ipvt,
+               double *qtf, double *wa1, double *wa2, double *wa3, double *wa4, int *info,
+               double *xx, double *yy) {
+  int irev = 0;
+  const lmdif_args a{m,    n,    x,      fvec,   ftol, xtol, gtol,   maxfev, epsfcn,
+                     diag, mode, factor, nprint, nfev, fjac, ldfjac, ipvt,   qtf,
+                     wa1,  wa2,  wa3,    wa4,    info, xx,   yy,     &irev};
+  start(a);
+  while (irev != 0) {
+    if (irev == at_start || irev == at_trial || irev == at_column) {
+      // A value of F: an ordinary one (iflag 1) or a difference column's (iflag 2).
+      int iflag = irev == at_column ? 2 : 1;
+      fcn(*m, *n, xx, yy, &iflag);
+      if (iflag < 0) {
+        // x holds the last accepted iterate again, also when the stop came during a column,
+        // for which one of its components was perturbed.
+        if (irev == at_column) fdjac2_restore(x);
+        return loop_end::stopped;
+      }
+    }
+    if (!resume(a)) start(a);
+  }
+  return loop_end::finished;
 }
 
 }  // namespace tv

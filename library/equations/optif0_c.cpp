@@ -1,18 +1,12 @@
-// The C entry points of UNCMIN's OPTIF0: the callback form runs OPTIF0_R to the end, calling the
-// user function for every request; the `_r` form makes one step. OPTIF0_R numbers its one argument
-// error (n) as both forms do, so nothing is renumbered; every non-zero final info is reported.
+// The C entry points of UNCMIN's OPTIF0: the callback form runs OPTIF0, which calls the user
+// function for every request of OPTDRV_R; the `_r` form makes one step. OPTIF0_R numbers its one
+// argument error (n) as both forms do, so nothing is renumbered; every non-zero final info is
+// reported.
 #include <cstdint>
 
 #include "report.h"
 #include "tarvex.h"
 #include "uncmin.h"
-
-namespace {
-
-constexpr int first_request = 1;
-constexpr int last_request = 20;
-
-}  // namespace
 
 extern "C" {
 
@@ -27,15 +21,8 @@ TV_EXPORT void TV_CDECL _optif0(int n, double *x, optif0_callback fcn, double *x
   *info = 0;
   // The evaluation point behind OPTIF0_R's workspace (n < 2 is refused before it is used).
   double *xx = nn >= 2 ? wa + nn * (nn + 10) : wa;
-  double fx = 0;
-  const tv::loop_end end = tv::serve_requests(
-      first_request, last_request,
-      [&](int *state) { tv::OPTIF0_R(&n, x, xpls, fpls, wa, info, xx, &fx, state); },
-      [&](int) {
-        fcn(n, xx, &fx);
-        return true;
-      });
-  if (end == tv::loop_end::unknown_request) *info = 8;
+  if (tv::OPTIF0(fcn, &n, x, xpls, fpls, wa, info, xx) == tv::loop_end::unknown_request)
+    *info = 8;
   tv::report_if_nonzero("optif0", *info);
 }
 

@@ -1,7 +1,8 @@
 // OPTIF0_R: UNCMIN's simple interface over OPTDRV_R: line search, BFGS updates of the factored
 // model Hessian, finite-difference gradients, every other option at its default. It checks n,
 // writes the fixed settings at every start, cuts the caller's workspace into OPTDRV_R's vectors and
-// turns the termination code into info.
+// turns the termination code into info. OPTIF0, the form the C callback form runs, does the same
+// and calls the user function for each of OPTDRV_R's requests itself.
 #include <cmath>
 
 #include "uncmin.h"
@@ -19,36 +20,39 @@ struct optif0_state {
 
 optif0_state st;
 
-}  // namespace
+constexpr int last_request = 20;  // OPTDRV_R's last with OPTIF0's settings (no reports)
 
-void OPTIF0_R(const int *n, double *x, double *xpls, double *fpls, double *wa, int *info,
-              double *xx, double *fx, int *irev) {
-  // A call that does not continue OPTDRV_R's problem in progress, with the n that cut the
-  // workspace, starts one with the fixed settings.
-  const rc_layout sizes{*n};
-  if (!continues(optdrv_progress(), *irev, 52, sizes)) {
-    if (*n < 2) return refuse_start(optdrv_progress(), "OPTIF0_R", -1, info, irev);
-    fix_layout(optdrv_progress(), sizes);
-    *irev = 0;
-    st = optif0_state{};
-    st.nr = *n;
-    st.method = 1;
-    st.iexp = 1;
-    st.iagflg = 0;
-    st.iahflg = 0;
-    st.msg = 0;
-    st.ndigit = -1;
-    st.itnlim = 200;
-    st.ipr = 0;
-    st.rptflg = 0;
-    st.fscale = 0.0;
-    st.dlt = -1.0;
-    st.gradtl = 1e-5;
-    st.stepmx = 0.0;
-    st.steptl = 1e-5;
-    for (int i = 0; i < *n; ++i) wa[8 * static_cast<std::ptrdiff_t>(*n) + i] = 1.0;
+// A new problem: n checked, the fixed settings written. False when the start is refused.
+bool begin(const int *n, double *wa, int *info, int *irev) {
+  if (*n < 2) {
+    refuse_start(optdrv_progress(), "OPTIF0_R", -1, info, irev);
+    return false;
   }
+  fix_layout(optdrv_progress(), rc_layout{*n});
+  *irev = 0;
+  st = optif0_state{};
+  st.nr = *n;
+  st.method = 1;
+  st.iexp = 1;
+  st.iagflg = 0;
+  st.iahflg = 0;
+  st.msg = 0;
+  st.ndigit = -1;
+  st.itnlim = 200;
+  st.ipr = 0;
+  st.rptflg = 0;
+  st.fscale = 0.0;
+  st.dlt = -1.0;
+  st.gradtl = 1e-5;
+  st.stepmx = 0.0;
+  st.steptl = 1e-5;
+  for (int i = 0; i < *n; ++i) wa[8 * static_cast<std::ptrdiff_t>(*n) + i] = 1.0;
+  return true;
+}
 
+// One call of OPTDRV_R over the pieces of wa.
+void drive(const int *n, double *x, double *xpls, double *fpls, double *wa, double *xx,
+           double *fx, int *irev) {
   const std::ptrdiff_t nn = *n;
   double *udiag = wa;
   double *g = wa + nn;
@@ -61,13 +65,14 @@ void OPTIF0_R(const int *n, double *x, double *xpls, double *fpls, double *wa, i
   double *typsiz = wa + 8 * nn;
   double *gpls = wa + 9 * nn;
   double *a = wa + 10 * nn;
-
   OPTDRV_R(&st.nr, n, x, typsiz, &st.fscale, &st.method, &st.iexp, &st.msg, &st.ndigit,
            &st.itnlim, &st.iagflg, &st.iahflg, &st.ipr, &st.dlt, &st.gradtl, &st.stepmx,
            &st.steptl, xpls, fpls, gpls, &st.itncnt, &st.itrmcd, a, udiag, g, p, sx, wrk0, wrk1,
            wrk2, wrk3, &st.rptflg, xx, fx, fx, irev);
-  if (*irev != 0) return;
+}
 
+// The termination code into info (and the kind of success into wa[0]).
+void take_result(double *wa, int *info) {
   switch (st.itrmcd) {
     case 0:
       wa[0] = 0.0;
@@ -89,6 +94,33 @@ void OPTIF0_R(const int *n, double *x, double *xpls, double *fpls, double *wa, i
       *info = 6;
       break;
   }
+}
+
+}  // namespace
+
+void OPTIF0_R(const int *n, double *x, double *xpls, double *fpls, double *wa, int *info,
+              double *xx, double *fx, int *irev) {
+  // A call that does not continue OPTDRV_R's problem in progress, with the n that cut the
+  // workspace, starts one with the fixed settings.
+  if (!continues(optdrv_progress(), *irev, 52, rc_layout{*n}) && !begin(n, wa, info, irev))
+    return;
+  drive(n, x, xpls, fpls, wa, xx, fx, irev);
+  if (*irev == 0) take_result(wa, info);
+}
+
+loop_end OPTIF0(optif0_callback fcn, const int *n, double *x, double *xpls, double *fpls,
+                double *wa, int *info, double *xx) {
+  int irev = 0;
+  if (!begin(n, wa, info, &irev)) return loop_end::finished;
+  double fx = 0;
+  for (;;) {
+    drive(n, x, xpls, fpls, wa, xx, &fx, &irev);
+    if (irev == 0) break;
+    if (irev > last_request) return loop_end::unknown_request;
+    fcn(*n, xx, &fx);
+  }
+  take_result(wa, info);
+  return loop_end::finished;
 }
 
 }  // namespace tv

@@ -15,7 +15,7 @@ struct cos_sin {
 };
 
 // MINPACK's encoding: a code above 1 in magnitude is 1/c, otherwise it is the sine.
-cos_sin decode(double tau) {
+inline cos_sin decode(double tau) {
   if (std::fabs(tau) > 1) {
     const double c = 1 / tau;
     return {c, std::sqrt(1 - c * c)};

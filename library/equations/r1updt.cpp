@@ -22,7 +22,7 @@ struct rotation {
 // The rotation that eliminates e against the pivot p, and its one-number code: the sine when it
 // was built from the tangent (then |s| <= |c|), otherwise 1/c, or 1 when the cosine is too small
 // to invert.
-rotation eliminate(double p, double e, double giant) {
+inline rotation eliminate(double p, double e, double giant) {
   rotation r;
   if (std::fabs(p) < std::fabs(e)) {
     const double cotan = p / e;

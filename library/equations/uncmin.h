@@ -18,6 +18,7 @@
 
 #include "lapack.h"
 #include "solver_frame.h"
+#include "tarvex.h"
 
 namespace tv {
 
@@ -182,6 +183,11 @@ rc_progress &optdrv_progress();
 // termination code into info. Requests 1 to 20, each for fx = f(xx).
 void OPTIF0_R(const int *n, double *x, double *xpls, double *fpls, double *wa, int *info,
               double *xx, double *fx, int *irev);
+// OPTIF0_R's problem with each request answered at once by fcn(n, xx, fx), without the climb
+// through OPTIF0_R. unknown_request for a request beyond 20 (never made). fcn may leave by
+// longjmp; the next start begins afresh.
+loop_end OPTIF0(optif0_callback fcn, const int *n, double *x, double *xpls, double *fpls,
+                double *wa, int *info, double *xx);
 
 }  // namespace tv
 

@@ -6,6 +6,9 @@
 // 19 RER, 20 T at the start of the last step; then blocks of N: YP at 21, F1, F2, F3, F4, F5, YS,
 // and with dense output the derivative and the solution at the start of the last step. F1 also
 // holds the solution at 0.6 of the last step after a step with dense output.
+// DDERKF, the form the C callback form runs, makes the same checks and the same split in the same
+// static record and runs DRKFS, which calls the user function in place.
+//
 // IWORK (1-based): 1-3 INFO, 11 INIT, 12 KSTEPS, 13 KOP, 14 IQUIT, 15 0 when found stiff, 16 0 when
 // found not stiff, 17 NTSTEP, 18 NSTIFS, 20 calls in a row that did not move T.
 #include "derkf.h"
@@ -84,47 +87,56 @@ bool derkf_continues(int n, int lrw, const int *info, int liw, int irev) {
   return continues(st.progress, irev, derkf_last_request, derkf_layout(n, lrw, info, liw));
 }
 
-void DDERKF_R(const int *n, double *t, double *y, const double *tout, int *info, double *rtol,
-              double *atol, double *rwork, const int *lrw, int *iwork, const int *liw, int *idid,
-              double *tt, double *yy, double *yp, int *irev) {
-  // The split below was made for the sizes and modes of the call's start: a request is continued
-  // only with those; any other call begins a new call, checked afresh.
-  if (!derkf_continues(*n, *lrw, info, *liw, *irev)) {
-    start_afresh(st);
-    const int code = check_call(*n, t, info, rwork, *lrw, iwork, *liw, *idid);
-    if (code < 0) return refuse_start(st.progress, "DDERKF_R", code, idid, irev);
-    if (code == repeats_refused) {
-      finish_problem(st.progress);
-      *idid = code;
-      *irev = 0;
-      return;
-    }
-    fix_layout(st.progress, derkf_layout(*n, *lrw, info, *liw));
-    rw(rwork, derkf_rw::tentry) = *t;
-    split(*n);
-    if (info[0] != 0) {
-      st.stiff = iw(iwork, derkf_iw::stiff) == 0;
-      st.nonstiff = iw(iwork, derkf_iw::nonstiff) == 0;
-    }
-    *irev = 0;
-  }
+namespace {
 
+// A new call: its checks, its layout and the split of RWORK, the stiffness flags carried in IWORK.
+// False when the call ends here, refused or with the repeated-call code.
+bool begin_call(const int *n, const double *t, const int *info, double *rwork, const int *lrw,
+                int *iwork, const int *liw, int *idid, int *irev) {
+  start_afresh(st);
+  const int code = check_call(*n, t, info, rwork, *lrw, iwork, *liw, *idid);
+  if (code < 0) {
+    refuse_start(st.progress, "DDERKF_R", code, idid, irev);
+    return false;
+  }
+  if (code == repeats_refused) {
+    finish_problem(st.progress);
+    *idid = code;
+    *irev = 0;
+    return false;
+  }
+  fix_layout(st.progress, derkf_layout(*n, *lrw, info, *liw));
+  rw(rwork, derkf_rw::tentry) = *t;
+  split(*n);
+  if (info[0] != 0) {
+    st.stiff = iw(iwork, derkf_iw::stiff) == 0;
+    st.nonstiff = iw(iwork, derkf_iw::nonstiff) == 0;
+  }
+  *irev = 0;
+  return true;
+}
+
+// The integrator over the driver's blocks: integrate(...) is DRKFS_R or DRKFS with their last
+// arguments bound.
+template <typename Integrate>
+void integrate_in_blocks(Integrate integrate, const int *n, double *t, double *y,
+                         const double *tout, int *info, double *rtol, double *atol, double *rwork,
+                         int *iwork, int *idid) {
   // Without dense output RWORK may end after the seventh block; the two start-of-step blocks,
   // which only dense output writes, are then never touched.
   double *start_y = info[2] == 2 ? rwork + st.ystart : rwork + st.ypstart;
-  DRKFS_R(n, t, y, tout, info, rtol, atol, idid, &rw(rwork, derkf_rw::h),
-          &rw(rwork, derkf_rw::tolfac), rwork + st.yp, rwork + st.f1, rwork + st.f2,
-          rwork + st.f3, rwork + st.f4, rwork + st.f5, rwork + st.ys, &rw(rwork, derkf_rw::told),
-          &rw(rwork, derkf_rw::dtsign), &rw(rwork, derkf_rw::u26), &rw(rwork, derkf_rw::rer),
-          &iw(iwork, derkf_iw::init), &iw(iwork, derkf_iw::ksteps), &iw(iwork, derkf_iw::kop),
-          &iw(iwork, derkf_iw::iquit), &st.stiff, &st.nonstiff, &iw(iwork, derkf_iw::ntstep),
-          &iw(iwork, derkf_iw::nstifs), &rw(rwork, derkf_rw::tstart), rwork + st.ypstart,
-          start_y, rwork + st.f1, tt, yy, yp, irev);
-  if (*irev != 0) {
-    *irev = hand_out(st.progress, *irev);
-    return;
-  }
+  integrate(n, t, y, tout, info, rtol, atol, idid, &rw(rwork, derkf_rw::h),
+            &rw(rwork, derkf_rw::tolfac), rwork + st.yp, rwork + st.f1, rwork + st.f2,
+            rwork + st.f3, rwork + st.f4, rwork + st.f5, rwork + st.ys,
+            &rw(rwork, derkf_rw::told), &rw(rwork, derkf_rw::dtsign), &rw(rwork, derkf_rw::u26),
+            &rw(rwork, derkf_rw::rer), &iw(iwork, derkf_iw::init), &iw(iwork, derkf_iw::ksteps),
+            &iw(iwork, derkf_iw::kop), &iw(iwork, derkf_iw::iquit), &st.stiff, &st.nonstiff,
+            &iw(iwork, derkf_iw::ntstep), &iw(iwork, derkf_iw::nstifs),
+            &rw(rwork, derkf_rw::tstart), rwork + st.ypstart, start_y, rwork + st.f1);
+}
 
+// The end of a call: the stiffness flags and the count of calls that did not move T into IWORK.
+void end_call(const double *t, double *rwork, int *iwork, const int *idid) {
   finish_problem(st.progress);
   iw(iwork, derkf_iw::stiff) = st.stiff ? 0 : 1;
   iw(iwork, derkf_iw::nonstiff) = st.nonstiff ? 0 : 1;
@@ -134,6 +146,36 @@ void DDERKF_R(const int *n, double *t, double *y, const double *tout, int *info,
     const int k = -*idid;
     arg_error_hook("DDERKF_R", &k, 8);
   }
+}
+
+}  // namespace
+
+void DDERKF_R(const int *n, double *t, double *y, const double *tout, int *info, double *rtol,
+              double *atol, double *rwork, const int *lrw, int *iwork, const int *liw, int *idid,
+              double *tt, double *yy, double *yp, int *irev) {
+  // The split below was made for the sizes and modes of the call's start: a request is continued
+  // only with those; any other call begins a new call, checked afresh.
+  if (!derkf_continues(*n, *lrw, info, *liw, *irev) &&
+      !begin_call(n, t, info, rwork, lrw, iwork, liw, idid, irev))
+    return;
+  integrate_in_blocks(
+      [&](auto... a) { DRKFS_R(a..., tt, yy, yp, irev); }, n, t, y, tout, info, rtol, atol,
+      rwork, iwork, idid);
+  if (*irev != 0) {
+    *irev = hand_out(st.progress, *irev);
+    return;
+  }
+  end_call(t, rwork, iwork, idid);
+}
+
+void DDERKF(const int *n, double *t, double *y, const double *tout, int *info, double *rtol,
+            double *atol, double *rwork, const int *lrw, int *iwork, const int *liw, int *idid,
+            double *tt, double *yy, double *yp, derkf_callback f) {
+  int irev = 0;
+  if (!begin_call(n, t, info, rwork, lrw, iwork, liw, idid, &irev)) return;
+  integrate_in_blocks([&](auto... a) { DRKFS(a..., tt, yy, yp, f); }, n, t, y, tout, info, rtol,
+                      atol, rwork, iwork, idid);
+  end_call(t, rwork, iwork, idid);
 }
 
 }  // namespace tv

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "equations/solver_frame.h"
+#include "tarvex.h"
 
 namespace tv {
 
@@ -40,6 +41,12 @@ void DDERKF_R(const int *n, double *t, double *y, const double *tout, int *info,
               double *atol, double *rwork, const int *lrw, int *iwork, const int *liw, int *idid,
               double *tt, double *yy, double *yp, int *irev);
 
+// DDERKF_R's call with every request answered in place by f(N, TT, YY, YP) (DRKFS): the same
+// checks, points, order and results. f may leave by longjmp; the next call starts afresh.
+void DDERKF(const int *n, double *t, double *y, const double *tout, int *info, double *rtol,
+            double *atol, double *rwork, const int *lrw, int *iwork, const int *liw, int *idid,
+            double *tt, double *yy, double *yp, derkf_callback f);
+
 // The solution at T from the data of the last step taken with INFO(3) = 2.
 void DDERKF_INT(const int *n, const double *t, double *y, const double *rwork);
 
@@ -60,6 +67,16 @@ void DRKFS_R(const int *neq, double *t, double *y, const double *tout, int *info
              double *ypstart, double *ystart, double *y06, double *tt, double *yy,
              const double *ypu, int *irev);
 
+// DRKFS_R's call served in place, for the callback forms: every request that DRKFS_R would hand
+// out is answered at once with f(n, TT, YY, YPU), and each Fehlberg step calls f for its five
+// stages itself (fehlberg_step); the same points in the same order, the same results.
+void DRKFS(const int *neq, double *t, double *y, const double *tout, int *info, double *rtol,
+           double *atol, int *idid, double *h, double *tolfac, double *yp, double *f1, double *f2,
+           double *f3, double *f4, double *f5, double *ys, double *told, double *dtsign,
+           double *u26, double *rer, int *init, int *ksteps, int *kop, int *iquit, bool *stiff,
+           bool *nonstf, int *ntstep, int *nstifs, double *tstart, double *ypstart,
+           double *ystart, double *y06, double *tt, double *yy, double *ypu, derkf_callback f);
+
 // The starting step size (SLATEC's DHSTRT): requests 1 F(A + DA, Y) into SF, 2 F(A, PV) and
 // 3 F(A + DA, PV) into YP; the point is put in TT and YY, the value read from YPU.
 void DHSTRT_R(const int *neq, const double *a, const double *b, const double *y,
@@ -72,6 +89,18 @@ void DHSTRT_R(const int *neq, const double *a, const double *b, const double *y,
 void DDEFEH_R(const int *neq, const double *t, const double *y, const double *h,
               const double *yp, double *f1, double *f2, double *f3, double *f4, double *f5,
               double *ys, double *tt, double *yy, const double *ypu, int *irev);
+
+// The arithmetic of DDEFEH_R's step, for its callback form too: the point YS of stage 1-5 from Y,
+// YP and the stages before it, returning the stage's t; the fifth-order solution into YS.
+double fehlberg_point(int stage, int n, double t, double h, const double *y, const double *yp,
+                      const double *f1, const double *f2, const double *f3, const double *f4,
+                      double *ys);
+void fehlberg_solution(int n, double h, const double *y, const double *yp, const double *f2,
+                       const double *f3, const double *f4, const double *f5, double *ys);
+// The step of DDEFEH_R with f called in place for each stage, at the same points in the same order
+// (the stage point is YS itself; f writes the stage's derivative straight into F1-F5).
+void fehlberg_step(int n, double t, const double *y, double h, const double *yp, double *f1,
+                   double *f2, double *f3, double *f4, double *f5, double *ys, derkf_callback f);
 
 // max |V(i)|, i = 1 .. NCOMP (0 when NCOMP < 1).
 double DHVNRM(const double *v, const int *ncomp);

@@ -1,5 +1,5 @@
-// The C entry points of the initial value problem solver: _derkf runs DDERKF_R's requests through
-// the callback, _derkf_r makes one step of the protocol, _derkf_int evaluates the dense output.
+// The C entry points of the initial value problem solver: _derkf runs DDERKF, which calls the
+// callback in place where DDERKF_R would hand a request out, _derkf_r makes one step of the protocol, _derkf_int evaluates the dense output.
 // One array serves as DDERKF's INFO (its first three elements) and as its IWORK.
 #include <climits>
 
@@ -83,16 +83,7 @@ TV_EXPORT void TV_CDECL _derkf(int n, derkf_callback f, double *t, double *y, do
     }
   }
   double tt = 0;
-  tv::serve_requests(
-      1, tv::derkf_last_request,
-      [&](int *state) {
-        tv::DDERKF_R(&n, t, y, &tout, iwork, rtol, atol, work, &lrw, iwork, &liwork, info, &tt,
-                     yy, yp, state);
-      },
-      [&](int) {
-        f(n, tt, yy, yp);
-        return true;
-      });
+  tv::DDERKF(&n, t, y, &tout, iwork, rtol, atol, work, &lrw, iwork, &liwork, info, &tt, yy, yp, f);
   *info = tv::renumber_info(*info, derkf_positions);
   report_derkf("derkf", *info);
 }

@@ -1,6 +1,7 @@
 // DQAG_R: the driver of QUADPACK's QAG method. When a problem starts it checks LIMIT and LENW;
 // on every call it splits WORK into the four blocks of LIMIT elements that DQAGE_R keeps its
-// subdivision in (ALIST, BLIST, RLIST, ELIST) and passes the call on.
+// subdivision in (ALIST, BLIST, RLIST, ELIST) and passes the call on. DQAG, the form the C callback
+// form runs, makes the same checks under the same name and runs DQAGE with the user function.
 #include "quadpack.h"
 
 namespace tv {
@@ -17,6 +18,18 @@ void DQAG_R(const double *a, const double *b, const double *epsabs, const double
   DQAGE_R(a, b, epsabs, epsrel, key, limit, result, abserr, neval, ier, work, work + l,
           work + 2 * static_cast<long long>(l), work + 3 * static_cast<long long>(l), iwork, last,
           xx, yy, irev);
+}
+
+void DQAG(scalar_callback f, const double *a, const double *b, const double *epsabs,
+          const double *epsrel, const int *key, const int *limit, double *result, double *abserr,
+          int *neval, int *last, double *work, const int *lenw, int *iwork, int *ier) {
+  int irev = 0;
+  if (!admit_call("DQAG_R", -6, -12, dqage_last_request, limit, lenw, dqage_progress(), result,
+                  abserr, neval, last, ier, &irev))
+    return;
+  const int l = *limit;
+  DQAGE(f, a, b, epsabs, epsrel, key, limit, result, abserr, neval, ier, work, work + l,
+        work + 2 * static_cast<long long>(l), work + 3 * static_cast<long long>(l), iwork, last);
 }
 
 }  // namespace tv

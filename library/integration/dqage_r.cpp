@@ -2,9 +2,14 @@
 // [A, B]: the subinterval with the largest error estimate is halved, both halves integrated by the
 // rule pair KEY chooses, until the sum of the error estimates meets max(EPSABS, EPSREL |integral|)
 // or one of the failure tests holds. Requests 1-5 belong to the rule over [A, B], 6-10 to the rule
-// over the left half and 11-15 to the right half of the bisection in progress.
+// over the left half and 11-15 to the right half of the bisection in progress. DQAGE, the form the
+// C callback form runs, takes the same iteration in the same static record with each rule applied
+// at once and the user function called in place: the same abscissae in the same order, the same
+// results.
 #include <cmath>
+#include <type_traits>
 
+#include "gauss_kronrod_rule.h"
 #include "machine_constants.h"
 #include "quadpack.h"
 
@@ -41,6 +46,8 @@ dqage_state st;
 using rule_routine = void (*)(const double *, const double *, double *, double *, double *,
                               double *, double *, const double *, int *);
 const rule_routine rules[6] = {DQK15_R, DQK21_R, DQK31_R, DQK41_R, DQK51_R, DQK61_R};
+const gauss_kronrod_table *const tables[6] = {&dqk15_table, &dqk21_table, &dqk31_table,
+                                              &dqk41_table, &dqk51_table, &dqk61_table};
 
 // 1-based views of the caller's arrays.
 inline double &at(double *v, int i) { return v[i - 1]; }
@@ -140,6 +147,81 @@ void start(const double *a, const double *b, const double *epsabs, const double 
   st.now = quad_phase::first;
 }
 
+// How the core has the rule pair applied over an interval: in reverse communication, each
+// abscissa handed out to the caller as a request of the block `offset` begins (apply returns false
+// when one is), or at once with the user function called in place.
+struct handed_out_rule {
+  rule_routine rule;
+  double *xx;
+  const double *yy;
+  int *irev;
+  int state;  // the rule's own state word
+  bool apply(int offset, const double *a, const double *b, double *result, double *abserr,
+             double *resabs, double *resasc) {
+    rule(a, b, result, abserr, resabs, resasc, xx, yy, &state);
+    if (state == 0) return true;
+    *irev = hand_out(st.progress, state + offset);
+    return false;
+  }
+  void restart() { state = 0; }
+};
+
+struct served_rule {
+  const gauss_kronrod_table *table;
+  scalar_callback f;
+  bool apply(int, const double *a, const double *b, double *result, double *abserr,
+             double *resabs, double *resasc) {
+    gauss_kronrod_apply(*table, *a, *b, f, result, abserr, resabs, resasc);
+    return true;
+  }
+  void restart() {}
+};
+
+// The iteration from where the problem stands: true when it is over, false when the rule handed a
+// request out.
+template <typename Rule>
+bool advance(Rule &rule, const double *a, const double *b, const double *epsabs,
+             const double *epsrel, const int *key, const int *limit, double *result,
+             double *abserr, int *neval, int *ier, double *alist, double *blist, double *rlist,
+             double *elist, int *iord, int *last) {
+  static_assert(std::is_trivially_destructible<Rule>::value,
+                "f may leave by longjmp: nothing in this frame may need destroying");
+  for (;;) {
+    switch (st.now) {
+      case quad_phase::first:
+        if (!rule.apply(0, a, b, result, &st.error, &st.defabs, &st.resabs)) return false;
+        if (first_is_final(epsabs, limit, result, ier, rlist, elist, iord)) {
+          finish(result, abserr, neval, last, rlist, false);
+          return true;
+        }
+        begin_bisection(alist, blist);
+        break;
+      case quad_phase::left:
+        if (!rule.apply(left_offset, &st.h.a1, &st.h.b1, &st.h.area1, &st.h.error1, &st.unused,
+                        &st.defab1))
+          return false;
+        st.now = quad_phase::right;
+        break;
+      case quad_phase::right:
+        if (!rule.apply(right_offset, &st.h.a2, &st.h.b2, &st.h.area2, &st.h.error2, &st.unused,
+                        &st.defab2))
+          return false;
+        if (!order_intact(iord, *limit, st.count + 1, st.nrmax)) {
+          // The order of the subintervals was changed in the caller's IWORK meanwhile.
+          start(a, b, epsabs, epsrel, key, result, ier, alist, blist, rlist, elist, iord);
+          rule.restart();
+          break;
+        }
+        if (bisection_is_final(epsabs, limit, ier, alist, blist, rlist, elist, iord)) {
+          finish(result, abserr, neval, last, rlist, true);
+          return true;
+        }
+        begin_bisection(alist, blist);
+        break;
+    }
+  }
+}
+
 }  // namespace
 
 rc_progress &dqage_progress() { return st.progress; }
@@ -155,53 +237,20 @@ void DQAGE_R(const double *a, const double *b, const double *epsabs, const doubl
   } else {
     rule_state = rule_state_of(*irev, rule_requests);
   }
-  const rule_routine rule = rules[st.keyf - 1];
-  for (;;) {
-    switch (st.now) {
-      case quad_phase::first:
-        rule(a, b, result, &st.error, &st.defabs, &st.resabs, xx, yy, &rule_state);
-        if (rule_state != 0) {
-          *irev = hand_out(st.progress, rule_state);
-          return;
-        }
-        if (first_is_final(epsabs, limit, result, ier, rlist, elist, iord)) {
-          finish(result, abserr, neval, last, rlist, false);
-          *irev = 0;
-          return;
-        }
-        begin_bisection(alist, blist);
-        break;
-      case quad_phase::left:
-        rule(&st.h.a1, &st.h.b1, &st.h.area1, &st.h.error1, &st.unused, &st.defab1, xx, yy,
-             &rule_state);
-        if (rule_state != 0) {
-          *irev = hand_out(st.progress, rule_state + left_offset);
-          return;
-        }
-        st.now = quad_phase::right;
-        break;
-      case quad_phase::right:
-        rule(&st.h.a2, &st.h.b2, &st.h.area2, &st.h.error2, &st.unused, &st.defab2, xx, yy,
-             &rule_state);
-        if (rule_state != 0) {
-          *irev = hand_out(st.progress, rule_state + right_offset);
-          return;
-        }
-        if (!order_intact(iord, *limit, st.count + 1, st.nrmax)) {
-          // The order of the subintervals was changed in the caller's IWORK between calls.
-          start(a, b, epsabs, epsrel, key, result, ier, alist, blist, rlist, elist, iord);
-          rule_state = 0;
-          break;
-        }
-        if (bisection_is_final(epsabs, limit, ier, alist, blist, rlist, elist, iord)) {
-          finish(result, abserr, neval, last, rlist, true);
-          *irev = 0;
-          return;
-        }
-        begin_bisection(alist, blist);
-        break;
-    }
-  }
+  handed_out_rule rule{rules[st.keyf - 1], xx, yy, irev, rule_state};
+  if (advance(rule, a, b, epsabs, epsrel, key, limit, result, abserr, neval, ier, alist, blist,
+              rlist, elist, iord, last))
+    *irev = 0;
+}
+
+void DQAGE(scalar_callback f, const double *a, const double *b, const double *epsabs,
+           const double *epsrel, const int *key, const int *limit, double *result,
+           double *abserr, int *neval, int *ier, double *alist, double *blist, double *rlist,
+           double *elist, int *iord, int *last) {
+  start(a, b, epsabs, epsrel, key, result, ier, alist, blist, rlist, elist, iord);
+  served_rule rule{tables[st.keyf - 1], f};
+  advance(rule, a, b, epsabs, epsrel, key, limit, result, abserr, neval, ier, alist, blist, rlist,
+          elist, iord, last);
 }
 
 }  // namespace tv

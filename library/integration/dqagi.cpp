@@ -1,5 +1,6 @@
 // DQAGI: the driver of QUADPACK's QAGI method, as DQAG_R is for QAG: LIMIT and LENW checked when
-// a problem starts, WORK split into the four blocks of DQAGIE_R's subdivision of (0, 1].
+// a problem starts, WORK split into the four blocks of DQAGIE_R's subdivision of (0, 1]. Its form
+// with the user function first, which the C callback form runs, does the same for DQAGIE.
 #include "quadpack.h"
 
 namespace tv {
@@ -15,6 +16,18 @@ void DQAGI(const double *bound, const int *inf, const double *epsabs, const doub
   DQAGIE_R(bound, inf, epsabs, epsrel, limit, result, abserr, neval, ier, work, work + l,
            work + 2 * static_cast<long long>(l), work + 3 * static_cast<long long>(l), iwork, last,
            xx, yy, irev);
+}
+
+void DQAGI(scalar_callback f, const double *bound, const int *inf, const double *epsabs,
+           const double *epsrel, const int *limit, double *result, double *abserr, int *neval,
+           int *last, double *work, const int *lenw, int *iwork, int *ier) {
+  int irev = 0;
+  if (!admit_call("DQAGI", -5, -11, dqagie_last_request, limit, lenw, dqagie_progress(), result,
+                  abserr, neval, last, ier, &irev))
+    return;
+  const int l = *limit;
+  DQAGIE(f, bound, inf, epsabs, epsrel, limit, result, abserr, neval, ier, work, work + l,
+         work + 2 * static_cast<long long>(l), work + 3 * static_cast<long long>(l), iwork, last);
 }
 
 }  // namespace tv

@@ -3,9 +3,12 @@
 // transformed 15-point rule, as DQAGE does, while Wynn's epsilon algorithm extrapolates the
 // sequence of partial sums taken each time the smallest subintervals have been bisected. Requests
 // 1-6 belong to the rule over (0, 1], 7-12 to the left half and 13-18 to the right half of the
-// bisection in progress.
+// bisection in progress. DQAGIE, the form the C callback form runs, takes the same iteration in the
+// same static record with the rule applied at once and the user function called in place.
 #include <cmath>
+#include <type_traits>
 
+#include "gauss_kronrod_rule.h"
 #include "machine_constants.h"
 #include "quadpack.h"
 
@@ -241,6 +244,84 @@ void start(const double *bound, const int *inf, const double *epsabs, const doub
   st.now = quad_phase::first;
 }
 
+// How the core has the transformed rule applied over a subinterval of (0, 1]: handed out in
+// reverse communication (apply returns false when a request is), or at once with the user
+// function called in place.
+struct handed_out_rule {
+  double *xx;
+  const double *yy;
+  int *irev;
+  int state;  // DQK15I_R's state word
+  bool apply(int offset, const double *a, const double *b, double *result, double *abserr,
+             double *resabs, double *resasc) {
+    DQK15I_R(&st.boun, &st.inf, a, b, result, abserr, resabs, resasc, xx, yy, &state);
+    if (state == 0) return true;
+    *irev = hand_out(st.progress, state + offset);
+    return false;
+  }
+  void restart() { state = 0; }
+};
+
+struct served_rule {
+  scalar_callback f;
+  bool apply(int, const double *a, const double *b, double *result, double *abserr,
+             double *resabs, double *resasc) {
+    dqk15i_apply(&st.boun, &st.inf, *a, *b, f, result, abserr, resabs, resasc);
+    return true;
+  }
+  void restart() {}
+};
+
+// The iteration from where the problem stands: true when it is over, false when the rule handed a
+// request out.
+template <typename Rule>
+bool advance(Rule &rule, const double *bound, const int *inf, const double *epsabs,
+             const double *epsrel, const int *limit, double *result, double *abserr, int *neval,
+             int *ier, double *alist, double *blist, double *rlist, double *elist, int *iord,
+             int *last) {
+  static_assert(std::is_trivially_destructible<Rule>::value,
+                "f may leave by longjmp: nothing in this frame may need destroying");
+  static const double zero = 0, one = 1;
+  for (;;) {
+    switch (st.now) {
+      case quad_phase::first:
+        if (!rule.apply(0, &zero, &one, result, &st.error, &st.defabs, &st.resabs)) return false;
+        if (first_is_final(epsabs, limit, result, ier, rlist, elist, iord)) {
+          finish(result, abserr, neval, ier, last, rlist, false);
+          return true;
+        }
+        begin_bisection(alist, blist);
+        break;
+      case quad_phase::left:
+        if (!rule.apply(left_offset, &st.h.a1, &st.h.b1, &st.h.area1, &st.h.error1, &st.unused,
+                        &st.defab1))
+          return false;
+        st.now = quad_phase::right;
+        break;
+      case quad_phase::right: {
+        if (!rule.apply(right_offset, &st.h.a2, &st.h.b2, &st.h.area2, &st.h.error2, &st.unused,
+                        &st.defab2))
+          return false;
+        if (!order_intact(iord, *limit, st.count + 1, st.nrmax)) {
+          // The order of the subintervals was changed in the caller's IWORK meanwhile.
+          start(bound, inf, epsabs, epsrel, result, ier, neval, alist, blist, rlist, elist, iord);
+          rule.restart();
+          break;
+        }
+        const next_step step =
+            after_bisection(epsabs, limit, result, ier, alist, blist, rlist, elist, iord);
+        if (step == next_step::bisect) {
+          begin_bisection(alist, blist);
+          break;
+        }
+        const bool summed = step == next_step::summation || take_sum(result, ier);
+        finish(result, abserr, neval, ier, last, rlist, summed);
+        return true;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 rc_progress &dqagie_progress() { return st.progress; }
@@ -256,58 +337,20 @@ void DQAGIE_R(const double *bound, const int *inf, const double *epsabs, const d
   } else {
     rule_state = rule_state_of(*irev, rule_requests);
   }
-  static const double zero = 0, one = 1;
-  for (;;) {
-    switch (st.now) {
-      case quad_phase::first:
-        DQK15I_R(&st.boun, &st.inf, &zero, &one, result, &st.error, &st.defabs, &st.resabs, xx, yy,
-                 &rule_state);
-        if (rule_state != 0) {
-          *irev = hand_out(st.progress, rule_state);
-          return;
-        }
-        if (first_is_final(epsabs, limit, result, ier, rlist, elist, iord)) {
-          finish(result, abserr, neval, ier, last, rlist, false);
-          *irev = 0;
-          return;
-        }
-        begin_bisection(alist, blist);
-        break;
-      case quad_phase::left:
-        DQK15I_R(&st.boun, &st.inf, &st.h.a1, &st.h.b1, &st.h.area1, &st.h.error1, &st.unused,
-                 &st.defab1, xx, yy, &rule_state);
-        if (rule_state != 0) {
-          *irev = hand_out(st.progress, rule_state + left_offset);
-          return;
-        }
-        st.now = quad_phase::right;
-        break;
-      case quad_phase::right: {
-        DQK15I_R(&st.boun, &st.inf, &st.h.a2, &st.h.b2, &st.h.area2, &st.h.error2, &st.unused,
-                 &st.defab2, xx, yy, &rule_state);
-        if (rule_state != 0) {
-          *irev = hand_out(st.progress, rule_state + right_offset);
-          return;
-        }
-        if (!order_intact(iord, *limit, st.count + 1, st.nrmax)) {
-          // The order of the subintervals was changed in the caller's IWORK between calls.
-          start(bound, inf, epsabs, epsrel, result, ier, neval, alist, blist, rlist, elist, iord);
-          rule_state = 0;
-          break;
-        }
-        const next_step step =
-            after_bisection(epsabs, limit, result, ier, alist, blist, rlist, elist, iord);
-        if (step == next_step::bisect) {
-          begin_bisection(alist, blist);
-          break;
-        }
-        const bool summed = step == next_step::summation || take_sum(result, ier);
-        finish(result, abserr, neval, ier, last, rlist, summed);
-        *irev = 0;
-        return;
-      }
-    }
-  }
+  handed_out_rule rule{xx, yy, irev, rule_state};
+  if (advance(rule, bound, inf, epsabs, epsrel, limit, result, abserr, neval, ier, alist, blist,
+              rlist, elist, iord, last))
+    *irev = 0;
+}
+
+void DQAGIE(scalar_callback f, const double *bound, const int *inf, const double *epsabs,
+            const double *epsrel, const int *limit, double *result, double *abserr, int *neval,
+            int *ier, double *alist, double *blist, double *rlist, double *elist, int *iord,
+            int *last) {
+  start(bound, inf, epsabs, epsrel, result, ier, neval, alist, blist, rlist, elist, iord);
+  served_rule rule{f};
+  advance(rule, bound, inf, epsabs, epsrel, limit, result, abserr, neval, ier, alist, blist,
+          rlist, elist, iord, last);
 }
 
 }  // namespace tv

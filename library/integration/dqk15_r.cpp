@@ -1,5 +1,5 @@
 // DQK15_R: QUADPACK's DQK15 (the 7-point Gauss rule and its 15-point Kronrod extension)
-// in reverse communication.
+// in reverse communication, and DQK15, the rule applied at once for the C callback form.
 #include "gauss_kronrod_rule.h"
 
 namespace tv {
@@ -46,6 +46,13 @@ const rc_progress &dqk15_progress() { return st.progress; }
 void DQK15_R(const double *a, const double *b, double *result, double *abserr, double *resabs,
              double *resasc, double *xx, const double *yy, int *irev) {
   gauss_kronrod_step(dqk15_table, st, a, b, result, abserr, resabs, resasc, xx, yy, irev);
+}
+
+void DQK15(scalar_callback f, const double *a, const double *b, double *result, double *abserr,
+           double *resabs, double *resasc) {
+  // A problem of DQK15_R in progress ends here, as it would if this rule were run by DQK15_R.
+  finish_problem(st.progress);
+  gauss_kronrod_apply(dqk15_table, *a, *b, f, result, abserr, resabs, resasc);
 }
 
 }  // namespace tv

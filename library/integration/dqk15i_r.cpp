@@ -51,27 +51,7 @@ constexpr int at_right = 4;
 constexpr int at_left_mirror = 5;
 constexpr int at_right_mirror = 6;
 
-constexpr int pairs = 7;
-
-struct dqk15i_state {
-  rc_progress progress;
-  bool whole_line;   // the effective INF is 2
-  double boun;       // the effective bound
-  double dinf;       // +1 or -1: the direction of the half line
-  double epmach, uflow;
-  double centr, hlgth;
-  double fc;
-  double resg, resk, resabs;
-  double t1, t2;     // the current pair's points of (0, 1]
-  double x1, x2;     // and their images
-  double fval1, fval2;
-  double fv1[pairs], fv2[pairs];
-  int pair;          // from 1
-};
-
 dqk15i_state st;
-
-double image(double t) { return st.boun + st.dinf * (1 - t) / t; }
 
 int ask(int request, double x, double *xx) {
   *xx = x;
@@ -79,65 +59,62 @@ int ask(int request, double x, double *xx) {
 }
 
 int ask_pair(double *xx) {
-  const double absc = st.hlgth * dqk15i_xgk[st.pair - 1];
-  st.t1 = st.centr - absc;
-  st.t2 = st.centr + absc;
-  st.x1 = image(st.t1);
-  st.x2 = image(st.t2);
+  dqk15i_points(st);
   return ask(at_left, st.x1, xx);
 }
 
-// The pair is complete: both values divided by t twice, added to the sums.
+// The pair is complete: on to the next, or the results.
 int take_pair(double *result, double *abserr, double *resabs, double *resasc, double *xx) {
-  const double f1 = st.fval1 / st.t1 / st.t1;
-  const double f2 = st.fval2 / st.t2 / st.t2;
-  const int j = st.pair;
-  st.fv1[j - 1] = f1;
-  st.fv2[j - 1] = f2;
-  const double fsum = f1 + f2;
-  st.resg += dqk15i_wg[j - 1] * fsum;
-  st.resk += dqk15i_wgk[j - 1] * fsum;
-  st.resabs += dqk15i_wgk[j - 1] * (std::fabs(f1) + std::fabs(f2));
-  if (j < pairs) {
+  dqk15i_pair(st);
+  if (st.pair < dqk15i_pairs) {
     ++st.pair;
     return ask_pair(xx);
   }
+  dqk15i_results(st, result, abserr, resabs, resasc);
+  finish_problem(st.progress);
+  return 0;
+}
+
+}  // namespace
+
+void dqk15i_begin(dqk15i_state &st, const double *boun, const int *inf, double a, double b) {
+  st.whole_line = *inf != 1 && *inf != -1;
+  st.boun = st.whole_line ? 0.0 : *boun;
+  st.dinf = st.whole_line ? 1.0 : *inf;
+  const int four = 4, one = 1;
+  st.epmach = d1mach(&four);
+  st.uflow = d1mach(&one);
+  st.centr = 0.5 * (a + b);
+  st.hlgth = 0.5 * (b - a);
+  st.x1 = dqk15i_image(st, st.centr);
+}
+
+void dqk15i_centre(dqk15i_state &st) {
+  st.fc = st.fval1 / st.centr / st.centr;
+  st.resg = dqk15i_wg[dqk15i_pairs] * st.fc;
+  st.resk = dqk15i_wgk[dqk15i_pairs] * st.fc;
+  st.resabs = std::fabs(st.resk);
+  st.pair = 1;
+}
+
+void dqk15i_results(const dqk15i_state &st, double *result, double *abserr, double *resabs,
+                    double *resasc) {
   const double reskh = st.resk * 0.5;
-  double asc = dqk15i_wgk[pairs] * std::fabs(st.fc - reskh);
-  for (int k = 0; k < pairs; ++k)
+  double asc = dqk15i_wgk[dqk15i_pairs] * std::fabs(st.fc - reskh);
+  for (int k = 0; k < dqk15i_pairs; ++k)
     asc += dqk15i_wgk[k] * (std::fabs(st.fv1[k] - reskh) + std::fabs(st.fv2[k] - reskh));
   *result = st.resk * st.hlgth;
   *resasc = asc * st.hlgth;
   *resabs = st.resabs * st.hlgth;
   *abserr = kronrod_error(st.resk, st.resg, st.hlgth, *resabs, *resasc, st.epmach, st.uflow);
-  finish_problem(st.progress);
-  return 0;
 }
-
-void take_centre() {
-  st.fc = st.fval1 / st.centr / st.centr;
-  st.resg = dqk15i_wg[pairs] * st.fc;
-  st.resk = dqk15i_wgk[pairs] * st.fc;
-  st.resabs = std::fabs(st.resk);
-  st.pair = 1;
-}
-
-}  // namespace
 
 void DQK15I_R(const double *boun, const int *inf, const double *a, const double *b, double *result,
               double *abserr, double *resabs, double *resasc, double *xx, const double *yy,
               int *irev) {
   if (!continues(st.progress, *irev, at_right_mirror)) {
     start_afresh(st);
-    st.whole_line = *inf != 1 && *inf != -1;
-    st.boun = st.whole_line ? 0.0 : *boun;
-    st.dinf = st.whole_line ? 1.0 : *inf;
-    const int four = 4, one = 1;
-    st.epmach = d1mach(&four);
-    st.uflow = d1mach(&one);
-    st.centr = 0.5 * (*a + *b);
-    st.hlgth = 0.5 * (*b - *a);
-    st.x1 = image(st.centr);
+    dqk15i_begin(st, boun, inf, *a, *b);
     *irev = ask(at_centre, st.x1, xx);
     return;
   }
@@ -149,12 +126,12 @@ void DQK15I_R(const double *boun, const int *inf, const double *a, const double 
         *irev = ask(at_centre_mirror, -st.x1, xx);
         return;
       }
-      take_centre();
+      dqk15i_centre(st);
       *irev = ask_pair(xx);
       return;
     case at_centre_mirror:
       st.fval1 += f;
-      take_centre();
+      dqk15i_centre(st);
       *irev = ask_pair(xx);
       return;
     case at_left:

@@ -60,6 +60,7 @@ struct args {
   int *ntstep, *nstifs;
   double *tstart, *ypstart, *ystart, *y06, *tt, *yy;
   const double *ypu;
+  bool in_place = false;  // DRKFS: the caller makes each Fehlberg step itself (fehlberg_step)
 
   bool vector_tolerances() const { return info[1] == 1; }
   // Tolerances of component k (0-based): its own, or the first when they are scalars.
@@ -201,6 +202,8 @@ int attempt_step(const args &c) {
     }
     return interrupt(c, false);
   }
+  // Stage 1's request; DRKFS computes the step's points itself.
+  if (c.in_place) return defeh_offset + 1;
   int inner = 0;
   DDEFEH_R(&c.neq, c.t, c.y, c.h, c.yp, c.f1, c.f2, c.f3, c.f4, c.f5, c.ys, c.tt, c.yy, c.ypu,
            &inner);
@@ -343,6 +346,43 @@ int new_call(const args &c) {
   return control_output(c);
 }
 
+// What comes of a request of the call in progress, once F(TT, YY) is in YPU: the next request,
+// or 0 when the call is over. Any state that is not a request begins a new call.
+int resume(const args &c, int state) {
+  switch (state) {
+    case initial_derivative:
+      for (int k = 0; k < c.neq; ++k) c.yp[k] = c.ypu[k];
+      if (*c.t == *c.tout) return finish(c, reached_tout);
+      return start_step_size(c);
+    case after_extrapolation:
+      for (int k = 0; k < c.neq; ++k) c.yp[k] = c.ypu[k];
+      *c.ksteps += 1;
+      return finish(c, reached_tout);
+    case after_accepted_step:
+      return step_accepted(c);
+    case 4:
+    case 5:
+    case 6: {
+      int inner = state - hstrt_offset;
+      DHSTRT_R(&c.neq, c.t, c.tout, c.y, c.yp, c.f1, &hstrt_order, &st.u, &st.big, c.f2, c.f3,
+               c.f4, c.f5, c.h, c.tt, c.yy, c.ypu, &inner);
+      return inner != 0 ? inner + hstrt_offset : control_output(c);
+    }
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11: {
+      int inner = state - defeh_offset;
+      DDEFEH_R(&c.neq, c.t, c.y, c.h, c.yp, c.f1, c.f2, c.f3, c.f4, c.f5, c.ys, c.tt, c.yy,
+               c.ypu, &inner);
+      return inner != 0 ? inner + defeh_offset : judge_step(c);
+    }
+    default:
+      return new_call(c);
+  }
+}
+
 }  // namespace
 
 void DRKFS_R(const int *neq, double *t, double *y, const double *tout, int *info, double *rtol,
@@ -356,46 +396,29 @@ void DRKFS_R(const int *neq, double *t, double *y, const double *tout, int *info
                tolfac, yp,   f1,     f2,     f3,      f4,      f5,     ys,     told,
                dtsign, u26,  rer,    init,   ksteps,  kop,     iquit,  stiff,  nonstf,
                ntstep, nstifs, tstart, ypstart, ystart, y06,   tt,     yy,     ypu};
-  const int state = *irev;
-  switch (state) {
-    case initial_derivative:
-      for (int k = 0; k < c.neq; ++k) yp[k] = ypu[k];
-      if (*t == *tout) {
-        *irev = finish(c, reached_tout);
-        return;
-      }
-      *irev = start_step_size(c);
-      return;
-    case after_extrapolation:
-      for (int k = 0; k < c.neq; ++k) yp[k] = ypu[k];
-      *ksteps += 1;
-      *irev = finish(c, reached_tout);
-      return;
-    case after_accepted_step:
-      *irev = step_accepted(c);
-      return;
-    case 4:
-    case 5:
-    case 6: {
-      int inner = state - hstrt_offset;
-      DHSTRT_R(neq, t, tout, y, yp, f1, &hstrt_order, &st.u, &st.big, f2, f3, f4, f5, h, tt,
-               yy, ypu, &inner);
-      *irev = inner != 0 ? inner + hstrt_offset : control_output(c);
-      return;
+  *irev = resume(c, *irev);
+}
+
+void DRKFS(const int *neq, double *t, double *y, const double *tout, int *info, double *rtol,
+           double *atol, int *idid, double *h, double *tolfac, double *yp, double *f1, double *f2,
+           double *f3, double *f4, double *f5, double *ys, double *told, double *dtsign,
+           double *u26, double *rer, int *init, int *ksteps, int *kop, int *iquit, bool *stiff,
+           bool *nonstf, int *ntstep, int *nstifs, double *tstart, double *ypstart,
+           double *ystart, double *y06, double *tt, double *yy, double *ypu, derkf_callback f) {
+  const args c{*neq, t,      y,      tout,   info,    rtol,    atol,   idid,   h,
+               tolfac, yp,   f1,     f2,     f3,      f4,      f5,     ys,     told,
+               dtsign, u26,  rer,    init,   ksteps,  kop,     iquit,  stiff,  nonstf,
+               ntstep, nstifs, tstart, ypstart, ystart, y06,   tt,     yy,     ypu,
+               true};
+  for (int state = resume(c, 0); state != 0;) {
+    if (state == defeh_offset + 1) {
+      // A Fehlberg step has begun: its five stages at once, then its judgement.
+      fehlberg_step(c.neq, *t, y, *h, yp, f1, f2, f3, f4, f5, ys, f);
+      state = judge_step(c);
+      continue;
     }
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11: {
-      int inner = state - defeh_offset;
-      DDEFEH_R(neq, t, y, h, yp, f1, f2, f3, f4, f5, ys, tt, yy, ypu, &inner);
-      *irev = inner != 0 ? inner + defeh_offset : judge_step(c);
-      return;
-    }
-    default:
-      *irev = new_call(c);
-      return;
+    f(c.neq, *tt, yy, ypu);
+    state = resume(c, state);
   }
 }
 

@@ -176,9 +176,9 @@ class fft_rows {
 
 // Runs a fixed-radix pass over its groups k = 1..l1, whose rows lie as `rows` says: first(r) for
 // the real first column, column(r, i) for the complex columns I = 3, 5, ..., ido, last(r) for the
-// real last column of an even ido, r being an fft_rows. Groups go two at a time; where a group
-// has more than three complex columns and both strides are 1, its complex columns go two at a
-// time instead.
+// real last column of an even ido, r being an fft_rows. Groups of more than one column go two at
+// a time; where both strides are 1 and a group has more than three complex columns (or there is
+// only one group), its complex columns go two at a time instead.
 template <int P, typename F1, typename F2, typename F3>
 void fft_pass(int ido, int l1, int in1, int in2, const fft_pass_rows<P> &rows, F1 first,
               F2 column, F3 last) {
@@ -188,14 +188,14 @@ void fft_pass(int ido, int l1, int in1, int in2, const fft_pass_rows<P> &rows, F
     using two_groups = fft_rows<fft_pair, fft_lanes::groups, P, S>;
     int k = 1;
     // The first pass forward and the last backward have one column: a loop of its own keeps the
-    // compiler's addressing of the other columns out of it.
+    // compiler's addressing of the other columns out of it. Two groups at a time gain nothing
+    // here (each lane is stored on its own), so they go one at a time.
     if (ido == 1) {
-      for (; k + 1 <= l1; k += 2) first(two_groups(rows, k, s1, s2));
-      if (k <= l1) first(one(rows, k, s1, s2));
+      for (; k <= l1; ++k) first(one(rows, k, s1, s2));
       return;
     }
     if constexpr (std::is_same_v<S, fft_unit_stride>) {
-      if (ido >= 8) {
+      if (ido >= 8 || l1 == 1) {
         using two_columns = fft_rows<fft_pair, fft_lanes::columns, P, S>;
         for (; k + 1 <= l1; k += 2) first(two_groups(rows, k, s1, s2));
         if (k <= l1) first(one(rows, k, s1, s2));

@@ -14,20 +14,27 @@ constexpr int at_gauss_right = 3;
 constexpr int at_kronrod_left = 4;
 constexpr int at_kronrod_right = 5;
 
-int gauss_pairs(const gauss_kronrod_table &t) { return t.n / 2; }
-int kronrod_pairs(const gauss_kronrod_table &t) { return t.n - t.n / 2; }
-
-// The left point of the current pair: Gauss-Kronrod pairs use xgk(2j), Kronrod-only pairs
-// xgk(2j - 1).
+// Asks for the left point of the current pair.
 int ask_left(const gauss_kronrod_table &t, gauss_kronrod_state &st, int request, double *xx) {
-  const int k = request == at_gauss_left ? 2 * st.pair : 2 * st.pair - 1;
-  st.absc = st.hlgth * t.xgk[k - 1];
-  *xx = st.centr - st.absc;
+  *xx = st.centr - gk_offset(t, st, request == at_gauss_left);
   return hand_out(st.progress, request);
 }
 
-void finish(const gauss_kronrod_table &t, gauss_kronrod_state &st, double *result, double *abserr,
-            double *resabs, double *resasc) {
+}  // namespace
+
+int gauss_pairs(const gauss_kronrod_table &t) { return t.n / 2; }
+int kronrod_pairs(const gauss_kronrod_table &t) { return t.n - t.n / 2; }
+
+void gk_begin(gauss_kronrod_state &st, double a, double b) {
+  const int four = 4, one = 1;
+  st.epmach = d1mach(&four);
+  st.uflow = d1mach(&one);
+  st.centr = 0.5 * (a + b);
+  st.hlgth = 0.5 * (b - a);
+}
+
+void gk_results(const gauss_kronrod_table &t, const gauss_kronrod_state &st, double *result,
+                double *abserr, double *resabs, double *resasc) {
   const double reskh = st.resk * 0.5;
   double asc = t.wgk[t.n] * std::fabs(st.fc - reskh);
   for (int k = 0; k < t.n; ++k)
@@ -37,10 +44,7 @@ void finish(const gauss_kronrod_table &t, gauss_kronrod_state &st, double *resul
   *resabs = st.resabs * dhlgth;
   *resasc = asc * dhlgth;
   *abserr = kronrod_error(st.resk, st.resg, st.hlgth, *resabs, *resasc, st.epmach, st.uflow);
-  finish_problem(st.progress);
 }
-
-}  // namespace
 
 double kronrod_error(double resk, double resg, double hlgth, double resabs, double resasc,
                      double epmach, double uflow) {
@@ -55,11 +59,7 @@ void gauss_kronrod_step(const gauss_kronrod_table &t, gauss_kronrod_state &st, c
                         double *resasc, double *xx, const double *yy, int *irev) {
   if (!continues(st.progress, *irev, at_kronrod_right)) {
     start_afresh(st);
-    const int four = 4, one = 1;
-    st.epmach = d1mach(&four);
-    st.uflow = d1mach(&one);
-    st.centr = 0.5 * (*a + *b);
-    st.hlgth = 0.5 * (*b - *a);
+    gk_begin(st, *a, *b);
     *xx = st.centr;
     *irev = hand_out(st.progress, at_centre);
     return;
@@ -67,17 +67,9 @@ void gauss_kronrod_step(const gauss_kronrod_table &t, gauss_kronrod_state &st, c
   const double f = *yy;
   switch (*irev) {
     case at_centre:
-      st.fc = f;
-      st.resk = t.wgk[t.n] * f;
-      // An odd Gauss order puts the centre among the Gauss points; its weight is wg's last.
-      st.resg = t.n % 2 == 1 ? t.wg[t.n / 2] * f : 0.0;
-      st.resabs = std::fabs(st.resk);
+      gk_centre(t, st, f);
       st.pair = 1;
-      if (gauss_pairs(t) > 0) {
-        *irev = ask_left(t, st, at_gauss_left, xx);
-        return;
-      }
-      *irev = ask_left(t, st, at_kronrod_left, xx);
+      *irev = ask_left(t, st, gauss_pairs(t) > 0 ? at_gauss_left : at_kronrod_left, xx);
       return;
     case at_gauss_left:
     case at_kronrod_left:
@@ -85,14 +77,8 @@ void gauss_kronrod_step(const gauss_kronrod_table &t, gauss_kronrod_state &st, c
       *xx = st.centr + st.absc;
       *irev = hand_out(st.progress, *irev + 1);
       return;
-    case at_gauss_right: {
-      const int k = 2 * st.pair;
-      const double fsum = st.fval1 + f;
-      st.fv1[k - 1] = st.fval1;
-      st.fv2[k - 1] = f;
-      st.resg += t.wg[st.pair - 1] * fsum;
-      st.resk += t.wgk[k - 1] * fsum;
-      st.resabs += t.wgk[k - 1] * (std::fabs(st.fval1) + std::fabs(f));
+    case at_gauss_right:
+      gk_pair(t, st, true, st.fval1, f);
       if (st.pair < gauss_pairs(t)) {
         ++st.pair;
         *irev = ask_left(t, st, at_gauss_left, xx);
@@ -101,23 +87,17 @@ void gauss_kronrod_step(const gauss_kronrod_table &t, gauss_kronrod_state &st, c
         *irev = ask_left(t, st, at_kronrod_left, xx);
       }
       return;
-    }
-    default: {  // at_kronrod_right
-      const int k = 2 * st.pair - 1;
-      const double fsum = st.fval1 + f;
-      st.fv1[k - 1] = st.fval1;
-      st.fv2[k - 1] = f;
-      st.resk += t.wgk[k - 1] * fsum;
-      st.resabs += t.wgk[k - 1] * (std::fabs(st.fval1) + std::fabs(f));
+    default:  // at_kronrod_right
+      gk_pair(t, st, false, st.fval1, f);
       if (st.pair < kronrod_pairs(t)) {
         ++st.pair;
         *irev = ask_left(t, st, at_kronrod_left, xx);
         return;
       }
-      finish(t, st, result, abserr, resabs, resasc);
+      gk_results(t, st, result, abserr, resabs, resasc);
+      finish_problem(st.progress);
       *irev = 0;
       return;
-    }
   }
 }
 

@@ -12,6 +12,7 @@
 #define TARVEX_INTEGRATION_QUADPACK_H
 
 #include "equations/solver_frame.h"
+#include "tarvex.h"
 
 namespace tv {
 
@@ -44,6 +45,9 @@ extern const double dqk15i_wg[8];
 // Gauss-Kronrod pair; 4, 5 those of a Kronrod-only pair; the pairs from the outermost inwards.
 void DQK15_R(const double *a, const double *b, double *result, double *abserr, double *resabs,
              double *resasc, double *xx, const double *yy, int *irev);
+// DQK15_R's callback form: the same abscissae in the same order, f called in place.
+void DQK15(scalar_callback f, const double *a, const double *b, double *result, double *abserr,
+           double *resabs, double *resasc);
 void DQK21_R(const double *a, const double *b, double *result, double *abserr, double *resabs,
              double *resasc, double *xx, const double *yy, int *irev);
 void DQK31_R(const double *a, const double *b, double *result, double *abserr, double *resabs,
@@ -73,6 +77,19 @@ void DQAGIE_R(const double *bound, const int *inf, const double *epsabs, const d
               const int *limit, double *result, double *abserr, int *neval, int *ier,
               double *alist, double *blist, double *rlist, double *elist, int *iord, int *last,
               double *xx, const double *yy, int *irev);
+
+// The callback forms of the two cores: the same iteration in the same static record, each rule
+// applied at once with f called in place for its abscissae, in the order the `_R` forms hand them
+// out. f may leave by longjmp: nothing in these frames needs destroying, and the next start begins
+// afresh.
+void DQAGE(scalar_callback f, const double *a, const double *b, const double *epsabs,
+           const double *epsrel, const int *key, const int *limit, double *result,
+           double *abserr, int *neval, int *ier, double *alist, double *blist, double *rlist,
+           double *elist, int *iord, int *last);
+void DQAGIE(scalar_callback f, const double *bound, const int *inf, const double *epsabs,
+            const double *epsrel, const int *limit, double *result, double *abserr, int *neval,
+            int *ier, double *alist, double *blist, double *rlist, double *elist, int *iord,
+            int *last);
 
 // The highest request numbers of the two cores.
 constexpr int dqage_last_request = 15;
@@ -137,6 +154,15 @@ void DQAG_R(const double *a, const double *b, const double *epsabs, const double
 void DQAGI(const double *bound, const int *inf, const double *epsabs, const double *epsrel,
            const int *limit, double *result, double *abserr, int *neval, int *last, double *work,
            const int *lenw, int *iwork, int *ier, double *xx, const double *yy, int *irev);
+
+// The drivers' callback forms: the same checks under the same names (and argument codes), then
+// the cores' callback forms.
+void DQAG(scalar_callback f, const double *a, const double *b, const double *epsabs,
+          const double *epsrel, const int *key, const int *limit, double *result, double *abserr,
+          int *neval, int *last, double *work, const int *lenw, int *iwork, int *ier);
+void DQAGI(scalar_callback f, const double *bound, const int *inf, const double *epsabs,
+           const double *epsrel, const int *limit, double *result, double *abserr, int *neval,
+           int *last, double *work, const int *lenw, int *iwork, int *ier);
 
 // Whether a driver's call goes on to its core: a continuation with the LIMIT and LENW the problem
 // started with, or a start whose LIMIT (limit_code when below 1) and LENW (lenw_code when below

@@ -1,5 +1,6 @@
-// The C entry points of the quadrature family: the callback forms run the reverse-communication
-// routines to the end, the `_r` forms make one step. The callback is the first argument of _qag
+// The C entry points of the quadrature family: the callback forms run the routines' callback forms,
+// which call f in place where the reverse-communication routines would hand its point out; the
+// `_r` forms make one step. The callback is the first argument of _qag
 // and _qagi, so their drivers' argument codes move up by one; the `_r` forms have the drivers' own
 // lists and pass the codes unchanged. _qk15 and _qk15_r have no info and report nothing.
 #include "quadpack.h"
@@ -17,14 +18,7 @@ extern "C" {
 
 TV_EXPORT void TV_CDECL _qk15(scalar_callback f, double a, double b, double *result,
                               double *abserr, double *resabs, double *resasc) {
-  double xx = 0, yy = 0;
-  tv::serve_requests(
-      1, 5,
-      [&](int *state) { tv::DQK15_R(&a, &b, result, abserr, resabs, resasc, &xx, &yy, state); },
-      [&](int) {
-        yy = f(xx);
-        return true;
-      });
+  tv::DQK15(f, &a, &b, result, abserr, resabs, resasc);
 }
 
 TV_EXPORT void TV_CDECL _qk15_r(double a, double b, double *result, double *abserr,
@@ -35,17 +29,8 @@ TV_EXPORT void TV_CDECL _qk15_r(double a, double b, double *result, double *abse
 TV_EXPORT void TV_CDECL _qag(scalar_callback f, double a, double b, double epsabs, double epsrel,
                              int key, int limit, double *result, double *abserr, int *neval,
                              int *last, double *work, int lenw, int *iwork, int *info) {
-  double xx = 0, yy = 0;
-  tv::serve_requests(
-      1, 15,
-      [&](int *state) {
-        tv::DQAG_R(&a, &b, &epsabs, &epsrel, &key, &limit, result, abserr, neval, last, work,
-                   &lenw, iwork, info, &xx, &yy, state);
-      },
-      [&](int) {
-        yy = f(xx);
-        return true;
-      });
+  tv::DQAG(f, &a, &b, &epsabs, &epsrel, &key, &limit, result, abserr, neval, last, work, &lenw,
+           iwork, info);
   *info = after_callback(*info);
   tv::report_if_nonzero("qag", *info);
 }
@@ -62,17 +47,8 @@ TV_EXPORT void TV_CDECL _qag_r(double a, double b, double epsabs, double epsrel,
 TV_EXPORT void TV_CDECL _qagi(scalar_callback f, double bound, int inf, double epsabs,
                               double epsrel, int limit, double *result, double *abserr, int *neval,
                               int *last, double *work, int lenw, int *iwork, int *info) {
-  double xx = 0, yy = 0;
-  tv::serve_requests(
-      1, 18,
-      [&](int *state) {
-        tv::DQAGI(&bound, &inf, &epsabs, &epsrel, &limit, result, abserr, neval, last, work,
-                  &lenw, iwork, info, &xx, &yy, state);
-      },
-      [&](int) {
-        yy = f(xx);
-        return true;
-      });
+  tv::DQAGI(f, &bound, &inf, &epsabs, &epsrel, &limit, result, abserr, neval, last, work, &lenw,
+            iwork, info);
   *info = after_callback(*info);
   tv::report_if_nonzero("qagi", *info);
 }
