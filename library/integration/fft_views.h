@@ -54,6 +54,20 @@ class fft_view1 {
   std::ptrdiff_t in_;
 };
 
+// The general kernels' views of their two arrays: cc, c1, c2 one array seen as CC(IDO, IP, L1),
+// C1(IDO, L1, IP) and C2(IDL1, IP) with stride in1; ch, ch2 one array seen as CH(IDO, L1, IP) and
+// CH2(IDL1, IP) with stride in2.
+struct fft_general_views {
+  fft_view3<double> CC, C1;
+  fft_view2<double> C2;
+  fft_view3<double> CH;
+  fft_view2<double> CH2;
+  fft_general_views(int ido, int ip, int l1, int idl1, double *cc, double *c1, double *c2, int in1,
+                    double *ch, double *ch2, int in2)
+      : CC(cc, in1, ido, ip), C1(c1, in1, ido, l1), C2(c2, in1, idl1), CH(ch, in2, ido, l1),
+        CH2(ch2, in2, idl1) {}
+};
+
 // The factor record's count and factors, read once before the first pass: the passes then depend
 // on nothing a transform writes, even where a caller's sequence overlaps the save array (the same
 // VBA array passed for both), which would otherwise change the factors of the later passes under
