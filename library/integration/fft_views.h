@@ -72,14 +72,27 @@ struct fft_general_views {
 // on nothing a transform writes, even where a caller's sequence overlaps the save array (the same
 // VBA array passed for both), which would otherwise change the factors of the later passes under
 // them. A record the drivers accepted has at most 30 factors (each at least 2, their product an
-// int).
+// int). The products of the factors before and after each factor are formed here too: they are
+// the L1 and IDO of its pass, which the drivers would otherwise divide out of n pass by pass.
 struct fft_factors {
   int nf;
-  int p[32];
-  explicit fft_factors(const double *fac) : nf(std::min(static_cast<int>(fac[1]), 32)), p{} {
-    for (int k = 0; k < nf && k < 32; ++k) p[k] = static_cast<int>(fac[2 + k]);
+  int p[32], before[32], after[32];
+  explicit fft_factors(const double *fac) : nf(std::min(static_cast<int>(fac[1]), 32)) {
+    int product = 1;
+    for (int k = 0; k < nf; ++k) {
+      p[k] = static_cast<int>(fac[2 + k]);
+      before[k] = product;
+      product *= p[k];
+    }
+    product = 1;
+    for (int k = nf - 1; k >= 0; --k) {
+      after[k] = product;
+      product *= p[k];
+    }
   }
   int operator()(int k) const { return p[k - 1]; }  // factor k, 1-based
+  int l1(int k) const { return before[k - 1]; }     // the product of factors 1..k-1
+  int ido(int k) const { return after[k - 1]; }     // the product of factors k+1..nf
 };
 
 // The source and the target of a pass with their strides: from c (stride in) into ch (stride 1)

@@ -39,12 +39,11 @@ void RFFTB1(const int *n, const int *in, double *c, double *ch, const double *wa
     fft_scale_pairs(nl, c, IN, c, IN, half, halfm);
   }
 
-  int l1 = 1;
   int iw = 1;
   for (int k1 = 1; k1 <= nf; ++k1) {
     const int ip = factor(k1);
-    const int l2 = ip * l1;
-    const int ido = N / l2;
+    const int l1 = factor.l1(k1);
+    const int ido = factor.ido(k1);
     const int idl1 = ido * l1;
     // Twiddle block m of this pass (0-based), WA(IW + m·IDO).
     auto tw = [&](int m) { return wa + (iw - 1) + static_cast<std::ptrdiff_t>(m) * ido; };
@@ -73,7 +72,6 @@ void RFFTB1(const int *n, const int *in, double *c, double *ch, const double *wa
         if (ido == 1) na = 1 - na;
         break;
     }
-    l1 = l2;
     iw += (ip - 1) * ido;
   }
 }

@@ -17,13 +17,12 @@ void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa
   const int nf = factor.nf;
 
   int na = 1;  // 1: the data is in c, 0: in ch
-  int l2 = N;
   int iw = N;
   for (int k1 = 1; k1 <= nf; ++k1) {
     const int kh = nf - k1;
     const int ip = factor(kh + 1);
-    const int l1 = l2 / ip;
-    const int ido = N / l2;
+    const int l1 = factor.l1(kh + 1);
+    const int ido = factor.ido(kh + 1);
     const int idl1 = ido * l1;
     iw -= (ip - 1) * ido;
     na = 1 - na;
@@ -56,7 +55,6 @@ void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa
         }
         break;
     }
-    l2 = l1;
   }
 
   // The passes leave the unnormalised transform, whose sine terms carry a minus sign; scaling
