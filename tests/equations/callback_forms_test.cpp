@@ -12,29 +12,28 @@
 #include <string>
 #include <vector>
 
+#include "bits.h"
 #include "capture.h"
 #include "hybrd_systems.h"
+#include "jump_on_call.h"
 #include "lmdif_problems.h"
 #include "tarvex.h"
 
 namespace {
 
-bool same(const std::vector<double> &a, const std::vector<double> &b) {
-  return a.size() == b.size() &&
-         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
-}
+using tvtest::escape;
+using tvtest::jump_at;
+using tvtest::same_bits;
 
 // Every request: its kind (iflag, 1 or 2) and its point.
 struct request {
   int kind;
   std::vector<double> x;
-  bool operator==(const request &o) const { return kind == o.kind && same(x, o.x); }
+  bool operator==(const request &o) const { return kind == o.kind && same_bits(x, o.x); }
 };
 
 std::vector<request> asked;
 int stop_at = 0;  // the call that sets iflag negative; 0 never
-int jump_at = 0;  // the call that leaves by longjmp; 0 never
-std::jmp_buf escape;
 
 // What the solvers end with.
 struct outcome {
@@ -43,8 +42,8 @@ struct outcome {
   int info = 0;
   double kind = 0;  // LMDIF1's wa[0]
   bool operator==(const outcome &o) const {
-    return requests == o.requests && same(x, o.x) && same(fvec, o.fvec) && info == o.info &&
-           std::memcmp(&kind, &o.kind, sizeof kind) == 0;
+    return requests == o.requests && same_bits(x, o.x) && same_bits(fvec, o.fvec) &&
+           info == o.info && same_bits(kind, o.kind);
   }
 };
 
@@ -73,7 +72,7 @@ hybrd_systems::system_fn system_target;
 
 void TV_CDECL system_logged(int n, const double *x, double *fvec, int *iflag) {
   asked.push_back({*iflag, std::vector<double>(x, x + n)});
-  if (static_cast<int>(asked.size()) == jump_at) std::longjmp(escape, 1);
+  tvtest::jump_if_due(static_cast<int>(asked.size()));
   system_target(n, x, fvec);
   if (static_cast<int>(asked.size()) == stop_at) *iflag = -1;
 }
@@ -136,8 +135,8 @@ TEST(Hybrd1CallbackForm, AStopEndsAtOnceWithInfoFive) {
       const outcome reverse = hybrd1_reverse(c, k);
       EXPECT_EQ(stopped.info, 5) << c.what << ", stop at " << k;
       EXPECT_TRUE(stopped.requests == reverse.requests) << c.what << ", stop at " << k;
-      EXPECT_TRUE(same(stopped.x, reverse.x)) << c.what << ", stop at " << k;
-      EXPECT_TRUE(same(stopped.fvec, reverse.fvec)) << c.what << ", stop at " << k;
+      EXPECT_TRUE(same_bits(stopped.x, reverse.x)) << c.what << ", stop at " << k;
+      EXPECT_TRUE(same_bits(stopped.fvec, reverse.fvec)) << c.what << ", stop at " << k;
     }
   }
 }
@@ -190,7 +189,7 @@ lmtest::problem fit_target;
 
 void TV_CDECL fit_logged(int m, int n, const double *x, double *fvec, int *iflag) {
   asked.push_back({*iflag, std::vector<double>(x, x + n)});
-  if (static_cast<int>(asked.size()) == jump_at) std::longjmp(escape, 1);
+  tvtest::jump_if_due(static_cast<int>(asked.size()));
   lmtest::evaluate(fit_target, m, n, x, fvec);
   if (static_cast<int>(asked.size()) == stop_at) *iflag = -1;
 }
@@ -258,9 +257,9 @@ TEST(Lmdif1CallbackForm, AStopEndsAtOnceWithInfoFive) {
       // During a difference column the reverse form has one component of x perturbed; the
       // callback form puts it back (the last accepted iterate), as its own tests show.
       if (stopped.requests.back().kind == 1) {
-        EXPECT_TRUE(same(stopped.x, reverse.x)) << c.what << ", stop at " << k;
+        EXPECT_TRUE(same_bits(stopped.x, reverse.x)) << c.what << ", stop at " << k;
       }
-      EXPECT_TRUE(same(stopped.fvec, reverse.fvec)) << c.what << ", stop at " << k;
+      EXPECT_TRUE(same_bits(stopped.fvec, reverse.fvec)) << c.what << ", stop at " << k;
     }
   }
 }
@@ -284,7 +283,7 @@ TEST(Lmdif1CallbackForm, RunInBetweenEndsTheWaitingReverseProblem) {
   lmdif1_callback(fits[0]);
   step();
   EXPECT_EQ(irev, 1);
-  EXPECT_TRUE(same(xx, reached)) << "a new problem from the x it was handed";
+  EXPECT_TRUE(same_bits(xx, reached)) << "a new problem from the x it was handed";
 }
 
 void lmdif1_interrupted(const fit_case &c, int k) {

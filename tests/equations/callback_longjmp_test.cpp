@@ -9,17 +9,17 @@
 #include <csetjmp>
 #include <cstring>
 
+#include "jump_on_call.h"
 #include "tarvex.h"
 
 namespace {
 
-std::jmp_buf escape;
-int calls = 0;
-int jump_at = 0;  // 0: never
+using tvtest::calls;
+using tvtest::escape;
+using tvtest::jump_at;
 
 double counted(double value) {
-  ++calls;
-  if (calls == jump_at) std::longjmp(escape, 1);
+  tvtest::count_call();
   return value;
 }
 

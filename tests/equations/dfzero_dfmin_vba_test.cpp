@@ -7,10 +7,13 @@
 #include <cstring>
 #include <vector>
 
+#include "bits.h"
 #include "capture.h"
 #include "tarvex_vba.h"
 
 namespace {
+
+using tvtest::same_bits;
 
 std::vector<double> asked;
 
@@ -37,8 +40,6 @@ double c_sqrt2(double x) { return x * x - 2; }
 double c_no_sign_change(double x) { return (x - 1) * (x - 1) + 1; }
 double c_cos(double x) { return std::cos(x); }
 
-bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 struct zero_row {
   const char *what;
   double (TV_STDCALL *vba_f)(double *);
@@ -60,8 +61,8 @@ TEST(TvDfzero, GivesTheCallbackFormsResultAndItsReport) {
     int32_t info2 = 77;
     std::string vba_report =
         tvtest::capture_stderr([&] { TvDfzero(row.vba_f, &b2, &c2, &r, &re, &ae, &info2); });
-    EXPECT_TRUE(same(b1, b2)) << row.what;
-    EXPECT_TRUE(same(c1, c2)) << row.what;
+    EXPECT_TRUE(same_bits(b1, b2)) << row.what;
+    EXPECT_TRUE(same_bits(c1, c2)) << row.what;
     EXPECT_EQ(info1, info2) << row.what;
     EXPECT_EQ(vba_report, c_report) << row.what;
   }
@@ -97,7 +98,7 @@ TEST(TvDfzero_r, AsksForTheCallbackFormsPointsAndEndsAlike) {
     std::vector<double> by_request;
     tvtest::capture_stderr([&] { by_request = tv_dfzero_r_solve(row, &b2, &info2); });
     EXPECT_EQ(by_request, by_callback) << row.what;
-    EXPECT_TRUE(same(b1, b2)) << row.what;
+    EXPECT_TRUE(same_bits(b1, b2)) << row.what;
     EXPECT_EQ(info1, info2) << row.what;
   }
 }
@@ -157,7 +158,7 @@ TEST(TvDfmin, GivesTheCallbackFormsAbscissa) {
   TvDfmin(&a, &b, vba_cos, &tol, &xmin);
   const std::vector<double> by_vba = asked;
   const double x = _dfmin(2, 4, c_cos, 1e-10);
-  EXPECT_TRUE(same(xmin, x));
+  EXPECT_TRUE(same_bits(xmin, x));
   EXPECT_EQ(by_vba.front(), 2 + 0.3819660112501051 * 2);
 }
 
@@ -183,7 +184,7 @@ TEST(TvDfmin_r, AsksForTheCallbackFormsPointsAndEndsAlike) {
   TvDfmin(&a, &b, vba_cos, &tol, &xmin);
   double x;
   EXPECT_EQ(tv_dfmin_r_solve(0, &x), asked);
-  EXPECT_TRUE(same(x, xmin));
+  EXPECT_TRUE(same_bits(x, xmin));
 }
 
 TEST(TvDfmin_r, ANonZeroIRevWithoutItsProblemStartsOne) {
@@ -208,7 +209,7 @@ TEST(TvDfmin_r, ANonZeroIRevWithoutItsProblemStartsOne) {
     }
     double x;
     EXPECT_EQ(tv_dfmin_r_solve(row.irev, &x), fresh) << row.what;
-    EXPECT_TRUE(same(x, x0)) << row.what;
+    EXPECT_TRUE(same_bits(x, x0)) << row.what;
   }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bits.h"
 #include "capture.h"
 #include "hybrd_systems.h"
 #include "tarvex.h"
@@ -18,6 +19,7 @@
 namespace {
 
 using namespace hybrd_systems;
+using tvtest::same_bits;
 
 struct hybrd_reference {
   const char *what;
@@ -84,8 +86,6 @@ solved run_reverse(system_fn f, std::vector<double> start, double tol, std::vect
   return s;
 }
 
-bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 class HybrdOracle : public ::testing::TestWithParam<hybrd_reference> {};
 
 // The same algorithm in the same order as MINPACK's: the same evaluations and, within rounding,
@@ -115,8 +115,8 @@ TEST_P(HybrdOracle, ReverseFormGivesTheCallbackFormsResult) {
   EXPECT_EQ(r.info, c.info);
   EXPECT_EQ(static_cast<int>(requests.size()), calls);
   for (std::size_t i = 0; i < k.x.size(); ++i) {
-    EXPECT_TRUE(same(r.x[i], c.x[i])) << "x " << i;
-    EXPECT_TRUE(same(r.fvec[i], c.fvec[i])) << "fvec " << i;
+    EXPECT_TRUE(same_bits(r.x[i], c.x[i])) << "x " << i;
+    EXPECT_TRUE(same_bits(r.fvec[i], c.fvec[i])) << "fvec " << i;
   }
   // iflag 1 for the requests 1 and 2, 2 for the difference columns 3.
   ASSERT_EQ(iflags.size(), requests.size());

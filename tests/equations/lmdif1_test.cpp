@@ -14,6 +14,7 @@
 
 #include "capture.h"
 #include "guarded.h"
+#include "jump_on_call.h"
 #include "lmdif_problems.h"
 #include "tarvex.h"
 
@@ -480,12 +481,11 @@ TEST(Lmdif1, HugeSizesWithAShortWorkspaceAreRefusedWithoutAPointerPastIt) {
 
 // The solver add-in leaves the callback form by longjmp when a worksheet value is unusable; the
 // next call must give what an uninterrupted call gives.
-std::jmp_buf escape;
-int jump_at = 0;
-int jump_calls = 0;
+using tvtest::escape;
+using tvtest::jump_at;
 
 void TV_CDECL jumping(int m, int n, const double *x, double *fvec, int *) {
-  if (++jump_calls == jump_at) std::longjmp(escape, 1);
+  tvtest::count_call();
   lmtest::evaluate(problem::bard, m, n, x, fvec);
 }
 
@@ -494,21 +494,21 @@ TEST(Lmdif1, ACallbackThatJumpsOutLeavesNothingBehind) {
   static int iwa[3], info;
   auto run = [&] {
     x[0] = x[1] = x[2] = 1;
-    jump_calls = 0;
+    tvtest::calls = 0;
     _lmdif1(jumping, 15, 3, x, fvec, 1e-8, wa, static_cast<int>(sizeof wa / sizeof wa[0]), iwa,
             &info);
   };
   jump_at = 0;
   run();
   const double x_ref[3] = {x[0], x[1], x[2]};
-  const int calls_ref = jump_calls, info_ref = info;
+  const int calls_ref = tvtest::calls, info_ref = info;
   for (int k : {1, 2, 4, 7, 12}) {
     jump_at = k;
     if (setjmp(escape) == 0) run();
     jump_at = 0;
     run();
     EXPECT_EQ(std::memcmp(x, x_ref, sizeof x_ref), 0) << k;
-    EXPECT_EQ(jump_calls, calls_ref) << k;
+    EXPECT_EQ(tvtest::calls, calls_ref) << k;
     EXPECT_EQ(info, info_ref) << k;
   }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "capture.h"
+#include "jump_on_call.h"
 #include "tarvex.h"
 
 namespace {
@@ -337,12 +338,12 @@ TEST(Optif0R, RestartsOnZeroOnAStrangeStateAndOnAChangedN) {
 
 // ---- A callback that leaves by longjmp --------------------------------------------------------
 
-std::jmp_buf escape;
-int calls = 0, jump_at = 0;
+using tvtest::calls;
+using tvtest::escape;
+using tvtest::jump_at;
 
 void TV_CDECL jumping_rosenbrock(int, const double *x, double *f) {
-  ++calls;
-  if (calls == jump_at) std::longjmp(escape, 1);
+  tvtest::count_call();
   *f = rosenbrock(x);
 }
 

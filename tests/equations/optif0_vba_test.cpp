@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "allocation_seam.h"
+#include "bits.h"
 #include "recording_hooks.h"
 #include "tarvex.h"
 #include "tarvex_vba.h"
@@ -18,6 +19,7 @@
 namespace {
 
 using vec = std::vector<double>;
+using tvtest::same_bits;
 
 double sq(double v) { return v * v; }
 double rosenbrock(const double *x) { return 100 * sq(x[1] - x[0] * x[0]) + sq(1 - x[0]); }
@@ -52,10 +54,6 @@ c_result c_solve() {
   return r;
 }
 
-bool same(const vec &a, const vec &b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-}
-
 TEST(TvOptif0, GivesTheCallbackFormsMinimum) {
   const c_result c = c_solve();
   ASSERT_EQ(c.info, 0);
@@ -67,9 +65,10 @@ TEST(TvOptif0, GivesTheCallbackFormsMinimum) {
     procedure_calls = 0;
     vba::call(TvOptif0, n, x, vba_rosenbrock, xpls, fpls, info);
     EXPECT_EQ(info, 0) << lower;
-    EXPECT_TRUE(same({xpls.at<double>(lower), xpls.at<double>(lower + 1)}, c.xpls)) << lower;
+    EXPECT_TRUE(same_bits({xpls.at<double>(lower), xpls.at<double>(lower + 1)}, c.xpls)) << lower;
     EXPECT_EQ(fpls, c.fpls);
-    EXPECT_TRUE(same({x.at<double>(lower), x.at<double>(lower + 1)}, c.x)) << "X is the iterate";
+    EXPECT_TRUE(same_bits({x.at<double>(lower), x.at<double>(lower + 1)}, c.x))
+        << "X is the iterate";
     EXPECT_GT(procedure_calls, 0);
     EXPECT_TRUE(vba::take_lock_faults().empty());
   }
@@ -139,7 +138,7 @@ TEST(TvOptif0R, SolvesTheProblemByIRevOneAndFreesTheWorkspaceAtTheEnd) {
     }
   } while (k.irev != 0 && requests < 100000);
   EXPECT_EQ(k.info, 0);
-  EXPECT_TRUE(same({k.xpls.at<double>(1), k.xpls.at<double>(2)}, c.xpls));
+  EXPECT_TRUE(same_bits({k.xpls.at<double>(1), k.xpls.at<double>(2)}, c.xpls));
   EXPECT_EQ(k.fpls, c.fpls);
   // One workspace of N(N+10) doubles for the whole problem.
   ASSERT_EQ(seam.requests().size(), 1u);

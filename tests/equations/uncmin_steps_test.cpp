@@ -9,16 +9,16 @@
 #include <functional>
 #include <vector>
 
+#include "bits.h"
 #include "equations/uncmin.h"
 
 namespace {
 
 using tv::elem;
 using vec = std::vector<double>;
+using tvtest::same_bits;
 
 const double epsm = DBL_EPSILON;
-
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // f(x) = sum (i+1) x_i^2 + x_0 x_1 + x_1^3 / 3 (the first sum alone for one variable) and its
 // derivatives.

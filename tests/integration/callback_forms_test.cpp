@@ -8,23 +8,19 @@
 
 #include <cmath>
 #include <csetjmp>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "bits.h"
 #include "capture.h"
+#include "jump_on_call.h"
 #include "tarvex.h"
 
 namespace {
 
-bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-bool same(const std::vector<double> &a, const std::vector<double> &b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (!same(a[i], b[i])) return false;
-  return true;
-}
+using tvtest::escape;
+using tvtest::jump_at;
+using tvtest::same_bits;
 
 // ---- Quadrature --------------------------------------------------------------------------------
 
@@ -41,12 +37,10 @@ double f_nan_at_half(double x) { return x == 0.5 ? std::nan("") : x; }
 
 integrand target;
 std::vector<double> asked;
-int jump_at = 0;  // the call that jumps out; 0 never
-std::jmp_buf escape;
 
 double logged(double x) {
   asked.push_back(x);
-  if (static_cast<int>(asked.size()) == jump_at) std::longjmp(escape, 1);
+  tvtest::jump_if_due(static_cast<int>(asked.size()));
   return target(x);
 }
 
@@ -59,9 +53,9 @@ struct quad_out {
 };
 
 bool same(const quad_out &a, const quad_out &b) {
-  return same(a.points, b.points) && same(a.result, b.result) && same(a.abserr, b.abserr) &&
-         a.neval == b.neval && a.last == b.last && a.info == b.info && same(a.work, b.work) &&
-         a.iwork == b.iwork;
+  return same_bits(a.points, b.points) && same_bits(a.result, b.result) &&
+         same_bits(a.abserr, b.abserr) && a.neval == b.neval && a.last == b.last &&
+         a.info == b.info && same_bits(a.work, b.work) && a.iwork == b.iwork;
 }
 
 struct quad_case {
@@ -156,8 +150,8 @@ TEST(QuadratureCallbackForms, Qk15AsksForTheReverseFormsPointsAndEndsAlike) {
         yy = f(xx);
       }
     } while (irev != 0);
-    EXPECT_TRUE(same(points, asked));
-    for (int k = 0; k < 4; ++k) EXPECT_TRUE(same(r1[k], r2[k])) << k;
+    EXPECT_TRUE(same_bits(points, asked));
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(same_bits(r1[k], r2[k])) << k;
   }
 }
 
@@ -186,7 +180,7 @@ TEST(QuadratureCallbackForms, RunInBetweenEndTheWaitingReverseProblem) {
     callback_form(c);
     step();
     EXPECT_EQ(irev, 1) << c.what;
-    EXPECT_TRUE(same(xx, first)) << c.what;
+    EXPECT_TRUE(same_bits(xx, first)) << c.what;
   }
   double r[4], xx = 0, yy = 0;
   int irev = 0;
@@ -244,7 +238,7 @@ std::vector<double> seen;  // t, then the n components, of every request
 void rhs(int n, double t, const double *y, double *yp) {
   seen.push_back(t);
   seen.insert(seen.end(), y, y + n);
-  if (static_cast<int>(seen.size()) / (n + 1) == jump_at) std::longjmp(escape, 1);
+  tvtest::jump_if_due(static_cast<int>(seen.size()) / (n + 1));
   switch (rhs_kind) {
     case 0:  // the oscillator
       yp[0] = y[1];
@@ -276,8 +270,8 @@ struct ode_out {
 };
 
 bool same(const ode_out &a, const ode_out &b) {
-  return same(a.points, b.points) && same(a.t, b.t) && same(a.y, b.y) && a.info == b.info &&
-         same(a.dense, b.dense);
+  return same_bits(a.points, b.points) && same_bits(a.t, b.t) && same_bits(a.y, b.y) &&
+         a.info == b.info && same_bits(a.dense, b.dense);
 }
 
 // Runs a problem through its output points with either form, continuing after each warning as a

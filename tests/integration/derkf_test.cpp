@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "bits.h"
 #include "capture.h"
 #include "guarded.h"
 #include "tarvex.h"
 
 namespace {
+
+using tvtest::same_bits;
 
 // ---- Problems ---------------------------------------------------------------------------------
 
@@ -114,8 +117,6 @@ struct run {
   int iw(int k) const { return iwork[k - 1]; }
 };
 
-bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 // The error report's line for a code: argument positions for negative codes.
 std::string report_of(int code, const char *name) {
   if (code < 0)
@@ -201,9 +202,10 @@ TEST(Derkf, DenseOutputFollowsTheSolutionInsideEachStep) {
     EXPECT_EQ(t1, r.t);
     std::vector<double> yi(2);
     _derkf_int(2, t0, yi.data(), r.work.data());
-    EXPECT_TRUE(same(yi[0], y_before[0]) && same(yi[1], y_before[1])) << "start of step " << steps;
+    EXPECT_TRUE(same_bits(yi[0], y_before[0]) && same_bits(yi[1], y_before[1]))
+        << "start of step " << steps;
     _derkf_int(2, t1, yi.data(), r.work.data());
-    EXPECT_TRUE(same(yi[0], r.y[0]) && same(yi[1], r.y[1])) << "end of step " << steps;
+    EXPECT_TRUE(same_bits(yi[0], r.y[0]) && same_bits(yi[1], r.y[1])) << "end of step " << steps;
     _derkf_int(2, t0 + 0.6 * (t1 - t0), yi.data(), r.work.data());
     for (int k = 0; k < 2; ++k) EXPECT_NEAR(yi[k], r.work[20 + 2 + k], 1e-15) << "0.6 of step " << steps;
     for (int j = 1; j < 10; ++j) {
@@ -243,7 +245,7 @@ TEST(Derkf, AVeryCloseToutIsReachedByExtrapolation) {
   EXPECT_EQ(r.to(tout), 1);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].t, tout);
-  EXPECT_TRUE(same(r.y[0], y1 + (tout - 1) * yp1));
+  EXPECT_TRUE(same_bits(r.y[0], y1 + (tout - 1) * yp1));
   EXPECT_EQ(r.t, 1);
 }
 
@@ -573,17 +575,18 @@ TEST(DerkfR, AsksForTheCallbackFormsPointsAndEndsAlike) {
             run_reverse(2, &t, y, tout, rtol, atol, 1, mode, work, iwork, &info);
         ASSERT_EQ(asked.size(), seen.size()) << "mode " << mode << " tout " << tout;
         for (std::size_t i = 0; i < asked.size(); ++i) {
-          EXPECT_TRUE(same(asked[i].t, seen[i].t));
-          EXPECT_TRUE(same(asked[i].y[0], seen[i].y[0]) && same(asked[i].y[1], seen[i].y[1]));
+          EXPECT_TRUE(same_bits(asked[i].t, seen[i].t));
+          EXPECT_TRUE(same_bits(asked[i].y[0], seen[i].y[0]) &&
+                      same_bits(asked[i].y[1], seen[i].y[1]));
         }
         EXPECT_EQ(info, r.info);
-        EXPECT_TRUE(same(t, r.t));
-        EXPECT_TRUE(same(y[0], r.y[0]) && same(y[1], r.y[1]));
+        EXPECT_TRUE(same_bits(t, r.t));
+        EXPECT_TRUE(same_bits(y[0], r.y[0]) && same_bits(y[1], r.y[1]));
         if (mode == 2) {
           std::vector<double> a(2), b(2);
           _derkf_int(2, t - 1e-3, a.data(), work.data());
           _derkf_int(2, r.t - 1e-3, b.data(), r.work.data());
-          EXPECT_TRUE(same(a[0], b[0]) && same(a[1], b[1]));
+          EXPECT_TRUE(same_bits(a[0], b[0]) && same_bits(a[1], b[1]));
         }
         if (info == 1) break;
       }

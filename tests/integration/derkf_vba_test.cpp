@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "allocation_seam.h"
+#include "bits.h"
 #include "tarvex.h"
 #include "tarvex_vba.h"
 #include "vba_host.h"
 
 namespace {
 
-bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using tvtest::same_bits;
 
 int evaluations = 0;
 
@@ -95,8 +96,9 @@ TEST(TvDerkf, GivesTheCallbackFormsResultsWithVectorOrScalarTolerances) {
           c.to(tout, c_vdp);
           v.to(tout);
           ASSERT_EQ(v.info, c.info) << row.what << " mode " << mode;
-          EXPECT_TRUE(same(v.t, c.t)) << row.what;
-          EXPECT_TRUE(same(v.yv(0), c.y[0]) && same(v.yv(1), c.y[1])) << row.what << " mode " << mode;
+          EXPECT_TRUE(same_bits(v.t, c.t)) << row.what;
+          EXPECT_TRUE(same_bits(v.yv(0), c.y[0]) && same_bits(v.yv(1), c.y[1]))
+              << row.what << " mode " << mode;
         } while (c.info == 2);
       }
       EXPECT_TRUE(vba::take_lock_faults().empty());
@@ -205,7 +207,7 @@ TEST(TvDerkfInt, InterpolatesTheLastStepOfTheArrayThatWorkNames) {
   double t = tm;
   vba::call(TvDerkfInt, n, t, yi, vba::by_value(v.work), info);
   EXPECT_EQ(info, 0);
-  EXPECT_TRUE(same(yi.at<double>(-3), want[0]) && same(yi.at<double>(-2), want[1]));
+  EXPECT_TRUE(same_bits(yi.at<double>(-3), want[0]) && same_bits(yi.at<double>(-2), want[1]));
 
   const struct {
     const char *what;
@@ -276,8 +278,8 @@ TEST(TvDerkf_r, GivesTvDerkfsResultsAndKeepsItsArrayBetweenCalls) {
         v.to(tout);
         r.to(tout);
         ASSERT_EQ(r.info, v.info) << mode;
-        EXPECT_TRUE(same(r.t, v.t));
-        EXPECT_TRUE(same(r.y.at<double>(1), v.yv(0)) && same(r.y.at<double>(2), v.yv(1)));
+        EXPECT_TRUE(same_bits(r.t, v.t));
+        EXPECT_TRUE(same_bits(r.y.at<double>(1), v.yv(0)) && same_bits(r.y.at<double>(2), v.yv(1)));
       } while (v.info == 2);
     }
     EXPECT_TRUE(vba::take_lock_faults().empty());
@@ -290,7 +292,8 @@ TEST(TvDerkf_r, GivesTvDerkfsResultsAndKeepsItsArrayBetweenCalls) {
       vba::call(TvDerkfInt, n, t, b, vba::by_value(v.work), ib);
       EXPECT_EQ(ia, 0);
       EXPECT_EQ(ib, 0);
-      EXPECT_TRUE(same(a.at<double>(1), b.at<double>(1)) && same(a.at<double>(2), b.at<double>(2)));
+      EXPECT_TRUE(same_bits(a.at<double>(1), b.at<double>(1)) &&
+                  same_bits(a.at<double>(2), b.at<double>(2)));
     }
     r.info = -1;
     r.step(5);
@@ -373,7 +376,7 @@ TEST(TvDerkf_r, ContinuesToANewToutWithTheCodeItReturned) {
   c_run c(2, 0, {2, 0}, {1e-9}, {1e-9}, 0, 0);
   c.to(1, c_vdp);
   c.to(2, c_vdp);
-  EXPECT_TRUE(same(r.y.at<double>(1), c.y[0]));
+  EXPECT_TRUE(same_bits(r.y.at<double>(1), c.y[0]));
   // Info -1 with IRev 0 only releases.
   r.info = -1;
   r.step(3);

@@ -13,12 +13,15 @@
 #include <vector>
 
 #include "allocation_seam.h"
+#include "bits.h"
 #include "capture.h"
 #include "tarvex.h"
 #include "tarvex_vba.h"
 #include "vba_host.h"
 
 namespace {
+
+using tvtest::same_bits;
 
 std::vector<double> asked;
 
@@ -38,15 +41,13 @@ double TV_STDCALL vba_lorentz(double *x) {
 double c_inv_sqrt(double x) { return 1 / std::sqrt(x); }
 double c_lorentz(double x) { return 1 / (1 + x * x); }
 
-bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 TEST(TvQk15, GivesTheCallbackFormsResults) {
   double a = 0.25, b = 1, r1, e1, ra1, rs1, r2, e2, ra2, rs2;
   asked.clear();
   vba::call(TvQk15, vba_inv_sqrt, a, b, r1, e1, ra1, rs1);
   EXPECT_EQ(asked.size(), 15u);
   _qk15(c_inv_sqrt, 0.25, 1, &r2, &e2, &ra2, &rs2);
-  EXPECT_TRUE(same(r1, r2) && same(e1, e2) && same(ra1, ra2) && same(rs1, rs2));
+  EXPECT_TRUE(same_bits(r1, r2) && same_bits(e1, e2) && same_bits(ra1, ra2) && same_bits(rs1, rs2));
   EXPECT_EQ(a, 0.25);
 }
 
@@ -66,7 +67,8 @@ TEST(TvQk15_r, AsksTheSamePointsAndIgnoresAnIRevItDoesNotKnow) {
     }
   } while (irev != 0 && points.size() < 100);
   EXPECT_EQ(points, asked);
-  EXPECT_TRUE(same(result, r1) && same(abserr, e1) && same(resabs, ra1) && same(resasc, rs1));
+  EXPECT_TRUE(same_bits(result, r1) && same_bits(abserr, e1) && same_bits(resabs, ra1) &&
+              same_bits(resasc, rs1));
   for (int32_t odd : {2, -1, 6}) {
     double r = 7, x = 8, y = 9, e = 10, s1 = 11, s2 = 12;
     int32_t i = odd;
@@ -113,14 +115,14 @@ TEST(TvQag, FillsInQuadpacksDefaultsWithoutChangingTheCallersValues) {
       _qag(c_inv_sqrt, 0, 1, row.c_epsabs, row.c_epsrel, 2, row.c_limit, &result, &abserr, &neval,
            &last, work.data(), 4 * row.c_limit, iwork.data(), &info);
     });
-    EXPECT_TRUE(same(v.result, result)) << row.what;
-    EXPECT_TRUE(same(v.abserr, abserr)) << row.what;
+    EXPECT_TRUE(same_bits(v.result, result)) << row.what;
+    EXPECT_TRUE(same_bits(v.abserr, abserr)) << row.what;
     EXPECT_EQ(v.neval, neval) << row.what;
     EXPECT_EQ(v.last, last) << row.what;
     EXPECT_EQ(v.info, info) << row.what;
     EXPECT_EQ(v.report, report) << row.what;
-    EXPECT_TRUE(same(epsabs, row.epsabs)) << row.what;
-    EXPECT_TRUE(same(epsrel, row.epsrel)) << row.what;
+    EXPECT_TRUE(same_bits(epsabs, row.epsabs)) << row.what;
+    EXPECT_TRUE(same_bits(epsrel, row.epsrel)) << row.what;
     EXPECT_EQ(limit, row.limit) << row.what;
   }
 }
@@ -138,7 +140,7 @@ TEST(TvQagi, GivesTheCallbackFormsResults) {
   _qagi(c_lorentz, 0.5, -1, 0, 1e-10, 50, &result, &abserr, &neval, &last, work.data(), 200,
         iwork.data(), &info);
   EXPECT_EQ(v.info, 0);
-  EXPECT_TRUE(same(v.result, result));
+  EXPECT_TRUE(same_bits(v.result, result));
   EXPECT_NEAR(v.result, 2 * std::atan(1.0) + std::atan(0.5), 1e-12);
   EXPECT_EQ(v.neval, neval);
   EXPECT_EQ(v.last, last);
@@ -234,8 +236,8 @@ TEST(TvQag_r, AsksTheCallbackFormsPointsAndEndsAlike) {
     });
     const vba_rc_run r = run_tv_qag_r(-1, limit);
     EXPECT_EQ(r.points, asked) << limit;
-    EXPECT_TRUE(same(r.out.result, v.result));
-    EXPECT_TRUE(same(r.out.abserr, v.abserr));
+    EXPECT_TRUE(same_bits(r.out.result, v.result));
+    EXPECT_TRUE(same_bits(r.out.abserr, v.abserr));
     EXPECT_EQ(r.out.neval, v.neval);
     EXPECT_EQ(r.out.last, v.last);
     EXPECT_EQ(r.out.info, v.info);
@@ -251,7 +253,7 @@ TEST(TvQagi_r, AsksTheCallbackFormsPointsAndEndsAlike) {
             limit, v.last);
   const vba_rc_run r = run_tv_qagi_r(1e-10, 50);
   EXPECT_EQ(r.points, asked);
-  EXPECT_TRUE(same(r.out.result, v.result));
+  EXPECT_TRUE(same_bits(r.out.result, v.result));
   EXPECT_EQ(r.out.info, 0);
   EXPECT_EQ(r.out.neval, v.neval);
 }

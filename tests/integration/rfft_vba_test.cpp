@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bits.h"
 #include "capture.h"
 #include "rfft_support.h"
 #include "tarvex.h"
@@ -19,10 +20,7 @@
 namespace {
 
 using vba::element;
-
-bool same_bits(const std::vector<double> &x, const std::vector<double> &y) {
-  return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * 8) == 0);
-}
+using tvtest::same_bits;
 
 std::string report_line(const char *name, int k) {
   char buf[160];

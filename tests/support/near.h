@@ -1,6 +1,6 @@
 // Comparisons of computed doubles with reference values, in units of the double epsilon.
-#ifndef TARVEX_TESTS_FRAME_NEAR_H
-#define TARVEX_TESTS_FRAME_NEAR_H
+#ifndef TARVEX_TESTS_NEAR_H
+#define TARVEX_TESTS_NEAR_H
 
 #include <gtest/gtest.h>
 
