@@ -1,8 +1,10 @@
 // The stand-in Excel's values: construction, comparison, UTF-8 texts, descriptions, and the
 // conversions of a value to a number.
+#include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <system_error>
 
 #include "excel_internal.h"
 
@@ -84,12 +86,24 @@ bool operator==(const value &a, const value &b) {
 }
 bool operator!=(const value &a, const value &b) { return !(a == b); }
 
+namespace {
+
+constexpr char32_t replacement_character = 0xFFFD;
+
+bool is_high_surrogate(char32_t c) { return c >= 0xD800 && c < 0xDC00; }
+bool is_low_surrogate(char32_t c) { return c >= 0xDC00 && c < 0xE000; }
+
+}  // namespace
+
+// A surrogate without its partner is no character and has no UTF-8 form: it becomes U+FFFD.
 std::string to_utf8(const std::u16string &s) {
   std::string out;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    std::uint32_t c = s[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000)
+    char32_t c = s[i];
+    if (is_high_surrogate(c) && i + 1 < s.size() && is_low_surrogate(s[i + 1]))
       c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
+    else if (is_high_surrogate(c) || is_low_surrogate(c))
+      c = replacement_character;
     if (c < 0x80) {
       out += char(c);
     } else if (c < 0x800) {
@@ -109,16 +123,57 @@ std::string to_utf8(const std::u16string &s) {
   return out;
 }
 
+// Only well-formed UTF-8 is decoded. Each maximal subpart of an ill-formed sequence (the longest
+// start of a well-formed sequence, or else one byte) becomes one U+FFFD, as the Unicode standard
+// recommends: so overlong forms, encoded surrogates, values past U+10FFFF, stray continuation
+// bytes and a sequence cut short by the end of the text become replacement characters, and the
+// byte after a broken sequence starts afresh.
 std::u16string from_utf8(const std::string &s) {
   std::u16string out;
-  for (std::size_t i = 0; i < s.size();) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-    std::uint32_t c = extra == 0 ? b : b & (0x3F >> extra);
-    for (int k = 1; k <= extra && i + std::size_t(k) < s.size(); ++k)
-      c = (c << 6) | (static_cast<unsigned char>(s[i + std::size_t(k)]) & 0x3F);
-    i += std::size_t(extra) + 1;
-    if (c >= 0x10000) {
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      out += char16_t(b);
+      ++i;
+      continue;
+    }
+    // The continuation bytes a lead takes, and the range of the first of them: narrower after
+    // E0 (overlong), ED (surrogates), F0 (overlong) and F4 (past U+10FFFF).
+    std::size_t extra;
+    char32_t c;
+    unsigned char low = 0x80, high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+      extra = 1;
+      c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      extra = 2;
+      c = b & 0x0F;
+      if (b == 0xE0) low = 0xA0;
+      if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      extra = 3;
+      c = b & 0x07;
+      if (b == 0xF0) low = 0x90;
+      if (b == 0xF4) high = 0x8F;
+    } else {
+      out += char16_t(replacement_character);  // a continuation byte, C0, C1 or F5-FF
+      ++i;
+      continue;
+    }
+    std::size_t k = 1;  // bytes of the sequence read so far, the lead included
+    for (; k <= extra && i + k < n; ++k) {
+      const unsigned char t = static_cast<unsigned char>(s[i + k]);
+      if (t < low || t > high) break;
+      c = (c << 6) | (t & 0x3F);
+      low = 0x80;
+      high = 0xBF;
+    }
+    i += k;
+    if (k <= extra) {
+      out += char16_t(replacement_character);
+    } else if (c >= 0x10000) {
       out += char16_t(0xD800 + ((c - 0x10000) >> 10));
       out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
     } else {
@@ -146,10 +201,12 @@ const char *error_text(int code) {
 
 }  // namespace
 
+// 15 significant digits in the shortest of fixed and exponent form, as printf's "%.15g" writes
+// them, but with a point whatever the C locale says.
 std::string number_text(double x) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.15g", x);
-  return buf;
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
+  return std::string(buf, r.ptr);
 }
 
 std::string describe(const value &v) {
@@ -180,8 +237,32 @@ std::string describe(const value &v) {
   }
   return "(unknown)";
 }
+namespace {
+
+// The power of ten of the leading non-zero digit of a decimal number with its sign taken off
+// ("250" 2, "0.03e-5" -7), to tell a number too large for a double from one too small. An
+// exponent beyond the range of a long long counts as the largest of its sign.
+long long decimal_exponent_of_leading_digit(const char *first, const char *last) {
+  const char *e = std::find_if(first, last, [](char c) { return c == 'e' || c == 'E'; });
+  const char *point = std::find(first, e, '.');
+  const char *lead = std::find_if(first, e, [](char c) { return c >= '1' && c <= '9'; });
+  long long exponent = 0;
+  if (e != last) {
+    const char *p = e + 1;
+    if (p != last && *p == '+') ++p;
+    if (std::from_chars(p, last, exponent).ec == std::errc::result_out_of_range)
+      exponent = *p == '-' ? LLONG_MIN / 2 : LLONG_MAX / 2;
+  }
+  const long long position = lead < point ? point - lead - 1 : -(lead - point);
+  return position + exponent;
+}
+
+}  // namespace
+
 // A text as a number, the way Excel reads a number typed as text: decimal digits with an optional
-// sign, point and exponent, surrounding blanks allowed.
+// sign, point and exponent, surrounding blanks allowed. Read with std::from_chars, which no locale
+// affects, so that "1.5" is a number and "1,5" is not wherever the program runs. A number too
+// small for a double is 0 (as strtod gives it); one too large is no number.
 bool parse_number(const std::u16string &s, double &out) {
   std::string a;
   for (char16_t c : s) {
@@ -192,9 +273,21 @@ bool parse_number(const std::u16string &s, double &out) {
   if (b == std::string::npos) return false;
   a = a.substr(b, e - b + 1);
   if (a.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
-  char *end = nullptr;
-  out = std::strtod(a.c_str(), &end);
-  return end == a.c_str() + a.size() && std::isfinite(out);
+  const char *p = a.data(), *last = a.data() + a.size();
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';  // from_chars takes no '+'; one sign only
+  if (p == last || *p == '+' || *p == '-') return false;
+  double v = 0;
+  const auto r = std::from_chars(p, last, v, std::chars_format::general);
+  if (r.ptr != last) return false;
+  if (r.ec == std::errc::result_out_of_range) {
+    if (decimal_exponent_of_leading_digit(p, last) > 0) return false;
+    v = 0;
+  } else if (r.ec != std::errc()) {
+    return false;
+  }
+  out = negative ? -v : v;
+  return std::isfinite(out);
 }
 
 // A scalar as a number, as Excel converts one for a number argument or a coercion: numbers and
