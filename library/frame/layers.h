@@ -20,6 +20,9 @@
 //       return tv::errno_to_info(info, [&] { return *kode == 1 ? besk0(*x) : besk0e(*x); });
 //     }
 //
+// Both layers compute with the x87 unit at its full precision, whatever precision the caller keeps
+// (x87_precision.h), so that a Windows host gives the results of a Linux one.
+//
 // The checks stay in the entry point, written as the comparisons they are (a NaN passes X <= 0).
 // An entry point that maps errno otherwise (one code for EDOM, another for the rest) calls
 // tv::errno_of(...) for the routine's result and errno and sets Info itself. Entry points without
@@ -33,11 +36,14 @@
 #include <type_traits>
 #include <utility>
 
+#include "x87_precision.h"
+
 namespace tv {
 
 // errno := 0; r := compute(); *err := errno; returns r (or nothing when compute returns nothing).
 template <typename F>
 auto errno_to_err(int *err, F &&compute) -> decltype(compute()) {
+  x87_extended_precision precision;
   errno = 0;
   if constexpr (std::is_void_v<decltype(compute())>) {
     std::forward<F>(compute)();
@@ -64,6 +70,7 @@ struct result_with_errno {
 
 template <typename F>
 auto errno_of(F &&compute) -> result_with_errno<decltype(compute())> {
+  x87_extended_precision precision;
   errno = 0;
   auto r = std::forward<F>(compute)();
   return {r, errno};

@@ -40,14 +40,17 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 # The win32 thread model's C++ library has no std::mutex, which only GoogleTest's helper for its own
 # threading tests (Notification) uses: that helper comes from gtest_notification.h.
-target_compile_options(gtest PUBLIC -include ${CMAKE_CURRENT_LIST_DIR}/gtest_notification.h)
+target_compile_options(gtest PUBLIC
+  $<$<COMPILE_LANGUAGE:CXX>:-include ${CMAKE_CURRENT_LIST_DIR}/gtest_notification.h>)
 add_subdirectory(${PROJECT_SOURCE_DIR}/hosts/vba ${CMAKE_BINARY_DIR}/hosts/vba)
 
 set(TV_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 # Windows takes forward slashes in a path too.
 set(TV_OUTPUT_DIR_WINDOWS "Z:${TV_OUTPUT_DIR}")
-# tv_add_cross_test(<target>): a test program for ctest, by the lists below.
+# tv_add_cross_test(<target> [VARIANT <name> ENVIRONMENT <variables>...]): a test program for
+# ctest, by the lists below; a variant runs it once more, with more environment variables.
 function(tv_add_cross_test name)
+  cmake_parse_arguments(T "" "VARIANT" "ENVIRONMENT" ${ARGN})
   set(path "WINEPATH=${TV_OUTPUT_DIR_WINDOWS}")
   if(name IN_LIST TV_NO_PATH_TESTS)
     set(path "")
@@ -56,24 +59,20 @@ function(tv_add_cross_test name)
   if(name IN_LIST TV_JAPANESE_TESTS)
     list(APPEND locales ja_JP)
   endif()
+  set(suffix "")
+  if(T_VARIANT)
+    set(suffix .${T_VARIANT})
+  endif()
   foreach(locale IN LISTS locales)
-    add_test(NAME ${name}.${locale} COMMAND ${name})
-    set_tests_properties(${name}.${locale} PROPERTIES ENVIRONMENT
-      "WINEPREFIX=${TV_WINE_PREFIX};LC_ALL=${locale}.UTF-8;TV_BIN=${TV_OUTPUT_DIR_WINDOWS};${path}")
-    if(name IN_LIST TV_MATH_LIBRARY_PENDING)
-      set_tests_properties(${name}.${locale} PROPERTIES DISABLED TRUE)
-    endif()
+    add_test(NAME ${name}.${locale}${suffix} COMMAND ${name})
+    set_tests_properties(${name}.${locale}${suffix} PROPERTIES ENVIRONMENT
+      "WINEPREFIX=${TV_WINE_PREFIX};LC_ALL=${locale}.UTF-8;TV_BIN=${TV_OUTPUT_DIR_WINDOWS};${path};${T_ENVIRONMENT}")
   endforeach()
 endfunction()
 # Programs with Japanese cases; programs that find the deliverables by their folder alone.
 set(TV_JAPANESE_TESTS vxerrout_test lapack_drivers_test pchip_entry_test vba_caller_test
   xll_host_test)
 set(TV_NO_PATH_TESTS vba_caller_test xll_host_test)
-# Programs whose expectations need the elementary functions to answer as on Linux, which mingw-w64's
-# math library does not (errno left unset on overflow and at poles, sin and cos of the x87
-# instructions): shown as not run until the Windows builds take those functions elsewhere.
-set(TV_MATH_LIBRARY_PENDING elementary_test complex_functions_test special_functions_test
-  special_functions_entries_test hybrd_test lmdif_core_test lmdif1_test)
 
 # Some tests use the M_ constants of <math.h>, which mingw-w64 declares in strict C++ on request.
 add_compile_definitions(_USE_MATH_DEFINES)

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bits.h"
 #include "lapack.h"
 #include "machine_constants.h"
 #include "machine_constants_ref.inc"
@@ -18,17 +19,7 @@
 
 namespace {
 
-std::uint64_t bits_of(double x) {
-  std::uint64_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
-
-std::uint32_t bits_of(float x) {
-  std::uint32_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
+using tvtest::bits_of;
 
 struct double_row {
   int index;

@@ -8,16 +8,13 @@
 #include <cstring>
 #include <random>
 
+#include "bits.h"
 #include "mt19937_res53_ref.inc"
 #include "tarvex_vba.h"
 
 namespace {
 
-std::uint64_t bits_of(double x) {
-  std::uint64_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
+using tvtest::bits_of;
 
 struct seed_row {
   std::uint32_t seed;
