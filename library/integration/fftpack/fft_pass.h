@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "fft_views.h"
 
@@ -64,7 +65,9 @@ struct fft_pass_rows {
 template <int P>
 fft_pass_rows<P> fft_forward_rows(const fft_view3<const double> &CC, const fft_view3<double> &CH,
                                   const double *const (&tw)[P - 1]) {
-  fft_pass_rows<P> rows{{}, CC.step(0, 1, 0), {}, CH.step(0, 0, 1), {}};
+  fft_pass_rows<P> rows;  // every member set below (zeroing it first costs a string store)
+  rows.in_group = CC.step(0, 1, 0);
+  rows.out_group = CH.step(0, 0, 1);
   for (int j = 1; j <= P; ++j) {
     rows.in[j - 1] = &CC(1, 1, j);
     rows.out[j - 1] = &CH(1, j, 1);
@@ -75,7 +78,9 @@ fft_pass_rows<P> fft_forward_rows(const fft_view3<const double> &CC, const fft_v
 template <int P>
 fft_pass_rows<P> fft_backward_rows(const fft_view3<const double> &CC, const fft_view3<double> &CH,
                                    const double *const (&tw)[P - 1]) {
-  fft_pass_rows<P> rows{{}, CC.step(0, 0, 1), {}, CH.step(0, 1, 0), {}};
+  fft_pass_rows<P> rows;  // every member set below (zeroing it first costs a string store)
+  rows.in_group = CC.step(0, 0, 1);
+  rows.out_group = CH.step(0, 1, 0);
   for (int j = 1; j <= P; ++j) {
     rows.in[j - 1] = &CC(1, j, 1);
     rows.out[j - 1] = &CH(1, 1, j);
@@ -175,6 +180,60 @@ class fft_rows {
   S sin_, sout_;
 };
 
+// Two groups k, k+1 of a one-column pass with both strides 1, lanes as fft_rows<fft_pair, groups>:
+// there one side of the pass holds each row's groups side by side (the input of a forward pass,
+// the output of a backward one) and the other each group's P rows side by side, so the two groups
+// are 2P consecutive elements. Those are read at once and regrouped in registers (backward), or
+// the values set are kept and written at once after the kernel has run (forward, by store()).
+template <int P, bool forward>
+class fft_rows_one_column {
+ public:
+  fft_rows_one_column(const fft_pass_rows<P> &rows, int k) : rows_(rows), k_(k) {
+    if constexpr (!forward) load(std::make_index_sequence<P>());
+  }
+  fft_pair at(int j, int) const {
+    if constexpr (forward) {
+      fft_pair v;
+      std::memcpy(&v, rows_.in[j - 1] + (k_ - 1), sizeof v);
+      return v;
+    } else {
+      return in_[j - 1];
+    }
+  }
+  void set(int j, int, fft_pair v) const {
+    if constexpr (forward)
+      out_[j - 1] = v;
+    else
+      std::memcpy(rows_.out[j - 1] + (k_ - 1), &v, sizeof v);
+  }
+  // Writes what the kernel set (forward).
+  void store() const { store(std::make_index_sequence<P>()); }
+
+ private:
+  // Element t of the 2P: row t mod P of group k + t div P.
+  template <std::size_t... t>
+  void load(std::index_sequence<t...>) {
+    const double *p = rows_.in[0] + static_cast<std::ptrdiff_t>(k_ - 1) * P;
+    fft_pair v[P];
+    ((std::memcpy(&v[t], p + 2 * t, sizeof v[t])), ...);
+    ((in_[t] = fft_pair{pick(v, t), pick(v, t + P)}), ...);
+  }
+  template <std::size_t... t>
+  void store(std::index_sequence<t...>) const {
+    double *p = rows_.out[0] + static_cast<std::ptrdiff_t>(k_ - 1) * P;
+    ((put(p + 2 * t, fft_pair{out_[(2 * t) % P][(2 * t) / P],
+                              out_[(2 * t + 1) % P][(2 * t + 1) / P]})),
+     ...);
+  }
+  static double pick(const fft_pair (&v)[P], std::size_t t) { return v[t / 2][t % 2]; }
+  static void put(double *p, fft_pair v) { std::memcpy(p, &v, sizeof v); }
+
+  const fft_pass_rows<P> &rows_;
+  int k_;
+  fft_pair in_[forward ? 1 : P];
+  mutable fft_pair out_[forward ? P : 1];
+};
+
 // Runs a fixed-radix pass over its groups k = 1..l1, whose rows lie as `rows` says: first(r) for
 // the real first column, column(r, i) for the complex columns I = 3, 5, ..., ido, last(r) for the
 // real last column of an even ido, r being an fft_rows. Groups of more than one column go two at
@@ -192,6 +251,17 @@ void fft_pass(int ido, int l1, int in1, int in2, const fft_pass_rows<P> &rows, F
     // compiler's addressing of the other columns out of it. Two groups at a time gain nothing
     // here (each lane is stored on its own), so they go one at a time.
     if (ido == 1) {
+      if constexpr (std::is_same_v<S, fft_unit_stride>) {
+        if (rows.in_group == 1 && rows.out_group == P) {
+          for (; k + 1 <= l1; k += 2) {
+            const fft_rows_one_column<P, true> g(rows, k);
+            first(g);
+            g.store();
+          }
+        } else if (rows.in_group == P && rows.out_group == 1) {
+          for (; k + 1 <= l1; k += 2) first(fft_rows_one_column<P, false>(rows, k));
+        }
+      }
       for (; k <= l1; ++k) first(one(rows, k, s1, s2));
       return;
     }

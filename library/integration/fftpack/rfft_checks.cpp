@@ -40,9 +40,11 @@ void rfft_refuse(const char *name, int k, int *ier) {
 
 namespace {
 
-// Whether x holds an integer in [lo, hi] (NaN fails), so that truncating it is safe.
+// Whether x holds an integer in [lo, hi] (NaN fails), so that truncating it is safe. Inside the
+// range (an int's) truncation is exact, so comparing with the truncated value tests for an
+// integer without a call to floor on every transform.
 bool whole_in(double x, double lo, double hi) {
-  return x >= lo && x <= hi && x == std::floor(x);
+  return x >= lo && x <= hi && x == static_cast<double>(static_cast<long long>(x));
 }
 
 // The factor record of a save array filled for n (>= 2) in lensav elements: position n+1 holds n,

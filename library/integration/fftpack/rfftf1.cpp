@@ -61,7 +61,7 @@ void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa
   // turns it into the mean, the (cosine, sine) coefficient pairs and, for even n, the
   // alternating-sign term.
   const double sn = 1.0 / N;
-  const double tsn = 2.0 / N;
+  const double tsn = 2.0 * sn;  // 2/N: doubling is exact, so the same bits without a division
   const double tsnm = -tsn;
   const int modn = N % 2;
   const int nl = modn != 0 ? N - 1 : N - 2;
