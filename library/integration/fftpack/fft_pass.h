@@ -48,6 +48,14 @@ struct fft_any_stride {
   std::ptrdiff_t value() const { return in; }
 };
 
+// The forward transform's normalisation, n >= 2: position 1 and, for even n, position n times
+// `ends`; the other even positions (cosine terms) times `even`, the odd ones (sine terms) times
+// `odd`. The last forward pass can apply it as it stores (fft_rows_scaled).
+struct fft_scale {
+  double ends, even, odd;
+  int n;
+};
+
 // Where the rows of a pass lie: input row j of group 1 at in[j-1], each further group in_group
 // elements on; the output rows likewise; twiddle block j at tw[j-1] (stride 1, as in the save
 // array).
@@ -58,14 +66,17 @@ struct fft_pass_rows {
   double *out[P];
   std::ptrdiff_t out_group;
   const double *tw[P - 1];
+  const fft_scale *scale;  // the normalisation to apply as the pass stores, or null
 };
 
 // The rows of a forward pass, CC(IDO, L1, P) into CH(IDO, P, L1), and of a backward pass,
 // CC(IDO, P, L1) into CH(IDO, L1, P); tw: the pass's P-1 twiddle blocks.
 template <int P>
 fft_pass_rows<P> fft_forward_rows(const fft_view3<const double> &CC, const fft_view3<double> &CH,
-                                  const double *const (&tw)[P - 1]) {
+                                  const double *const (&tw)[P - 1],
+                                  const fft_scale *scale = nullptr) {
   fft_pass_rows<P> rows;  // every member set below (zeroing it first costs a string store)
+  rows.scale = scale;
   rows.in_group = CC.step(0, 1, 0);
   rows.out_group = CH.step(0, 0, 1);
   for (int j = 1; j <= P; ++j) {
@@ -79,6 +90,7 @@ template <int P>
 fft_pass_rows<P> fft_backward_rows(const fft_view3<const double> &CC, const fft_view3<double> &CH,
                                    const double *const (&tw)[P - 1]) {
   fft_pass_rows<P> rows;  // every member set below (zeroing it first costs a string store)
+  rows.scale = nullptr;
   rows.in_group = CC.step(0, 0, 1);
   rows.out_group = CH.step(0, 1, 0);
   for (int j = 1; j <= P; ++j) {
@@ -180,6 +192,42 @@ class fft_rows {
   S sin_, sout_;
 };
 
+// The rows of the last forward pass (one group) with the normalisation applied as they are
+// stored: element E of output row j is position (j-1)·IDO + E of the result, and each value is
+// multiplied by its position's factor as the separate normalisation would multiply it. A complex
+// column I (odd) puts its real part at E = I-1 and a mirror column IC at E = IC-1, so row j's
+// real parts lie at positions of one parity throughout; neither reaches position 1 or n (the
+// first column and the last position of an even n are real terms, which go through set).
+template <typename R>
+class fft_rows_scaled : public R {
+  using T = decltype(std::declval<const R &>().at(1, 1));
+
+ public:
+  fft_rows_scaled(const R &rows, const fft_scale &scale, int ido)
+      : R(rows), scale_(scale), ido_(ido) {}
+  void set(int j, int e, T v) const {
+    const int m = (j - 1) * ido_ + e;
+    const double s = m == 1 || (m == scale_.n && m % 2 == 0) ? scale_.ends
+                     : m % 2 == 0                             ? scale_.even
+                                                              : scale_.odd;
+    R::set(j, e, s * v);
+  }
+  void out(int j, int i, fft_cx<T> v) const { R::out(j, i, times(v, (j - 1) * ido_ + i - 1)); }
+  void out_mirror(int j, int ic, fft_cx<T> v) const {
+    R::out_mirror(j, ic, times(v, (j - 1) * ido_ + ic - 1));
+  }
+
+ private:
+  // v with its real part at position m.
+  fft_cx<T> times(fft_cx<T> v, int m) const {
+    const bool even = m % 2 == 0;
+    return {(even ? scale_.even : scale_.odd) * v.re, (even ? scale_.odd : scale_.even) * v.im};
+  }
+
+  const fft_scale &scale_;
+  int ido_;
+};
+
 // Two groups k, k+1 of a one-column pass with both strides 1, lanes as fft_rows<fft_pair, groups>:
 // there one side of the pass holds each row's groups side by side (the input of a forward pass,
 // the output of a backward one) and the other each group's P rows side by side, so the two groups
@@ -234,6 +282,33 @@ class fft_rows_one_column {
   mutable fft_pair out_[forward ? P : 1];
 };
 
+// The last forward pass (one group, ido > 1) with the normalisation, as fft_pass runs it. A
+// function of its own, so that the code of the other passes stays as it was.
+template <int P, typename F1, typename F2, typename F3>
+__attribute__((noinline)) void fft_pass_scaled(int ido, int in1, int in2,
+                                               const fft_pass_rows<P> &rows, F1 first, F2 column,
+                                               F3 last) {
+  auto run = [&](auto s1, auto s2) __attribute__((always_inline)) {
+    using S = decltype(s1);
+    auto scaled = [&](const auto &r) __attribute__((always_inline)) {
+      return fft_rows_scaled<std::decay_t<decltype(r)>>(r, *rows.scale, ido);
+    };
+    const auto single = scaled(fft_rows<double, fft_lanes::groups, P, S>(rows, 1, s1, s2));
+    first(single);
+    int i = 3;
+    if constexpr (std::is_same_v<S, fft_unit_stride>) {
+      const auto pairs = scaled(fft_rows<fft_pair, fft_lanes::columns, P, S>(rows, 1, s1, s2));
+      for (; i + 2 <= ido; i += 4) column(pairs, i);
+    }
+    for (; i <= ido; i += 2) column(single, i);
+    if (ido % 2 == 0) last(single);
+  };
+  if (in1 == 1 && in2 == 1)
+    run(fft_unit_stride(), fft_unit_stride());
+  else
+    run(fft_any_stride{in1}, fft_any_stride{in2});
+}
+
 // Runs a fixed-radix pass over its groups k = 1..l1, whose rows lie as `rows` says: first(r) for
 // the real first column, column(r, i) for the complex columns I = 3, 5, ..., ido, last(r) for the
 // real last column of an even ido, r being an fft_rows. Groups of more than one column go two at
@@ -242,6 +317,10 @@ class fft_rows_one_column {
 template <int P, typename F1, typename F2, typename F3>
 void fft_pass(int ido, int l1, int in1, int in2, const fft_pass_rows<P> &rows, F1 first,
               F2 column, F3 last) {
+  if (rows.scale) {
+    fft_pass_scaled(ido, in1, in2, rows, first, column, last);
+    return;
+  }
   auto run = [&](auto s1, auto s2) __attribute__((always_inline)) {
     using S = decltype(s1);
     using one = fft_rows<double, fft_lanes::groups, P, S>;

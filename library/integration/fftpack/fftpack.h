@@ -60,6 +60,20 @@ void R1F5KF(const int *ido, const int *l1, const double *cc, const int *in1, dou
 void R1F5KB(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
             const int *in2, const double *wa1, const double *wa2, const double *wa3,
             const double *wa4);
+// The forward kernels as the last pass (l1 = 1) with the normalisation applied as they store:
+// the same values as the kernel followed by the separate normalisation, in one pass.
+struct fft_scale;
+void r1f2kf_normalised(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
+                       const int *in2, const double *wa1, const fft_scale &scale);
+void r1f3kf_normalised(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
+                       const int *in2, const double *wa1, const double *wa2,
+                       const fft_scale &scale);
+void r1f4kf_normalised(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
+                       const int *in2, const double *wa1, const double *wa2, const double *wa3,
+                       const fft_scale &scale);
+void r1f5kf_normalised(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
+                       const int *in2, const double *wa1, const double *wa2, const double *wa3,
+                       const double *wa4, const fft_scale &scale);
 // The general kernels: cc, c1, c2 are one array and ch, ch2 another (see fft_views.h for the
 // shapes); where the data starts and ends depends on the direction and on ido.
 void R1FGKF(const int *ido, const int *ip, const int *l1, const int *idl1, double *cc, double *c1,

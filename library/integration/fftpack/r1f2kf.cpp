@@ -5,14 +5,16 @@
 
 namespace tv {
 
-void R1F2KF(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
-            const int *in2, const double *wa1) {
+namespace {
+
+void pass(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
+          const int *in2, const double *wa1, const fft_scale *scale) {
   const int IDO = *ido, L1 = *l1;
   const fft_view3<const double> CC(cc, *in1, IDO, L1);  // CC(IDO, L1, 2)
   const fft_view3<double> CH(ch, *in2, IDO, 2);         // CH(IDO, 2, L1)
 
   fft_pass(
-      IDO, L1, *in1, *in2, fft_forward_rows<2>(CC, CH, {wa1}),
+      IDO, L1, *in1, *in2, fft_forward_rows<2>(CC, CH, {wa1}, scale),
       [&](const auto &g) __attribute__((always_inline)) {
         g.set(1, 1, g.at(1, 1) + g.at(2, 1));
         g.set(2, IDO, g.at(1, 1) - g.at(2, 1));
@@ -30,6 +32,18 @@ void R1F2KF(const int *ido, const int *l1, const double *cc, const int *in1, dou
         g.set(2, 1, -g.at(2, IDO));
         g.set(1, IDO, g.at(1, IDO));
       });
+}
+
+}  // namespace
+
+void R1F2KF(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
+            const int *in2, const double *wa1) {
+  pass(ido, l1, cc, in1, ch, in2, wa1, nullptr);
+}
+
+void r1f2kf_normalised(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
+                       const int *in2, const double *wa1, const fft_scale &scale) {
+  pass(ido, l1, cc, in1, ch, in2, wa1, &scale);
 }
 
 }  // namespace tv

@@ -12,14 +12,16 @@ const double taur = -0.4999999999999998;
 const double taui = 0.8660254037844387;
 }  // namespace
 
-void R1F3KF(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
-            const int *in2, const double *wa1, const double *wa2) {
+namespace {
+
+void pass(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
+          const int *in2, const double *wa1, const double *wa2, const fft_scale *scale) {
   const int IDO = *ido, L1 = *l1;
   const fft_view3<const double> CC(cc, *in1, IDO, L1);  // CC(IDO, L1, 3)
   const fft_view3<double> CH(ch, *in2, IDO, 3);         // CH(IDO, 3, L1)
 
   fft_pass(
-      IDO, L1, *in1, *in2, fft_forward_rows<3>(CC, CH, {wa1, wa2}),
+      IDO, L1, *in1, *in2, fft_forward_rows<3>(CC, CH, {wa1, wa2}, scale),
       [&](const auto &g) __attribute__((always_inline)) {
         const auto cr2 = g.at(2, 1) + g.at(3, 1);
         g.set(1, 1, g.at(1, 1) + cr2);
@@ -42,6 +44,19 @@ void R1F3KF(const int *ido, const int *l1, const double *cc, const int *in1, dou
         r.out(3, i, {tr2 + tr3, ti2 + ti3});
         r.out_mirror(2, ic, {tr2 - tr3, ti3 - ti2});
       });
+}
+
+}  // namespace
+
+void R1F3KF(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
+            const int *in2, const double *wa1, const double *wa2) {
+  pass(ido, l1, cc, in1, ch, in2, wa1, wa2, nullptr);
+}
+
+void r1f3kf_normalised(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
+                       const int *in2, const double *wa1, const double *wa2,
+                       const fft_scale &scale) {
+  pass(ido, l1, cc, in1, ch, in2, wa1, wa2, &scale);
 }
 
 }  // namespace tv

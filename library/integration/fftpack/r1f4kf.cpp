@@ -8,14 +8,17 @@ namespace {
 const double hsqt2 = 0.7071067811865476;  // √2/2
 }
 
-void R1F4KF(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
-            const int *in2, const double *wa1, const double *wa2, const double *wa3) {
+namespace {
+
+void pass(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
+          const int *in2, const double *wa1, const double *wa2, const double *wa3,
+          const fft_scale *scale) {
   const int IDO = *ido, L1 = *l1;
   const fft_view3<const double> CC(cc, *in1, IDO, L1);  // CC(IDO, L1, 4)
   const fft_view3<double> CH(ch, *in2, IDO, 4);         // CH(IDO, 4, L1)
 
   fft_pass(
-      IDO, L1, *in1, *in2, fft_forward_rows<4>(CC, CH, {wa1, wa2, wa3}),
+      IDO, L1, *in1, *in2, fft_forward_rows<4>(CC, CH, {wa1, wa2, wa3}, scale),
       [&](const auto &g) __attribute__((always_inline)) {
         const auto tr1 = g.at(2, 1) + g.at(4, 1);
         const auto tr2 = g.at(1, 1) + g.at(3, 1);
@@ -53,6 +56,19 @@ void R1F4KF(const int *ido, const int *l1, const double *cc, const int *in1, dou
         g.set(2, 1, ti1 - g.at(3, IDO));
         g.set(4, 1, ti1 + g.at(3, IDO));
       });
+}
+
+}  // namespace
+
+void R1F4KF(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
+            const int *in2, const double *wa1, const double *wa2, const double *wa3) {
+  pass(ido, l1, cc, in1, ch, in2, wa1, wa2, wa3, nullptr);
+}
+
+void r1f4kf_normalised(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
+                       const int *in2, const double *wa1, const double *wa2, const double *wa3,
+                       const fft_scale &scale) {
+  pass(ido, l1, cc, in1, ch, in2, wa1, wa2, wa3, &scale);
 }
 
 }  // namespace tv

@@ -12,15 +12,17 @@ const double tr12 = -0.8090169943749473;
 const double ti12 = 0.5877852522924732;
 }  // namespace
 
-void R1F5KF(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
-            const int *in2, const double *wa1, const double *wa2, const double *wa3,
-            const double *wa4) {
+namespace {
+
+void pass(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
+          const int *in2, const double *wa1, const double *wa2, const double *wa3,
+          const double *wa4, const fft_scale *scale) {
   const int IDO = *ido, L1 = *l1;
   const fft_view3<const double> CC(cc, *in1, IDO, L1);  // CC(IDO, L1, 5)
   const fft_view3<double> CH(ch, *in2, IDO, 5);         // CH(IDO, 5, L1)
 
   fft_pass(
-      IDO, L1, *in1, *in2, fft_forward_rows<5>(CC, CH, {wa1, wa2, wa3, wa4}),
+      IDO, L1, *in1, *in2, fft_forward_rows<5>(CC, CH, {wa1, wa2, wa3, wa4}, scale),
       [&](const auto &g) __attribute__((always_inline)) {
         const auto cr2 = g.at(5, 1) + g.at(2, 1);
         const auto ci5 = g.at(5, 1) - g.at(2, 1);
@@ -61,6 +63,20 @@ void R1F5KF(const int *ido, const int *l1, const double *cc, const int *in1, dou
         r.out(5, i, {c3r + e3i, c3i - e3r});
         r.out_mirror(4, ic, {c3r - e3i, -(c3i + e3r)});
       });
+}
+
+}  // namespace
+
+void R1F5KF(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
+            const int *in2, const double *wa1, const double *wa2, const double *wa3,
+            const double *wa4) {
+  pass(ido, l1, cc, in1, ch, in2, wa1, wa2, wa3, wa4, nullptr);
+}
+
+void r1f5kf_normalised(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
+                       const int *in2, const double *wa1, const double *wa2, const double *wa3,
+                       const double *wa4, const fft_scale &scale) {
+  pass(ido, l1, cc, in1, ch, in2, wa1, wa2, wa3, wa4, &scale);
 }
 
 }  // namespace tv

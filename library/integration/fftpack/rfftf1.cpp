@@ -1,6 +1,7 @@
 // The forward passes over the factors, last to first, then the normalisation (n >= 2). The data
 // moves between c (stride in) and ch (stride 1) from pass to pass; na says where it lies, and the
-// normalisation doubles as the move back into c when it ends in ch.
+// normalisation doubles as the move back into c when it ends in ch. A last pass of radix 2 to 5
+// that ends in c normalises as it stores, which saves a pass over the result.
 #include <cstddef>
 
 #include "fft_pass.h"
@@ -16,6 +17,16 @@ void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa
   const fft_factors factor(fac);
   const int nf = factor.nf;
 
+  // The passes leave the unnormalised transform, whose sine terms carry a minus sign; scaling
+  // turns it into the mean, the (cosine, sine) coefficient pairs and, for even n, the
+  // alternating-sign term. Where the last pass (one group) stores into c with a fixed radix, it
+  // scales as it stores; otherwise a pass of its own follows.
+  const double sn = 1.0 / N;
+  const double tsn = 2.0 * sn;  // 2/N: doubling is exact, so the same bits without a division
+  const double tsnm = -tsn;
+  const fft_scale scale{sn, tsn, tsnm, N};
+  bool scaled = false;
+
   int na = 1;  // 1: the data is in c, 0: in ch
   int iw = N;
   for (int k1 = 1; k1 <= nf; ++k1) {
@@ -29,6 +40,25 @@ void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa
     // Twiddle block m of this pass (0-based), WA(IW + m·IDO).
     auto tw = [&](int m) { return wa + (iw - 1) + static_cast<std::ptrdiff_t>(m) * ido; };
     const fft_pass_buffers b(na, c, &IN, ch, &one);
+    if (k1 == nf && na == 1 && ido > 1 && ip <= 5) {
+      scaled = true;
+      switch (ip) {
+        case 4:
+          r1f4kf_normalised(&ido, &l1, b.src, b.lsrc, b.dst, b.ldst, tw(0), tw(1), tw(2), scale);
+          break;
+        case 2:
+          r1f2kf_normalised(&ido, &l1, b.src, b.lsrc, b.dst, b.ldst, tw(0), scale);
+          break;
+        case 3:
+          r1f3kf_normalised(&ido, &l1, b.src, b.lsrc, b.dst, b.ldst, tw(0), tw(1), scale);
+          break;
+        default:
+          r1f5kf_normalised(&ido, &l1, b.src, b.lsrc, b.dst, b.ldst, tw(0), tw(1), tw(2), tw(3),
+                            scale);
+          break;
+      }
+      continue;
+    }
     switch (ip) {
       case 4:
         R1F4KF(&ido, &l1, b.src, b.lsrc, b.dst, b.ldst, tw(0), tw(1), tw(2));
@@ -57,12 +87,7 @@ void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa
     }
   }
 
-  // The passes leave the unnormalised transform, whose sine terms carry a minus sign; scaling
-  // turns it into the mean, the (cosine, sine) coefficient pairs and, for even n, the
-  // alternating-sign term.
-  const double sn = 1.0 / N;
-  const double tsn = 2.0 * sn;  // 2/N: doubling is exact, so the same bits without a division
-  const double tsnm = -tsn;
+  if (scaled) return;
   const int modn = N % 2;
   const int nl = modn != 0 ? N - 1 : N - 2;
   const fft_view1<double> C(c, IN);
