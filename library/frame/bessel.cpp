@@ -64,10 +64,11 @@ double unbounded_sign(bessel_kind kind, double nu, double x) {
 // takes Boost's own kernels for them directly, as a caller of Boost gets them.
 template <bessel_kind Kind, typename Order>
 double boost_bessel(Order nu, double x) {
-  if constexpr (Kind == bessel_kind::j) return boost::math::cyl_bessel_j(nu, x, errno_policy());
-  if constexpr (Kind == bessel_kind::y) return boost::math::cyl_neumann(nu, x, errno_policy());
-  if constexpr (Kind == bessel_kind::i) return boost::math::cyl_bessel_i(nu, x, errno_policy());
-  if constexpr (Kind == bessel_kind::k) return boost::math::cyl_bessel_k(nu, x, errno_policy());
+  const boost_guarded_policy policy;
+  if constexpr (Kind == bessel_kind::j) return boost::math::cyl_bessel_j(nu, x, policy);
+  if constexpr (Kind == bessel_kind::y) return boost::math::cyl_neumann(nu, x, policy);
+  if constexpr (Kind == bessel_kind::i) return boost::math::cyl_bessel_i(nu, x, policy);
+  if constexpr (Kind == bessel_kind::k) return boost::math::cyl_bessel_k(nu, x, policy);
 }
 
 // Boost's value, with a NaN it returns for non-NaN arguments turned into its signed infinity

@@ -187,7 +187,7 @@ int step_accepted(const args &c) {
   return begin_step(c);
 }
 
-// Step 13 onward: the step limit, then one Fehlberg step.
+// The limit on steps per call, then one Fehlberg step.
 int attempt_step(const args &c) {
   if (*c.ksteps > max_steps) {
     *c.ksteps = 0;
@@ -239,7 +239,7 @@ int begin_step(const args &c) {
   return attempt_step(c);
 }
 
-// Step 9 onward: output control, then the extrapolation to a very close TOUT or the steps.
+// Output control, then the extrapolation to a TOUT too close to T for a step, or the steps.
 int control_output(const args &c) {
   const double dt = *c.tout - *c.t;
   *c.h = with_sign(*c.h, dt);
@@ -258,7 +258,8 @@ int control_output(const args &c) {
   return begin_step(c);
 }
 
-// Steps 7 and 8: the direction, the tolerance vector for DHSTRT_R, and its first request.
+// The first call of a problem: the direction of integration, the tolerance vector DHSTRT_R uses
+// for the starting step size, and its first request.
 int start_step_size(const args &c) {
   *c.init = 2;
   *c.dtsign = *c.tout - *c.t < 0 ? -1 : 1;
@@ -278,7 +279,7 @@ int start_step_size(const args &c) {
   return pass_on(inner, hstrt_offset);
 }
 
-// Steps 1-5 of a new call: set up, check, and go where INIT says.
+// A new call: set up, check the arguments, and go where INIT says.
 int new_call(const args &c) {
   st = drkfs_state{};
   if (c.info[0] == 0) {

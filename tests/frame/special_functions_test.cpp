@@ -270,7 +270,7 @@ const rule_row rules[] = {
 // front end returns Boost's value bit for bit, called as the front end is specified to call it,
 // and leaves errno as Boost leaves it.
 TEST(SpecialFunctions, OrdinaryCaseIsBoostsValueBitForBit) {
-  using tv::errno_policy;
+  using policy = tv::boost_guarded_policy;
   struct routine {
     const char *name;
     double lo, hi;  // the arguments: lo + (hi - lo)·k/400
@@ -279,41 +279,41 @@ TEST(SpecialFunctions, OrdinaryCaseIsBoostsValueBitForBit) {
   const double nu = 2.75, n = -0.6;
   const routine routines[] = {
       {"besj0", -30, 30, tv::besj0,
-       [](double x) { return boost::math::cyl_bessel_j(0, x, errno_policy()); }},
+       [](double x) { return boost::math::cyl_bessel_j(0, x, policy()); }},
       {"besj1", -30, 30, tv::besj1,
-       [](double x) { return boost::math::cyl_bessel_j(1, x, errno_policy()); }},
+       [](double x) { return boost::math::cyl_bessel_j(1, x, policy()); }},
       {"besy0", 0.01, 30, tv::besy0,
-       [](double x) { return boost::math::cyl_neumann(0, x, errno_policy()); }},
+       [](double x) { return boost::math::cyl_neumann(0, x, policy()); }},
       {"besy1", 0.01, 30, tv::besy1,
-       [](double x) { return boost::math::cyl_neumann(1, x, errno_policy()); }},
+       [](double x) { return boost::math::cyl_neumann(1, x, policy()); }},
       {"besi0", -30, 30, tv::besi0,
-       [](double x) { return boost::math::cyl_bessel_i(0, x, errno_policy()); }},
+       [](double x) { return boost::math::cyl_bessel_i(0, x, policy()); }},
       {"besi1", -30, 30, tv::besi1,
-       [](double x) { return boost::math::cyl_bessel_i(1, x, errno_policy()); }},
+       [](double x) { return boost::math::cyl_bessel_i(1, x, policy()); }},
       {"besk0", 0.01, 30, tv::besk0,
-       [](double x) { return boost::math::cyl_bessel_k(0, x, errno_policy()); }},
+       [](double x) { return boost::math::cyl_bessel_k(0, x, policy()); }},
       {"besk1", 0.01, 30, tv::besk1,
-       [](double x) { return boost::math::cyl_bessel_k(1, x, errno_policy()); }},
+       [](double x) { return boost::math::cyl_bessel_k(1, x, policy()); }},
       {"besjnu", 0.01, 30, [&](double x) { return tv::besjnu(nu, x); },
-       [&](double x) { return boost::math::cyl_bessel_j(nu, x, errno_policy()); }},
+       [&](double x) { return boost::math::cyl_bessel_j(nu, x, policy()); }},
       {"besynu", 0.01, 30, [&](double x) { return tv::besynu(nu, x); },
-       [&](double x) { return boost::math::cyl_neumann(nu, x, errno_policy()); }},
+       [&](double x) { return boost::math::cyl_neumann(nu, x, policy()); }},
       {"besinu", 0.01, 30, [&](double x) { return tv::besinu(nu, x); },
-       [&](double x) { return boost::math::cyl_bessel_i(nu, x, errno_policy()); }},
+       [&](double x) { return boost::math::cyl_bessel_i(nu, x, policy()); }},
       {"besknu", 0.01, 30, [&](double x) { return tv::besknu(nu, x); },
-       [&](double x) { return boost::math::cyl_bessel_k(nu, x, errno_policy()); }},
-      {"ei", -40, 40, tv::ei, [](double x) { return boost::math::expint(x, errno_policy()); }},
-      {"e1", -40, 40, tv::e1, [](double x) { return -boost::math::expint(-x, errno_policy()); }},
+       [&](double x) { return boost::math::cyl_bessel_k(nu, x, policy()); }},
+      {"ei", -40, 40, tv::ei, [](double x) { return boost::math::expint(x, policy()); }},
+      {"e1", -40, 40, tv::e1, [](double x) { return -boost::math::expint(-x, policy()); }},
       {"li", 0.005, 1e6, tv::li,
-       [](double x) { return boost::math::expint(std::log(x), errno_policy()); }},
+       [](double x) { return boost::math::expint(std::log(x), policy()); }},
       {"digamma", 0.001, 100, tv::digamma,
-       [](double x) { return boost::math::digamma(x, errno_policy()); }},
+       [](double x) { return boost::math::digamma(x, policy()); }},
       {"celli1", -0.999, 0.999, tv::celli1,
-       [](double k) { return boost::math::ellint_1(k, errno_policy()); }},
+       [](double k) { return boost::math::ellint_1(k, policy()); }},
       {"celli2", -1, 1, tv::celli2,
-       [](double k) { return boost::math::ellint_2(k, errno_policy()); }},
+       [](double k) { return boost::math::ellint_2(k, policy()); }},
       {"celli3", -0.999, 0.999, [&](double k) { return tv::celli3(n, k); },
-       [&](double k) { return boost::math::ellint_3(k, n, errno_policy()); }},
+       [&](double k) { return boost::math::ellint_3(k, n, policy()); }},
   };
   for (const routine &r : routines) {
     for (int k = 0; k <= 400; ++k) {
