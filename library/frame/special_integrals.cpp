@@ -66,8 +66,10 @@ double e1(double x) {
   return with_errno(inf_value(), ERANGE);  // either zero
 }
 
+// Boost's digamma ends with its own narrowing test, which under our policy is narrowed's (ERANGE
+// for an infinite or subnormal value): the ordinary case needs no second one.
 double digamma(double x) {
-  if (x > 0 && x <= DBL_MAX) return narrowed(boost_digamma(x));
+  if (x > 0 && x <= DBL_MAX) return boost_digamma(x);
   if (std::isnan(x)) return x;
   if (x == -inf_value()) return with_errno(nan_value(), ERANGE);
   if (x == inf_value()) return with_errno(inf_value(), ERANGE);

@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <boost/math/special_functions/bessel.hpp>
 #include <boost/math/special_functions/digamma.hpp>
@@ -140,6 +141,7 @@ const rule_row rules[] = {
     {"digamma: pole at -0", "digamma", 0, -0.0, nan, EDOM},
     {"digamma: pole at -2", "digamma", 0, -2, nan, EDOM},
     {"digamma: 1 is minus Euler's constant", "digamma", 0, 1, -0.5772156649015329, untouched},
+    {"digamma: -1/x overflows at the smallest subnormal", "digamma", 0, tiny, -inf, ERANGE},
     {"celli1: NaN", "celli1", 0, nan, nan, untouched},
     {"celli1: k > 1", "celli1", 0, 1.5, nan, EDOM},
     {"celli1: k < -1", "celli1", 0, -1.5, nan, EDOM},
@@ -367,6 +369,25 @@ TEST(SpecialFunctions, NoNarrowingWhereNoneIsDue) {
   EXPECT_LT(tv::besk0(720), DBL_MIN);
   EXPECT_NEAR(tv::besk1e(3e-308), 1 / 3e-308, 1e-15 / 3e-308);
   EXPECT_NEAR(tv::besk0e(tiny), 744.55600343703967, 1e-12);
+}
+
+// K0 and K1 leave errno alone wherever their value is finite: from the subnormal arguments (where
+// K1 is still finite) through the arguments whose value is about to turn subnormal, near 705, and
+// on to where it is zero, on both sides of the point where they stop saving errno around Boost.
+TEST(SpecialFunctions, KOfOrderZeroAndOneLeaveErrnoAloneWhereFinite) {
+  std::vector<double> xs;
+  for (double x = 1e-300; x < 750; x *= 1.01) xs.push_back(x);
+  for (double x = 690; x < 720; x += 0.0625) xs.push_back(x);
+  xs.push_back(700);
+  xs.push_back(std::nextafter(700.0, 701.0));
+  for (one_arg f : {tv::besk0, tv::besk1}) {
+    for (double x : xs) {
+      errno = untouched;
+      const double v = f(x);
+      ASSERT_TRUE(std::isfinite(v)) << x;
+      EXPECT_EQ(errno, untouched) << (f == tv::besk0 ? "besk0(" : "besk1(") << x << ")";
+    }
+  }
 }
 
 
