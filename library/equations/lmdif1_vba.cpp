@@ -1,10 +1,10 @@
 // The VBA entry points of nonlinear least squares over their C forms. Both take two work arrays
 // from the heap, the doubles of the driver and the n integers of the permutation; TvLmdif1 for the
 // call, TvLmdif1_r from the start of a problem to its end. The C forms report; these do not.
-#include <climits>
 #include <cstdint>
 
 #include "array_marshalling.h"
+#include "int_range.h"
 #include "lmdif.h"
 #include "tarvex.h"
 #include "tarvex_vba.h"
@@ -12,6 +12,8 @@
 #include "work_memory.h"
 
 namespace {
+
+using tv::doubles;
 
 tv::vba_callback_slot<vba_lmdif1_procedure> lmdif1_slot;
 
@@ -36,16 +38,10 @@ void TV_CDECL vba_thunk_lmdif1(int m, int n, const double *x, double *fvec, int 
   });
 }
 
-bool hold_doubles(tv::held_array &h, SAFEARRAY **var, std::int64_t need) {
-  return tv::hold_vector(h, var, need, tv::double_element);
-}
-
-double *doubles(const tv::held_array &h) { return static_cast<double *>(h.data); }
-
 // A double work array of `need` elements, or NULL. The C forms count their workspace in an int,
 // so a need beyond that range is refused like a failed allocation.
 void *allocate_doubles(std::int64_t need) {
-  return need <= INT_MAX ? tv::allocate_zeroed(need, sizeof(double)) : nullptr;
+  return tv::fits_int(need) ? tv::allocate_zeroed(need, sizeof(double)) : nullptr;
 }
 
 void release_record(lmdif1_workspace_vba &rec, std::int32_t *irev) {
@@ -90,8 +86,8 @@ TV_EXPORT void TV_STDCALL TvLmdif1(vba_lmdif1_procedure fcn, const int32_t *m, c
   if (*m < *n) return void(*info = -2);
   if (*tol < 0) return void(*info = -6);
   tv::held_array X, Fvec;
-  if (!hold_doubles(X, x, *n)) return void(*info = -4);
-  if (!hold_doubles(Fvec, fvec, *m)) return void(*info = -5);
+  if (!tv::hold_doubles(X, x, *n)) return void(*info = -4);
+  if (!tv::hold_doubles(Fvec, fvec, *m)) return void(*info = -5);
 
   const std::int64_t lwa = std::int64_t{*n} * (std::int64_t{*m} + 6) + 2 * std::int64_t{*m};
   tv::held_block work(allocate_doubles(lwa));
@@ -101,7 +97,7 @@ TV_EXPORT void TV_STDCALL TvLmdif1(vba_lmdif1_procedure fcn, const int32_t *m, c
   if (*info != 0) return;
 
   lmdif1_slot.procedure = fcn;
-  double *wa = static_cast<double *>(work.block);
+  double *wa = doubles(work);
   _lmdif1(vba_thunk_lmdif1, *m, *n, doubles(X), doubles(Fvec), *tol, wa, static_cast<int>(lwa),
           static_cast<int *>(iwork.block), info);
   *kind = static_cast<int32_t>(wa[0]);
@@ -117,13 +113,13 @@ TV_EXPORT void TV_STDCALL TvLmdif1_r(const int32_t *m, const int32_t *n, SAFEARR
     *info = -2;
   else if (*m < *n)
     *info = -1;
-  else if (!hold_doubles(X, x, *n))
+  else if (!tv::hold_doubles(X, x, *n))
     *info = -3;
-  else if (!hold_doubles(Fvec, fvec, *m))
+  else if (!tv::hold_doubles(Fvec, fvec, *m))
     *info = -4;
-  else if (!hold_doubles(XX, xx, *n))
+  else if (!tv::hold_doubles(XX, xx, *n))
     *info = -7;
-  else if (!hold_doubles(YY, yy, *m))
+  else if (!tv::hold_doubles(YY, yy, *m))
     *info = -8;
   if (*info != 0) return release_record(rec, irev);
 

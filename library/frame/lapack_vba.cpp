@@ -3,11 +3,11 @@
 // calls the C entry point, and on every path unlocks what it locked and frees what it took. The Info
 // codes number the VBA argument lists; errors LAPACK finds come back from the C entry point in its
 // numbering, and only the C entry point reports.
-#include <climits>
 #include <cmath>
 #include <cstdint>
 
 #include "array_marshalling.h"
+#include "int_range.h"
 #include "tarvex.h"
 #include "tarvex_vba.h"
 #include "work_memory.h"
@@ -40,11 +40,9 @@ bool hold_matrix(held_array &h, SAFEARRAY **var, int mode, int m, int n, int *ld
   return h.data != nullptr;
 }
 
-double *doubles(const held_array &h) { return static_cast<double *>(h.data); }
-double *doubles(const held_block &w) { return static_cast<double *>(w.block); }
 
 // A LAPACK workspace length: a count that LAPACK's int can carry, or -1 when it cannot.
-int int_length(std::int64_t count) { return count <= INT_MAX ? static_cast<int>(count) : -1; }
+int int_length(std::int64_t count) { return tv::fits_int(count) ? static_cast<int>(count) : -1; }
 
 }  // namespace
 
@@ -153,7 +151,7 @@ TV_EXPORT void TV_STDCALL TvDsyev(const char *jobz, const char *uplo, const int3
   held_array A, W;
   int lda;
   if (!hold_matrix(A, a, tv::sa_matrix_only, *n, *n, &lda)) return void(*info = -4);
-  if (!hold_vector(W, w, *n, tv::double_element)) return void(*info = -5);
+  if (!tv::hold_doubles(W, w, *n)) return void(*info = -5);
   // 34 N doubles: LAPACK's length is an int, so a length beyond it is a work array we cannot have.
   const int lwork = int_length(34 * std::int64_t{*n});
   held_block work(lwork < 0 ? nullptr : allocate_zeroed(lwork, sizeof(double)));
@@ -194,7 +192,7 @@ TV_EXPORT void TV_STDCALL TvDgecov(const int32_t *job, const int32_t *n, SAFEARR
   held_array A, Ci;
   int lda;
   if (!hold_matrix(A, a, tv::sa_matrix_only, *n, *n, &lda)) return void(*info = -3);
-  if (*job >= 0 && !hold_vector(Ci, ci, *n, tv::double_element)) return void(*info = -4);
+  if (*job >= 0 && !tv::hold_doubles(Ci, ci, *n)) return void(*info = -4);
   _dgecov(*job, *n, lda, doubles(A), doubles(Ci), info);
 }
 

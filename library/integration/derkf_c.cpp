@@ -1,9 +1,9 @@
 // The C entry points of the initial value problem solver: _derkf runs DDERKF, which calls the
 // callback in place where DDERKF_R would hand a request out, _derkf_r makes one step of the protocol, _derkf_int evaluates the dense output.
 // One array serves as DDERKF's INFO (its first three elements) and as its IWORK.
-#include <climits>
 
 #include "derkf.h"
+#include "int_range.h"
 #include "report.h"
 #include "tarvex.h"
 
@@ -44,10 +44,6 @@ void report_derkf(const char *name, int info) {
   if (info < 0 || info > 10) tv::report_if_nonzero(name, info);
 }
 
-int clamp_to_int(std::int64_t v) {
-  return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v);
-}
-
 // DDERKF_R numbers by its own list (N, T, Y, TOUT, INFO, RTOL, ATOL, RWORK, LRW, IWORK, LIW, IDID).
 // Its -5 (the INFO elements) is our iwork, never our tout.
 const tv::info_renumbering derkf_positions[] = {{-2, -3}, {-4, -5}, {-5, -12}, {-9, -11}, {-11, -13}};
@@ -73,7 +69,8 @@ TV_EXPORT void TV_CDECL _derkf(int n, derkf_callback f, double *t, double *y, do
   // The point and the derivative of the callback follow the part of work that DDERKF_R uses; that
   // part is sized by the mode the problem runs in (INFO(3)), whatever mode this call names. When
   // work is too short for them DDERKF_R refuses the call before it touches them.
-  const int lrw = clamp_to_int(static_cast<std::int64_t>(lwork) - 2 * static_cast<std::int64_t>(n));
+  const int lrw =
+      tv::clamp_to_int(static_cast<std::int64_t>(lwork) - 2 * static_cast<std::int64_t>(n));
   double *yy = work, *yp = work;
   if (n >= 1 && liwork >= tv::derkf_min_iwork) {
     const std::int64_t off = tv::derkf_rwork_need(n, iwork[2] == 2);

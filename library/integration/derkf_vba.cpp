@@ -2,12 +2,12 @@
 // keep their work array (with copies of the tolerances) and their IWORK in a record of their own
 // from the start of a problem until a call ends with a negative Info, so that a problem continues
 // over any number of calls and the dense output of its last step stays available to TvDerkfInt.
-#include <climits>
 #include <cstring>
 #include <initializer_list>
 
 #include "array_marshalling.h"
 #include "derkf.h"
+#include "int_range.h"
 #include "tarvex.h"
 #include "tarvex_vba.h"
 #include "equations/vba_solver_frame.h"
@@ -57,7 +57,7 @@ int start_problem(derkf_vba_record &rec, std::int32_t n, std::int32_t mode,
   const std::int64_t n64 = n;
   const std::int64_t required = (mode == 2 ? per_equation + 2 : per_equation) * n64 + 20;
   // The C form takes the work array's length less the copies as an int.
-  if (required - 2 * n64 > INT_MAX || !tv::reserve_work(rec.ws, required)) {
+  if (!tv::fits_int(required - 2 * n64) || !tv::reserve_work(rec.ws, required)) {
     tv::release_work(rec.ws);
     return -100;
   }
@@ -88,21 +88,6 @@ int lwork_of(const derkf_vba_record &rec) {
   return static_cast<int>(rec.ws.size - 2 * static_cast<std::int64_t>(rec.n));
 }
 
-// Y, YY and YP locked for one call.
-struct locked_vector {
-  SAFEARRAY *psa = nullptr;
-  void *data = nullptr;
-};
-
-bool lock_vector(locked_vector &v, SAFEARRAY **var, std::int32_t need) {
-  int extent = 0;
-  v.psa = *var;
-  v.data = tv::sa_vector_data(v.psa, need, &extent, tv::double_element);
-  return v.data != nullptr;
-}
-
-void unlock_vector(locked_vector &v) { tv::sa_release_data(v.psa, v.data); }
-
 // TvDerkf numbers N, F, T, Y, Tout, RTol, ATol, Info, Mode, Work.
 constexpr int tv_derkf_info_position = 8;
 // TvDerkf_r numbers N, T, Y, Tout, RTol, ATol, Info, TT, YY, YP, IRev, Mode, Work.
@@ -118,10 +103,10 @@ TV_EXPORT void TV_STDCALL TvDerkf(const int32_t *n, vba_derkf_procedure f, doubl
                                   SAFEARRAY **atol, int32_t *info, const int32_t *mode,
                                   int32_t *work) {
   derkf_vba_record &rec = derkf_record;
-  locked_vector yv;
+  tv::held_array yv;
   if (*n <= 0) {
     *info = -1;
-  } else if (!lock_vector(yv, y, *n)) {
+  } else if (!tv::hold_doubles(yv, y, *n)) {
     *info = -4;
   } else if (*info > 0 && !holds_problem(rec, *n)) {
     *info = -tv_derkf_info_position;
@@ -130,14 +115,13 @@ TV_EXPORT void TV_STDCALL TvDerkf(const int32_t *n, vba_derkf_procedure f, doubl
   }
   if (*info >= 0) {
     derkf_slot.procedure = f;
-    _derkf(*n, vba_thunk_derkf, t, static_cast<double *>(yv.data), *tout,
+    _derkf(*n, vba_thunk_derkf, t, tv::doubles(yv), *tout,
            rec.ws.work + rec.rtol_offset, rec.ws.work + rec.atol_offset, rec.vector_tolerances,
            *mode, rec.ws.work, lwork_of(rec), rec.iwork, tv::derkf_min_iwork, info);
     if (*info == 2 && *mode == 2) *work = work_token(rec.ws.work);
     // _derkf's info code (14) and its iwork (12), which only a wrong Info can upset.
     if (*info == -14 || *info == -12) *info = -tv_derkf_info_position;
   }
-  unlock_vector(yv);
   if (*info < 0) tv::release_work(rec.ws);
 }
 
@@ -146,15 +130,15 @@ TV_EXPORT void TV_STDCALL TvDerkf_r(const int32_t *n, double *t, SAFEARRAY **y,
                                     int32_t *info, double *tt, SAFEARRAY **yy, SAFEARRAY **yp,
                                     int32_t *irev, const int32_t *mode, int32_t *work) {
   derkf_vba_record &rec = derkf_r_record;
-  locked_vector yv, yyv, ypv;
+  tv::held_array yv, yyv, ypv;
   bool call = false;
   if (*n <= 0) {
     *info = -1;
-  } else if (!lock_vector(yv, y, *n)) {
+  } else if (!tv::hold_doubles(yv, y, *n)) {
     *info = -3;
-  } else if (!lock_vector(yyv, yy, *n)) {
+  } else if (!tv::hold_doubles(yyv, yy, *n)) {
     *info = -9;
-  } else if (!lock_vector(ypv, yp, *n)) {
+  } else if (!tv::hold_doubles(ypv, yp, *n)) {
     *info = -10;
   } else if (*irev == 1) {
     if (!holds_problem(rec, *n) || !tv::continues_problem(rec.ws, tv::derkf_progress(), rec.required))
@@ -177,10 +161,10 @@ TV_EXPORT void TV_STDCALL TvDerkf_r(const int32_t *n, double *t, SAFEARRAY **y,
   }
 
   if (call) {
-    _derkf_r(*n, t, static_cast<double *>(yv.data), *tout, rec.ws.work + rec.rtol_offset,
+    _derkf_r(*n, t, tv::doubles(yv), *tout, rec.ws.work + rec.rtol_offset,
              rec.ws.work + rec.atol_offset, rec.vector_tolerances, *mode, rec.ws.work,
              lwork_of(rec), rec.iwork, tv::derkf_min_iwork, info, tt,
-             static_cast<double *>(yyv.data), static_cast<double *>(ypv.data), &rec.ws.state);
+             tv::doubles(yyv), tv::doubles(ypv), &rec.ws.state);
     rec.ws.generation = tv::derkf_progress().generation;
     if (rec.ws.state >= 1 && rec.ws.state <= tv::derkf_last_request) {
       *irev = 1;
@@ -197,20 +181,17 @@ TV_EXPORT void TV_STDCALL TvDerkf_r(const int32_t *n, double *t, SAFEARRAY **y,
   } else {
     *irev = 0;
   }
-  unlock_vector(ypv);
-  unlock_vector(yyv);
-  unlock_vector(yv);
   if (*irev == 0 && *info < 0) tv::release_work(rec.ws);
 }
 
 TV_EXPORT void TV_STDCALL TvDerkfInt(const int32_t *n, const double *t, SAFEARRAY **y,
                                      int32_t work, int32_t *info) {
   *info = 0;
-  locked_vector yv;
+  tv::held_array yv;
   const double *held = nullptr;
   if (*n <= 0) {
     *info = -1;
-  } else if (!lock_vector(yv, y, *n)) {
+  } else if (!tv::hold_doubles(yv, y, *n)) {
     *info = -3;
   } else {
     const std::int64_t need = tv::derkf_rwork_need(*n, true);
@@ -220,8 +201,7 @@ TV_EXPORT void TV_STDCALL TvDerkfInt(const int32_t *n, const double *t, SAFEARRA
         held = rec->ws.work;
     if (held == nullptr) *info = -4;
   }
-  if (held != nullptr) _derkf_int(*n, *t, static_cast<double *>(yv.data), const_cast<double *>(held));
-  unlock_vector(yv);
+  if (held != nullptr) _derkf_int(*n, *t, tv::doubles(yv), const_cast<double *>(held));
 }
 
 }  // extern "C"

@@ -3,9 +3,9 @@
 // are not usable and allocate the workspace for the call; the reverse-communication forms keep
 // theirs, with the tolerances and the limit they started with, in a static record until the
 // problem ends.
-#include <climits>
 #include <cstdint>
 
+#include "int_range.h"
 #include "quadpack.h"
 #include "tarvex_vba.h"
 #include "equations/vba_solver_frame.h"
@@ -36,7 +36,7 @@ quad_settings effective(const double *epsabs, const double *epsrel, const int32_
 // 4 limit doubles; a size that the C form's int lenw cannot carry is refused like a failed
 // allocation.
 std::int64_t work_size(int32_t limit) { return 4 * static_cast<std::int64_t>(limit); }
-bool describable(int32_t limit) { return work_size(limit) <= INT_MAX; }
+bool describable(int32_t limit) { return tv::fits_int(work_size(limit)); }
 
 // The record of TvQag_r and TvQagi_r: the double work array and state word (rc), the integer
 // work array, and the settings the problem started with.
@@ -113,7 +113,6 @@ struct call_workspace {
     if (work.block == nullptr) *info = -100;
     if (iwork.block == nullptr) *info = -101;
   }
-  double *doubles() const { return static_cast<double *>(work.block); }
   int *ints() const { return static_cast<int *>(iwork.block); }
 };
 
@@ -146,7 +145,7 @@ TV_EXPORT void TV_STDCALL TvQag(vba_scalar_function f, const double *a, const do
   if (*info != 0) return;
   qag_slot.procedure = f;
   _qag(vba_thunk_qag, *a, *b, s.epsabs, s.epsrel, *key, s.limit, result, abserr, neval, last,
-       ws.doubles(), static_cast<int>(work_size(s.limit)), ws.ints(), info);
+       tv::doubles(ws.work), static_cast<int>(work_size(s.limit)), ws.ints(), info);
 }
 
 TV_EXPORT void TV_STDCALL TvQag_r(const double *a, const double *b, double *result,
@@ -172,7 +171,7 @@ TV_EXPORT void TV_STDCALL TvQagi(vba_scalar_function f, const double *bound, con
   if (*info != 0) return;
   qagi_slot.procedure = f;
   _qagi(vba_thunk_qagi, *bound, *inf, s.epsabs, s.epsrel, s.limit, result, abserr, neval, last,
-        ws.doubles(), static_cast<int>(work_size(s.limit)), ws.ints(), info);
+        tv::doubles(ws.work), static_cast<int>(work_size(s.limit)), ws.ints(), info);
 }
 
 TV_EXPORT void TV_STDCALL TvQagi_r(const double *bound, const int32_t *inf, double *result,
