@@ -30,7 +30,7 @@ TV_EXPORT void TV_STDCALL TvDfzero_r(double *b, double *c, const double *r, cons
   *info = 0;
   tv::vba_reverse_step(
       dfzero_record, tv::dfzero_progress(), 0, 1, irev_position, irev, info,
-      [](int state) { return state >= 1 && state <= 4 ? 1 : 0; },
+      [](int state) { return state >= 1 && state <= tv::dfzero_last_request ? 1 : 0; },
       [&](double *, std::int64_t, int *state) { _dfzero_r(b, c, *r, *re, *ae, info, xx, *yy, state); });
 }
 

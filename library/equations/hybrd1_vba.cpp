@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "array_marshalling.h"
+#include "entry_codes.h"
 #include "hybrd.h"
 #include "int_range.h"
 #include "tarvex.h"
@@ -50,9 +51,9 @@ TV_EXPORT void TV_STDCALL TvHybrd1(vba_hybrd1_sub fcn, const int32_t *n, SAFEARR
   if (!tv::hold_doubles(F, fvec, *n)) return void(*info = -4);
   // A workspace whose length an int cannot carry to _hybrd1 is one we cannot use.
   const std::int64_t need = tv::hybrd1_callback_work(*n);
-  if (!tv::fits_int(need)) return void(*info = -100);
+  if (!tv::fits_int(need)) return void(*info = tv::no_work_array);
   tv::held_block work(tv::allocate_zeroed(need, sizeof(double)));
-  if (work.block == nullptr) return void(*info = -100);
+  if (work.block == nullptr) return void(*info = tv::no_work_array);
   hybrd1_slot.procedure = fcn;
   _hybrd1(vba_thunk_hybrd1, *n, doubles(X), doubles(F), *tol, doubles(work),
           static_cast<int>(need), info);
@@ -75,7 +76,7 @@ TV_EXPORT void TV_STDCALL TvHybrd1_r(const int32_t *n, SAFEARRAY **x, SAFEARRAY 
   else if (!tv::hold_doubles(YY, yy, *n))
     code = -7;
   else if (!tv::fits_int(tv::hybrd1_driver_work(*n)))
-    code = -100;
+    code = tv::no_work_array;
   if (code != 0) {
     *info = code;
     return tv::end_reverse_call(hybrd1_record, irev);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "array_marshalling.h"
+#include "entry_codes.h"
 #include "int_range.h"
 #include "lmdif.h"
 #include "tarvex.h"
@@ -60,7 +61,7 @@ int reserve_record(lmdif1_workspace_vba &rec, std::int64_t need, std::int64_t n)
     if (rec.rc.work != nullptr)
       rec.rc.size = need;
     else
-      code = -100;
+      code = tv::no_work_array;
   }
   if (rec.isize < n) {
     tv::release_block(rec.iwork);
@@ -69,7 +70,7 @@ int reserve_record(lmdif1_workspace_vba &rec, std::int64_t need, std::int64_t n)
     if (rec.iwork != nullptr)
       rec.isize = n;
     else
-      code = -101;
+      code = tv::no_int_work_array;
   }
   return code;
 }
@@ -92,8 +93,8 @@ TV_EXPORT void TV_STDCALL TvLmdif1(vba_lmdif1_procedure fcn, const int32_t *m, c
   const std::int64_t lwa = std::int64_t{*n} * (std::int64_t{*m} + 6) + 2 * std::int64_t{*m};
   tv::held_block work(allocate_doubles(lwa));
   tv::held_block iwork(tv::allocate_zeroed(*n, sizeof(std::int32_t)));
-  if (work.block == nullptr) *info = -100;
-  if (iwork.block == nullptr) *info = -101;
+  if (work.block == nullptr) *info = tv::no_work_array;
+  if (iwork.block == nullptr) *info = tv::no_int_work_array;
   if (*info != 0) return;
 
   lmdif1_slot.procedure = fcn;
@@ -157,7 +158,7 @@ TV_EXPORT void TV_STDCALL TvLmdif1_r(const int32_t *m, const int32_t *n, SAFEARR
       *irev = 2;
       return;
     default:
-      *info = -300;
+      *info = tv::unknown_request;
       return release_record(rec, irev);
   }
 }

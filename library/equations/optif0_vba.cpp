@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "array_marshalling.h"
+#include "entry_codes.h"
 #include "int_range.h"
 #include "tarvex.h"
 #include "tarvex_vba.h"
@@ -46,9 +47,9 @@ TV_EXPORT void TV_STDCALL TvOptif0(const int32_t *n, SAFEARRAY **x, vba_optif0_p
   if (!tv::hold_doubles(Xpls, xpls, count)) return void(*info = -4);
   // The workspace length goes to _optif0 as an int: a larger one cannot be handed on.
   const std::int64_t lwa = count * (count + 11);
-  if (!tv::fits_int(lwa)) return void(*info = -100);
+  if (!tv::fits_int(lwa)) return void(*info = tv::no_work_array);
   tv::held_block work(tv::allocate_zeroed(lwa, sizeof(double)));
-  if (work.block == nullptr) return void(*info = -100);
+  if (work.block == nullptr) return void(*info = tv::no_work_array);
   optif0_slot.procedure = fcn;
   _optif0(*n, doubles(X), vba_thunk_optif0, doubles(Xpls), fpls,
           doubles(work), static_cast<int>(lwa), info);
@@ -73,7 +74,7 @@ TV_EXPORT void TV_STDCALL TvOptif0_r(const int32_t *n, SAFEARRAY **x, SAFEARRAY 
   // The workspace length goes to _optif0_r as an int: a larger one cannot be handed on.
   const std::int64_t need = count * (count + 10);
   if (!tv::fits_int(need)) {
-    *info = -100;
+    *info = tv::no_work_array;
     return tv::end_reverse_call(optif0_record, irev);
   }
   tv::vba_reverse_step(

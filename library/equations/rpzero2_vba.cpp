@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "array_marshalling.h"
+#include "entry_codes.h"
 #include "int_range.h"
 #include "tarvex.h"
 #include "tarvex_vba.h"
@@ -24,7 +25,7 @@ extern "C" TV_EXPORT void TV_STDCALL TvRpzero2(const int32_t *n, SAFEARRAY **a, 
   if (!tv::hold_doubles(Zi, zi, count)) return void(*info = -4);
   if (!tv::hold_doubles(S, s, count)) return void(*info = -6);
   tv::held_block work(tv::allocate_zeroed(8 * count + 6, sizeof(double)));
-  if (work.block == nullptr) return void(*info = -100);
+  if (work.block == nullptr) return void(*info = tv::no_work_array);
   // No limit given: 25 sweeps per zero, as many as an int carries.
   const int limit = *maxiter > 0 ? *maxiter : tv::clamp_to_int(25 * count);
   _rpzero2(*n, doubles(A), doubles(Zr), doubles(Zi), *iflag, limit, iter, doubles(S),

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "entry_codes.h"
 #include "safearray.h"
 #include "solver_frame.h"
 #include "tarvex_vba.h"
@@ -103,7 +104,7 @@ void vba_reverse_step(rc_workspace_vba &rec, const rc_progress &family, std::int
   if (*irev == 0) {
     rec.state = 0;
     if (!reserve_work(rec, need)) {
-      *info = -100;
+      *info = no_work_array;
       return end_reverse_call(rec, irev);
     }
   } else if (*irev < 1 || *irev > max_irev || !continues_problem(rec, family, need)) {
@@ -115,7 +116,7 @@ void vba_reverse_step(rc_workspace_vba &rec, const rc_progress &family, std::int
   if (rec.state == 0) return end_reverse_call(rec, irev);
   const int k = kind(rec.state);
   if (k == 0) {
-    *info = -300;
+    *info = unknown_request;
     return end_reverse_call(rec, irev);
   }
   *irev = k;

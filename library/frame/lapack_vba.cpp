@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "array_marshalling.h"
+#include "entry_codes.h"
 #include "int_range.h"
 #include "tarvex.h"
 #include "tarvex_vba.h"
@@ -60,7 +61,7 @@ TV_EXPORT double TV_STDCALL TvDlange(const char *norm, const int32_t *m, const i
   int lda;
   if (!hold_matrix(A, a, tv::sa_matrix_only, *m, *n, &lda)) return *info = -4, 0.0;
   held_block work(allocate_zeroed(*m, sizeof(double)));
-  if (work.block == nullptr) return *info = -100, 0.0;
+  if (work.block == nullptr) return *info = tv::no_work_array, 0.0;
   return _dlange(letter, *m, *n, lda, doubles(A), doubles(work));
 }
 
@@ -77,7 +78,7 @@ TV_EXPORT double TV_STDCALL TvDlansy(const char *norm, const char *uplo, const i
   int lda;
   if (!hold_matrix(A, a, tv::sa_matrix_only, *n, *n, &lda)) return *info = -4, 0.0;
   held_block work(allocate_zeroed(*n, sizeof(double)));
-  if (work.block == nullptr) return *info = -100, 0.0;
+  if (work.block == nullptr) return *info = tv::no_work_array, 0.0;
   return _dlansy(letter, triangle, *n, lda, doubles(A), doubles(work));
 }
 
@@ -105,10 +106,10 @@ TV_EXPORT void TV_STDCALL TvDgecon(const char *norm, const int32_t *n, SAFEARRAY
   int lda;
   if (!hold_matrix(A, a, tv::sa_matrix_only, *n, *n, &lda)) return void(*info = -3);
   held_block work(allocate_zeroed(4 * std::int64_t{*n}, sizeof(double)));
-  if (work.block == nullptr) *info = -100;
+  if (work.block == nullptr) *info = tv::no_work_array;
   // The integer work is asked for even when the first failed; its failure is the code that stays.
   held_block iwork(allocate_zeroed(*n, sizeof(int)));
-  if (iwork.block == nullptr) *info = -101;
+  if (iwork.block == nullptr) *info = tv::no_int_work_array;
   if (*info != 0) return;
   _dgecon(option_letter(norm), *n, lda, doubles(A), *anorm, rcond, doubles(work),
           static_cast<int *>(iwork.block), info);
@@ -138,7 +139,7 @@ TV_EXPORT void TV_STDCALL TvDpocon(const char *uplo, const int32_t *n, SAFEARRAY
   if (!hold_matrix(A, a, tv::sa_matrix_only, *n, *n, &lda)) return void(*info = -3);
   held_block work(allocate_zeroed(3 * std::int64_t{*n}, sizeof(double)));
   held_block iwork(allocate_zeroed(*n, sizeof(int)));
-  if (work.block == nullptr || iwork.block == nullptr) return void(*info = -100);
+  if (work.block == nullptr || iwork.block == nullptr) return void(*info = tv::no_work_array);
   _dpocon(option_letter(uplo), *n, lda, doubles(A), *anorm, rcond, doubles(work),
           static_cast<int *>(iwork.block), info);
 }
@@ -155,7 +156,7 @@ TV_EXPORT void TV_STDCALL TvDsyev(const char *jobz, const char *uplo, const int3
   // 34 N doubles: LAPACK's length is an int, so a length beyond it is a work array we cannot have.
   const int lwork = int_length(34 * std::int64_t{*n});
   held_block work(lwork < 0 ? nullptr : allocate_zeroed(lwork, sizeof(double)));
-  if (work.block == nullptr) return void(*info = -100);
+  if (work.block == nullptr) return void(*info = tv::no_work_array);
   _dsyev(option_letter(jobz), option_letter(uplo), *n, lda, doubles(A), doubles(W), doubles(work),
          lwork, info);
 }
@@ -179,7 +180,7 @@ TV_EXPORT void TV_STDCALL TvDgels(const char *trans, const int32_t *m, const int
   // The queried length, truncated; one an int cannot carry is a work array we cannot have.
   const int lwork = (optimal >= 0 && optimal < 2147483648.0) ? static_cast<int>(optimal) : -1;
   held_block work(lwork < 0 ? nullptr : allocate_zeroed(lwork, sizeof(double)));
-  if (work.block == nullptr) return void(*info = -100);
+  if (work.block == nullptr) return void(*info = tv::no_work_array);
   _dgels(letter, *m, *n, *nrhs, lda, doubles(A), ldb, doubles(B), doubles(work), lwork, info);
 }
 

@@ -22,8 +22,9 @@ bool take_code(int info, int itol, int mode, int *iwork, int liwork) {
     }
     return true;
   }
-  if (info == 1 || info == 2) return true;
-  if (info >= 11 && info <= 15) {
+  using namespace tv::derkf_idid;
+  if (info == reached_tout || info == one_step) return true;
+  if (info >= many_steps && info <= output_too_dense) {
     if (fits) iwork[0] = 1;
     return true;
   }
@@ -57,12 +58,12 @@ TV_EXPORT void TV_CDECL _derkf(int n, derkf_callback f, double *t, double *y, do
                                double *rtol, double *atol, int itol, int mode, double *work,
                                int lwork, int *iwork, int liwork, int *info) {
   if (!take_code(*info, itol, mode, iwork, liwork)) {
-    *info = -14;
+    *info = -tv::derkf_c_position::info;
     tv::report_if_nonzero("derkf", *info);
     return;
   }
   if (!keeps_tolerance_kind(*info, itol, iwork, liwork)) {
-    *info = -8;  // itol
+    *info = -tv::derkf_c_position::itol;
     tv::report_if_nonzero("derkf", *info);
     return;
   }
@@ -90,9 +91,11 @@ TV_EXPORT void TV_CDECL _derkf_r(int n, double *t, double *y, double tout, doubl
                                  int *iwork, int liwork, int *info, double *tt, double *yy,
                                  double *yp, int *irev) {
   if (!tv::derkf_continues(n, lwork, iwork, liwork, *irev)) {
-    const int code = !take_code(*info, itol, mode, iwork, liwork)              ? -13
-                     : !keeps_tolerance_kind(*info, itol, iwork, liwork) ? -7  // itol
-                                                                           : 0;
+    int code = 0;
+    if (!take_code(*info, itol, mode, iwork, liwork))
+      code = -tv::derkf_r_c_position::info;
+    else if (!keeps_tolerance_kind(*info, itol, iwork, liwork))
+      code = -tv::derkf_r_c_position::itol;
     if (code != 0) {
       *info = code;
       *irev = 0;

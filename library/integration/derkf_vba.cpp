@@ -7,6 +7,7 @@
 
 #include "array_marshalling.h"
 #include "derkf.h"
+#include "entry_codes.h"
 #include "int_range.h"
 #include "tarvex.h"
 #include "tarvex_vba.h"
@@ -59,7 +60,7 @@ int start_problem(derkf_vba_record &rec, std::int32_t n, std::int32_t mode,
   // The C form takes the work array's length less the copies as an int.
   if (!tv::fits_int(required - 2 * n64) || !tv::reserve_work(rec.ws, required)) {
     tv::release_work(rec.ws);
-    return -100;
+    return tv::no_work_array;
   }
   rec.required = required;
   rec.rtol_offset = rec.ws.size - 2 * n64;
@@ -118,9 +119,10 @@ TV_EXPORT void TV_STDCALL TvDerkf(const int32_t *n, vba_derkf_procedure f, doubl
     _derkf(*n, vba_thunk_derkf, t, tv::doubles(yv), *tout,
            rec.ws.work + rec.rtol_offset, rec.ws.work + rec.atol_offset, rec.vector_tolerances,
            *mode, rec.ws.work, lwork_of(rec), rec.iwork, tv::derkf_min_iwork, info);
-    if (*info == 2 && *mode == 2) *work = work_token(rec.ws.work);
-    // _derkf's info code (14) and its iwork (12), which only a wrong Info can upset.
-    if (*info == -14 || *info == -12) *info = -tv_derkf_info_position;
+    if (*info == tv::derkf_idid::one_step && *mode == 2) *work = work_token(rec.ws.work);
+    // _derkf's codes for its info and its iwork, which only a wrong Info can upset.
+    if (*info == -tv::derkf_c_position::info || *info == -tv::derkf_c_position::iwork)
+      *info = -tv_derkf_info_position;
   }
   if (*info < 0) tv::release_work(rec.ws);
 }
@@ -171,12 +173,13 @@ TV_EXPORT void TV_STDCALL TvDerkf_r(const int32_t *n, double *t, SAFEARRAY **y,
     } else if (rec.ws.state != 0) {
       rec.ws.state = 0;
       *irev = 0;
-      *info = -300;
+      *info = tv::unknown_request;
     } else {
       *irev = 0;
-      if (*info == 2 && *mode == 2) *work = work_token(rec.ws.work);
-      // _derkf_r's info code (13) and its iwork (11), which only a wrong Info can upset.
-      if (*info == -13 || *info == -11) *info = -tv_derkf_r_info_position;
+      if (*info == tv::derkf_idid::one_step && *mode == 2) *work = work_token(rec.ws.work);
+      // _derkf_r's codes for its info and its iwork, which only a wrong Info can upset.
+      if (*info == -tv::derkf_r_c_position::info || *info == -tv::derkf_r_c_position::iwork)
+        *info = -tv_derkf_r_info_position;
     }
   } else {
     *irev = 0;

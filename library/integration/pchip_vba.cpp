@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "array_marshalling.h"
+#include "entry_codes.h"
 #include "int_range.h"
 #include "tarvex_vba.h"
 #include "work_memory.h"
@@ -60,7 +61,7 @@ TV_EXPORT void TV_STDCALL TvPchse(const int32_t *n, SAFEARRAY **x, SAFEARRAY **f
   const std::int64_t nwk = 2 * static_cast<std::int64_t>(*n);
   const tv::held_block wk(tv::fits_int(nwk) ? tv::allocate_zeroed(nwk, sizeof(double)) : nullptr);
   if (wk.block == nullptr) {
-    *info = -100;
+    *info = tv::no_work_array;
     return;
   }
   _pchse(*n, doubles(held.x), doubles(held.f, *off), doubles(held.d, *off), *incfd,

@@ -5,6 +5,7 @@
 // problem ends.
 #include <cstdint>
 
+#include "entry_codes.h"
 #include "int_range.h"
 #include "quadpack.h"
 #include "tarvex_vba.h"
@@ -65,7 +66,8 @@ void end_call(quad_rc_record &rec, int32_t *irev) {
 // IRev 0: the settings saved, both arrays made large enough; false (Info set) when one fails.
 bool start(quad_rc_record &rec, const quad_settings &s, int32_t *info) {
   rec.saved = s;
-  if (!describable(s.limit) || !tv::reserve_work(rec.rc, work_size(s.limit))) *info = -100;
+  if (!describable(s.limit) || !tv::reserve_work(rec.rc, work_size(s.limit)))
+    *info = tv::no_work_array;
   if (rec.isize < s.limit) {
     tv::release_block(rec.iwork);
     rec.isize = 0;
@@ -73,7 +75,7 @@ bool start(quad_rc_record &rec, const quad_settings &s, int32_t *info) {
     if (rec.iwork != nullptr)
       rec.isize = s.limit;
     else
-      *info = -101;
+      *info = tv::no_int_work_array;
   }
   rec.rc.state = 0;
   return *info == 0;
@@ -97,7 +99,7 @@ void reverse_step(quad_rc_record &rec, const tv::rc_progress &family, int last_s
   rec.rc.generation = family.generation;
   if (rec.rc.state == 0) return end_call(rec, irev);
   if (rec.rc.state < 1 || rec.rc.state > last_state) {
-    *info = -300;
+    *info = tv::unknown_request;
     return end_call(rec, irev);
   }
   *irev = 1;
@@ -110,8 +112,8 @@ struct call_workspace {
   call_workspace(int32_t limit, int32_t *info)
       : work(describable(limit) ? tv::allocate_zeroed(work_size(limit), sizeof(double)) : nullptr),
         iwork(tv::allocate_zeroed(limit, sizeof(int32_t))) {
-    if (work.block == nullptr) *info = -100;
-    if (iwork.block == nullptr) *info = -101;
+    if (work.block == nullptr) *info = tv::no_work_array;
+    if (iwork.block == nullptr) *info = tv::no_int_work_array;
   }
   int *ints() const { return static_cast<int *>(iwork.block); }
 };
@@ -132,7 +134,7 @@ TV_EXPORT void TV_STDCALL TvQk15_r(const double *a, const double *b, double *res
   if (*irev != 0 && *irev != 1) return;
   if (*irev == 0) qk15_state = 0;
   _qk15_r(*a, *b, result, abserr, resabs, resasc, xx, *yy, &qk15_state);
-  *irev = qk15_state >= 1 && qk15_state <= 5 ? 1 : 0;
+  *irev = qk15_state >= 1 && qk15_state <= tv::dqk15_last_request ? 1 : 0;
 }
 
 TV_EXPORT void TV_STDCALL TvQag(vba_scalar_function f, const double *a, const double *b,
@@ -153,7 +155,8 @@ TV_EXPORT void TV_STDCALL TvQag_r(const double *a, const double *b, double *resu
                                   double *abserr, int32_t *neval, const double *epsabs,
                                   const double *epsrel, const int32_t *key, const int32_t *limit,
                                   int32_t *last) {
-  reverse_step(qag_record, tv::dqage_progress(), 15, effective(epsabs, epsrel, limit), irev, info,
+  reverse_step(qag_record, tv::dqage_progress(), tv::dqage_last_request,
+               effective(epsabs, epsrel, limit), irev, info,
                [&](double *work, int lenw, int32_t *iwork, int *state) {
                  const quad_settings &s = qag_record.saved;
                  _qag_r(*a, *b, s.epsabs, s.epsrel, *key, s.limit, result, abserr, neval, last,
@@ -178,8 +181,9 @@ TV_EXPORT void TV_STDCALL TvQagi_r(const double *bound, const int32_t *inf, doub
                                    int32_t *info, double *xx, const double *yy, int32_t *irev,
                                    double *abserr, int32_t *neval, const double *epsabs,
                                    const double *epsrel, const int32_t *limit, int32_t *last) {
-  reverse_step(qagi_record, tv::dqagie_progress(), 18, effective(epsabs, epsrel, limit), irev,
-               info, [&](double *work, int lenw, int32_t *iwork, int *state) {
+  reverse_step(qagi_record, tv::dqagie_progress(), tv::dqagie_last_request,
+               effective(epsabs, epsrel, limit), irev, info,
+               [&](double *work, int lenw, int32_t *iwork, int *state) {
                  const quad_settings &s = qagi_record.saved;
                  _qagi_r(*bound, *inf, s.epsabs, s.epsrel, s.limit, result, abserr, neval, last,
                          work, lenw, iwork, info, xx, *yy, state);

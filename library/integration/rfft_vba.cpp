@@ -3,6 +3,7 @@
 // does the rest; its codes are renumbered to the VBA argument lists afterwards, so its report
 // names its own positions. Every lock and the work array are released on every path.
 #include "array_marshalling.h"
+#include "entry_codes.h"
 #include "report.h"
 #include "tarvex.h"
 #include "tarvex_vba.h"
@@ -32,7 +33,7 @@ void vba_transform(c_transform transform, const int32_t *n, SAFEARRAY **r, SAFEA
   if (!tv::hold_doubles(R, r, 0, &lenr)) return void(*info = -2);
   if (!tv::hold_doubles(WSave, wsave, 0, &lensav)) return void(*info = -3);
   held_block work(tv::allocate_zeroed(*n, sizeof(double)));
-  if (work.block == nullptr) return void(*info = -100);
+  if (work.block == nullptr) return void(*info = tv::no_work_array);
   transform(*n, *inc, tv::doubles(R), lenr, tv::doubles(WSave),
             lensav, tv::doubles(work), *n, info);
   *info = tv::renumber_info(*info, transform_positions);
