@@ -81,13 +81,12 @@ TV_EXPORT void TV_STDCALL TvHybrd1_r(const int32_t *n, SAFEARRAY **x, SAFEARRAY 
     *info = code;
     return tv::end_reverse_call(hybrd1_record, irev);
   }
-  tv::vba_reverse_step(
-      hybrd1_record, tv::hybrd_progress(), tv::hybrd1_driver_work(*n), 2, irev_position, irev,
-      info, irev_for, [&](double *work, std::int64_t size, int *state) {
-        const int lwa = tv::clamp_to_int(size);
-        _hybrd1_r(*n, doubles(X), doubles(F), *tol, work, lwa, info, doubles(XX), doubles(YY),
-                  state);
-      });
+  const tv::vba_rc_form form{tv::hybrd1_driver_work(*n), 0, {}, 2, irev_position};
+  tv::vba_reverse_step(hybrd1_record, tv::hybrd_progress(), form, irev, info, irev_for,
+                       [&](double *work, int lwa, std::int32_t *, int *state) {
+                         _hybrd1_r(*n, doubles(X), doubles(F), *tol, work, lwa, info, doubles(XX),
+                                   doubles(YY), state);
+                       });
 }
 
 }  // extern "C"

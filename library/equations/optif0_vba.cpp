@@ -77,11 +77,11 @@ TV_EXPORT void TV_STDCALL TvOptif0_r(const int32_t *n, SAFEARRAY **x, SAFEARRAY 
     *info = tv::no_work_array;
     return tv::end_reverse_call(optif0_record, irev);
   }
+  const tv::vba_rc_form form{need, 0, {}, 1, irev_position};
   tv::vba_reverse_step(
-      optif0_record, tv::optdrv_progress(), need, 1, irev_position, irev, info,
+      optif0_record, tv::optdrv_progress(), form, irev, info,
       [](int state) { return state >= 1 && state <= 20 ? 1 : 0; },
-      [&](double *work, std::int64_t size, int *state) {
-        const int lwa = tv::clamp_to_int(size);
+      [&](double *work, int lwa, std::int32_t *, int *state) {
         _optif0_r(*n, doubles(X), doubles(Xpls), fpls, work, lwa, info, doubles(XX), *yy, state);
       });
 }

@@ -16,13 +16,13 @@
 namespace {
 
 struct derkf_vba_record {
-  tv::rc_workspace_vba ws;        // the work array, and the C state word of TvDerkf_r
+  tv::rc_workspace_vba ws;        // the work array, N of the last start (its layout: the
+                                  // tolerance copies hold that many), the state word of TvDerkf_r
   std::int64_t required = 0;      // the size the last start needed
   std::int64_t rtol_offset = 0;   // where the tolerance copies are in the work array
   std::int64_t atol_offset = 0;
   unsigned char vector_tolerances = 0;
   int iwork[tv::derkf_min_iwork] = {};
-  std::int32_t n = 0;             // N of the last start: the tolerance copies hold that many
 };
 
 derkf_vba_record derkf_record;    // TvDerkf
@@ -46,7 +46,7 @@ std::int32_t work_token(const double *work) {
 // Whether a continuation finds a problem of N equations started in the record. A changed N would
 // run past the tolerance copies, which hold the N of the start.
 bool holds_problem(const derkf_vba_record &rec, std::int32_t n) {
-  return rec.ws.work != nullptr && rec.ws.size >= rec.required && rec.n == n;
+  return rec.ws.work != nullptr && rec.ws.size >= rec.required && rec.ws.layout == tv::rc_layout{n};
 }
 
 // A start: the work array of `per_equation`·N + 20 doubles (two blocks more with dense output),
@@ -81,12 +81,12 @@ int start_problem(derkf_vba_record &rec, std::int32_t n, std::int32_t mode,
   std::memcpy(rec.ws.work + rec.atol_offset, atol_data, copies * sizeof(double));
   tv::sa_release_data(rtol_array, rtol_data);
   tv::sa_release_data(*atol, atol_data);
-  rec.n = n;
+  rec.ws.layout = tv::rc_layout{n};
   return 0;
 }
 
 int lwork_of(const derkf_vba_record &rec) {
-  return static_cast<int>(rec.ws.size - 2 * static_cast<std::int64_t>(rec.n));
+  return static_cast<int>(rec.ws.size - 2 * rec.ws.layout[0]);
 }
 
 // TvDerkf numbers N, F, T, Y, Tout, RTol, ATol, Info, Mode, Work.
@@ -94,6 +94,13 @@ constexpr int tv_derkf_info_position = 8;
 // TvDerkf_r numbers N, T, Y, Tout, RTol, ATol, Info, TT, YY, YP, IRev, Mode, Work.
 constexpr int tv_derkf_r_info_position = 7;
 constexpr int tv_derkf_r_irev_position = 11;
+
+// TvDerkf_r as the shared step sees its problem: the work array its start needed, and its N,
+// which a continuation must bring again. The work stays when IRev comes back 0: TvDerkfInt reads
+// the dense output of the last step from it until a negative Info frees it.
+tv::vba_rc_form derkf_r_form(const derkf_vba_record &rec, std::int32_t n) {
+  return {rec.required, 0, tv::rc_layout{n}, 1, tv_derkf_r_irev_position, true};
+}
 
 }  // namespace
 
@@ -132,6 +139,7 @@ TV_EXPORT void TV_STDCALL TvDerkf_r(const int32_t *n, double *t, SAFEARRAY **y,
                                     int32_t *info, double *tt, SAFEARRAY **yy, SAFEARRAY **yp,
                                     int32_t *irev, const int32_t *mode, int32_t *work) {
   derkf_vba_record &rec = derkf_r_record;
+  const tv::vba_rc_form form = derkf_r_form(rec, *n);
   tv::held_array yv, yyv, ypv;
   bool call = false;
   if (*n <= 0) {
@@ -142,13 +150,8 @@ TV_EXPORT void TV_STDCALL TvDerkf_r(const int32_t *n, double *t, SAFEARRAY **y,
     *info = -9;
   } else if (!tv::hold_doubles(ypv, yp, *n)) {
     *info = -10;
-  } else if (*irev == 1) {
-    if (!holds_problem(rec, *n) || !tv::continues_problem(rec.ws, tv::derkf_progress(), rec.required))
-      *info = -tv_derkf_r_irev_position;
-    else
-      call = *info >= 0;
   } else if (*irev != 0) {
-    *info = -tv_derkf_r_irev_position;
+    call = tv::admit_vba_call(rec.ws, tv::derkf_progress(), form, irev, info) && *info >= 0;
   } else if (*info != 0) {
     if (!holds_problem(rec, *n)) {
       *info = -tv_derkf_r_info_position;
@@ -167,20 +170,16 @@ TV_EXPORT void TV_STDCALL TvDerkf_r(const int32_t *n, double *t, SAFEARRAY **y,
              rec.ws.work + rec.atol_offset, rec.vector_tolerances, *mode, rec.ws.work,
              lwork_of(rec), rec.iwork, tv::derkf_min_iwork, info, tt,
              tv::doubles(yyv), tv::doubles(ypv), &rec.ws.state);
-    rec.ws.generation = tv::derkf_progress().generation;
-    if (rec.ws.state >= 1 && rec.ws.state <= tv::derkf_last_request) {
-      *irev = 1;
-    } else if (rec.ws.state != 0) {
-      rec.ws.state = 0;
-      *irev = 0;
-      *info = tv::unknown_request;
-    } else {
-      *irev = 0;
+    if (rec.ws.state == 0) {
       if (*info == tv::derkf_idid::one_step && *mode == 2) *work = work_token(rec.ws.work);
       // _derkf_r's codes for its info and its iwork, which only a wrong Info can upset.
       if (*info == -tv::derkf_r_c_position::info || *info == -tv::derkf_r_c_position::iwork)
         *info = -tv_derkf_r_info_position;
     }
+    tv::finish_vba_call(
+        rec.ws, tv::derkf_progress(), form,
+        [](int state) { return state >= 1 && state <= tv::derkf_last_request ? 1 : 0; }, irev,
+        info);
   } else {
     *irev = 0;
   }

@@ -39,70 +39,28 @@ quad_settings effective(const double *epsabs, const double *epsrel, const int32_
 std::int64_t work_size(int32_t limit) { return 4 * static_cast<std::int64_t>(limit); }
 bool describable(int32_t limit) { return tv::fits_int(work_size(limit)); }
 
-// The record of TvQag_r and TvQagi_r: the double work array and state word (rc), the integer
-// work array, and the settings the problem started with.
+// The record of TvQag_r and TvQagi_r: both work arrays and the state word (rc), and the settings
+// the problem started with.
 struct quad_rc_record {
   tv::rc_workspace_vba rc;
-  int32_t *iwork = nullptr;
-  std::int64_t isize = 0;
   quad_settings saved{0, 0, 0};
 };
 
 quad_rc_record qag_record, qagi_record;
 
-void release_both(quad_rc_record &rec) {
-  tv::release_work(rec.rc);
-  tv::release_block(rec.iwork);
-  rec.iwork = nullptr;
-  rec.isize = 0;
-}
-
-void end_call(quad_rc_record &rec, int32_t *irev) {
-  *irev = 0;
-  rec.rc.state = 0;
-  release_both(rec);
-}
-
-// IRev 0: the settings saved, both arrays made large enough; false (Info set) when one fails.
-bool start(quad_rc_record &rec, const quad_settings &s, int32_t *info) {
-  rec.saved = s;
-  if (!describable(s.limit) || !tv::reserve_work(rec.rc, work_size(s.limit)))
-    *info = tv::no_work_array;
-  if (rec.isize < s.limit) {
-    tv::release_block(rec.iwork);
-    rec.isize = 0;
-    rec.iwork = static_cast<int32_t *>(tv::allocate_zeroed(s.limit, sizeof(int32_t)));
-    if (rec.iwork != nullptr)
-      rec.isize = s.limit;
-    else
-      *info = tv::no_int_work_array;
-  }
-  rec.rc.state = 0;
-  return *info == 0;
-}
-
-// One call of TvQag_r or TvQagi_r (pattern of the VBA reverse-communication forms), with the C
-// `_r` form behind call(work, lenw, iwork, &state).
+// One call of TvQag_r or TvQagi_r, with the C `_r` form behind call(work, lenw, iwork, &state).
+// IRev 0 saves the settings it asks for; a continuation runs on the saved ones, so that its
+// arrays are always those its problem started with and there is nothing to compare.
 template <typename Call>
 void reverse_step(quad_rc_record &rec, const tv::rc_progress &family, int last_state,
                   const quad_settings &requested, int32_t *irev, int32_t *info, Call call) {
   constexpr int irev_position = 7;  // in both lists
   *info = 0;
-  if (*irev == 0) {
-    if (!start(rec, requested, info)) return end_call(rec, irev);
-  } else if (*irev != 1 || rec.iwork == nullptr || rec.isize < rec.saved.limit ||
-             !tv::continues_problem(rec.rc, family, work_size(rec.saved.limit))) {
-    *info = -irev_position;
-    return end_call(rec, irev);
-  }
-  call(rec.rc.work, static_cast<int>(work_size(rec.saved.limit)), rec.iwork, &rec.rc.state);
-  rec.rc.generation = family.generation;
-  if (rec.rc.state == 0) return end_call(rec, irev);
-  if (rec.rc.state < 1 || rec.rc.state > last_state) {
-    *info = tv::unknown_request;
-    return end_call(rec, irev);
-  }
-  *irev = 1;
+  if (*irev == 0) rec.saved = requested;
+  const tv::vba_rc_form form{work_size(rec.saved.limit), rec.saved.limit, {}, 1, irev_position};
+  tv::vba_reverse_step(
+      rec.rc, family, form, irev, info,
+      [last_state](int state) { return state >= 1 && state <= last_state ? 1 : 0; }, call);
 }
 
 // The workspace of a callback form, for the call only: Info -100 or -101 when it cannot be had.
