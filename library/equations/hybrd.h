@@ -77,8 +77,6 @@ loop_end HYBRD(hybrd1_callback fcn, const int *n, double *x, double *fvec, const
                double *wa1, double *wa2, double *wa3, double *wa4, int *info, double *xx,
                double *yy);
 
-// Whether irev continues the core's problem in progress (the request it handed out last).
-bool hybrd_continues(int irev);
 // The highest request number of the core (its final report).
 constexpr int hybrd_last_request = 51;
 
