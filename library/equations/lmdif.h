@@ -76,10 +76,6 @@ loop_end LMDIF1(lmdif1_callback fcn, const int *m, const int *n, double *x, doub
 // reverse-communication form.
 rc_progress &lmdif_progress();
 
-// A start that the driver refuses (code < 0): whatever problem of the family was in progress ends,
-// info := code, irev := 0, and the error hook hears of it under `name`.
-void lmdif_refuse_start(const char *name, int code, int *info, int *irev);
-
 }  // namespace tv
 
 #endif

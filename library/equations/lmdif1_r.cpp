@@ -50,7 +50,7 @@ int argument_code(int m, int n, double tol, int lwa) {
 bool begin(const int *m, const int *n, const double *tol, const int *lwa, int *info, int *irev) {
   const int code = argument_code(*m, *n, *tol, *lwa);
   if (code != 0) {
-    lmdif_refuse_start("LMDIF1_R", code, info, irev);
+    refuse_start(lmdif_progress(), "LMDIF1_R", code, info, irev);
     return false;
   }
   fix_layout(lmdif_progress(), rc_layout{*m, *n, *lwa});

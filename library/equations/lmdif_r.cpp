@@ -256,10 +256,6 @@ int argument_code(const lmdif_args &a) {
 
 rc_progress &lmdif_progress() { return st.progress; }
 
-void lmdif_refuse_start(const char *name, int code, int *info, int *irev) {
-  refuse_start(st.progress, name, code, info, irev);
-}
-
 namespace {
 
 // The answer to request irev of the problem in progress has come back: on from where it stopped.
