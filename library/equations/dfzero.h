@@ -15,7 +15,7 @@ void DFZERO_R(double *b, double *c, const double *r, const double *re, const dou
               double *xx, const double *yy, int *irev);
 
 // The progress record of DFZERO_R's problem, for the VBA reverse-communication form.
-const rc_progress &dfzero_progress();
+rc_progress &dfzero_progress();
 
 }  // namespace tv
 
