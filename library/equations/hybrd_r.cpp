@@ -16,6 +16,7 @@ namespace tv {
 
 namespace {
 
+using minpack::copy;
 using minpack::mat;
 using minpack::vec;
 
@@ -67,10 +68,6 @@ struct args {
   const double *yy;
   int *irev;
 };
-
-void copy(int n, const double *from, double *to) {
-  for (int i = 1; i <= n; ++i) vec(to, i) = vec(from, i);
-}
 
 int ask(int request) { return hand_out(st.progress, request); }
 

@@ -31,6 +31,11 @@ inline T &mat(T *a, std::int64_t ld, std::int64_t i, std::int64_t j) {
   return a[(i - 1) + (j - 1) * ld];
 }
 
+// to(1..n) := from(1..n), element by element in order.
+inline void copy(std::int64_t n, const double *from, double *to) {
+  for (std::int64_t i = 1; i <= n; ++i) vec(to, i) = vec(from, i);
+}
+
 }  // namespace minpack
 
 // MINPACK's machine constants: 1 the machine precision 2.22044604926e-16, 2 the smallest
