@@ -256,10 +256,10 @@ void trial_values(const args &a) {
   // Convergence comes first; among the other ends the last test that holds names it.
   if (st.delta <= *a.xtol * st.xnorm || st.fnorm == 0) return finish(a);
   int code = 0;
-  if (*a.nfev >= *a.maxfev) code = 1;
-  if (0.1 * std::max(0.1 * st.delta, st.pnorm) <= st.epsmch * st.xnorm) code = 2;
-  if (st.nslow2 == 5) code = 3;
-  if (st.nslow1 == 10) code = 4;
+  if (*a.nfev >= *a.maxfev) code = hybrd_evaluation_limit;
+  if (0.1 * std::max(0.1 * st.delta, st.pnorm) <= st.epsmch * st.xnorm) code = hybrd_xtol_too_small;
+  if (st.nslow2 == 5) code = hybrd_slow_jacobians;
+  if (st.nslow1 == 10) code = hybrd_slow_steps;
   if (code != 0) {
     *a.info = code;
     return finish(a);

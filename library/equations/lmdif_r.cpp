@@ -143,7 +143,7 @@ void factorise(const lmdif_args &a) {
     }
   }
   if (st.gnorm <= *a.gtol) {
-    vec(a.wa1, 1) = 4.0;
+    vec(a.wa1, 1) = lmdif_converged_orthogonal;
     return finish(a);
   }
 
@@ -220,14 +220,17 @@ void evaluate_trial(const lmdif_args &a) {
   const bool reduced = std::fabs(actred) <= *a.ftol && prered <= *a.ftol && p5 * ratio <= 1;
   const bool small_step = st.delta <= *a.xtol * st.xnorm;
   if (reduced || small_step) {
-    vec(a.wa1, 1) = reduced && small_step ? 3.0 : reduced ? 1.0 : 2.0;
+    vec(a.wa1, 1) = reduced && small_step ? lmdif_converged_both
+                    : reduced             ? lmdif_converged_sum
+                                          : lmdif_converged_x;
     return finish(a);
   }
   int code = 0;
-  if (*a.nfev >= *a.maxfev) code = 1;
-  if (std::fabs(actred) <= st.epsmch && prered <= st.epsmch && p5 * ratio <= 1) code = 2;
-  if (st.delta <= st.epsmch * st.xnorm) code = 3;
-  if (st.gnorm <= st.epsmch) code = 4;
+  if (*a.nfev >= *a.maxfev) code = lmdif_evaluation_limit;
+  if (std::fabs(actred) <= st.epsmch && prered <= st.epsmch && p5 * ratio <= 1)
+    code = lmdif_ftol_too_small;
+  if (st.delta <= st.epsmch * st.xnorm) code = lmdif_xtol_too_small;
+  if (st.gnorm <= st.epsmch) code = lmdif_gtol_too_small;
   if (code != 0) {
     *a.info = code;
     vec(a.wa1, 1) = 0.0;
