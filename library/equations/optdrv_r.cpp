@@ -52,7 +52,7 @@ constexpr int hessian_at_x = 35;
 constexpr int heschk_hessian = 36;                // HESCHK_R's 5
 constexpr int hessian_at_xpls = 37;
 constexpr int report_first = 50;
-constexpr int report_last = 52;
+constexpr int report_last = optdrv_last_request;
 
 // Where the driver goes on after a request has been answered or a nested routine has finished.
 enum class step {
@@ -443,7 +443,7 @@ void OPTDRV_R(const int *nr, const int *n, double *x, double *typsiz, double *fs
         break;
 
       case step::result:
-        if (*itrmcd == 3) {
+        if (*itrmcd == itrmcd_no_lower_point) {
           // The last global step found no lower point: the result is the last accepted iterate.
           *fpls = st.f;
           for (int i = 0; i < nn; ++i) {

@@ -82,7 +82,7 @@ TV_EXPORT void TV_STDCALL TvOptif0_r(const int32_t *n, SAFEARRAY **x, SAFEARRAY 
   }
   tv::vba_reverse_step(
       optif0_record, tv::optdrv_progress(), need, 1, irev_position, irev, info,
-      [](int state) { return state >= 1 && state <= 20 ? 1 : 0; },
+      [](int state) { return state >= 1 && state <= tv::optif0_last_request ? 1 : 0; },
       [&](double *work, std::int64_t size, int *state) {
         const int lwa = size > INT_MAX ? INT_MAX : static_cast<int>(size);
         _optif0_r(*n, doubles(X), doubles(Xpls), fpls, work, lwa, info, doubles(XX), *yy, state);
