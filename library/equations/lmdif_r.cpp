@@ -82,7 +82,7 @@ void finish(const lmdif_args &a) {
   *a.irev = end_or_final_report(st.progress, *a.nprint, *a.info, final_report);
 }
 
-// Step 11: the Levenberg-Marquardt step for the current delta and its trial point.
+// The Levenberg-Marquardt step for the current delta and its trial point.
 void request_trial(const lmdif_args &a) {
   const int n = *a.n;
   LMPAR(a.n, a.fjac, a.ldfjac, a.ipvt, a.diag, a.qtf, &st.delta, &st.par, a.wa1, a.wa2, a.wa3,
@@ -99,7 +99,7 @@ void request_trial(const lmdif_args &a) {
   *a.irev = hand_out(st.progress, at_trial);
 }
 
-// Steps 6-10: the factorisation of the new Jacobian, the scaling, Q^T·fvec and the gradient test.
+// The factorisation of the new Jacobian, the scaling, Q^T·fvec and the gradient test.
 void factorise(const lmdif_args &a) {
   const int m = *a.m;
   const int n = *a.n;
@@ -152,7 +152,7 @@ void factorise(const lmdif_args &a) {
   request_trial(a);
 }
 
-// Steps 4-5: the next column of the Jacobian, or, when it is complete, the report point and the
+// The next column of the Jacobian, or, when it is complete, the report point and the
 // factorisation. `state` is FDJAC2_R's state word on entry (0 to start a Jacobian).
 void jacobian(const lmdif_args &a, int state) {
   st.fdjac = state;
@@ -169,8 +169,8 @@ void jacobian(const lmdif_args &a, int state) {
   factorise(a);
 }
 
-// Steps 12-15: the values at the trial point, the reductions, the new step bound, the step's
-// acceptance and the termination tests.
+// The values at the trial point, the reductions, the new step bound, the step's acceptance and the
+// termination tests.
 void evaluate_trial(const lmdif_args &a) {
   const int m = *a.m;
   const int n = *a.n;
@@ -242,8 +242,8 @@ void evaluate_trial(const lmdif_args &a) {
     jacobian(a, 0);
 }
 
-// Step 1: the argument tests of a new problem; the last failing test gives the code, and the
-// diagonal of mode 2 is tested last of all.
+// The argument tests of a new problem; the last failing test gives the code, and the diagonal of
+// mode 2 is tested last of all.
 int argument_code(const lmdif_args &a) {
   int code = 0;
   if (*a.n <= 0) code = -2;

@@ -41,24 +41,24 @@ constexpr int hessian_at_xpls = 37;
 
 // Where the driver goes on after a request has been answered or a nested routine has finished.
 enum class step {
-  gradient_at_x,     // prologue step 2
-  check_gradient,    // the caller's gradient at X has arrived
-  first_stop_test,   // prologue step 3
-  initial_hessian,   // prologue step 4
-  first_report,      // prologue step 5
-  iterate,           // iteration step 1
-  factor,            // iteration step 2
-  newton_step,       // iteration step 3
-  after_global_step, // iteration step 6
-  gradient_at_xpls,  // iteration step 8
-  stop_test,         // iteration step 9
-  hessian_at_xpls,   // iteration step 10
-  iteration_report,  // iteration step 11
-  accept,            // iteration step 12
-  result,            // termination step 1
-  final_report,      // termination step 3
-  finished,          // termination step 4
-  checks_failed,     // a derivative check set MSG < 0
+  gradient_at_x,      // f at X has arrived: its gradient next
+  check_gradient,     // the caller's gradient at X has arrived: check it unless MSG says not
+  first_stop_test,    // the first stopping test, before any step
+  initial_hessian,    // the initial Hessian
+  first_report,       // the report of the starting point
+  iterate,            // count the iteration
+  factor,             // factor the model Hessian
+  newton_step,        // the Newton step and the global step
+  after_global_step,  // after the global step: switch to central differences or go on
+  gradient_at_xpls,   // the gradient at XPLS
+  stop_test,          // the stopping test at XPLS
+  hessian_at_xpls,    // the Hessian at XPLS (secant update or asked for)
+  iteration_report,   // the iteration's report
+  accept,             // XPLS becomes X
+  result,             // the result (the last iterate after a failed step)
+  final_report,       // the final report
+  finished,           // finished
+  checks_failed,      // a derivative check set MSG < 0
 };
 
 // The routines OPTDRV_R calls that hand out requests of their own (FSTOFD_R for a gradient or a
@@ -369,7 +369,7 @@ void OPTDRV_R(const int *nr, const int *n, double *x, double *typsiz, double *fs
         OPTSTP(n, x, &st.f, g, wrk1, &zero, &st.icscmx, itrmcd, gradtl, steptl, sx, fscale,
                itnlim, &st.iretcd, &st.mxtake, ipr, msg);
         if (*itrmcd != 0) {
-          // Termination step 2: the starting point is the result.
+          // The starting point already satisfies the stopping test: it is the result.
           *fpls = st.f;
           for (int i = 0; i < nn; ++i) {
             xpls[i] = x[i];
