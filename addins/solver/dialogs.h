@@ -12,35 +12,18 @@
 
 #include <cstddef>
 
+#include "counted_text.h"
 #include "excel_layer.h"
+#include "help_site.h"
 #include "xlcall.h"
 
 namespace tv::solver {
 
-// ---- Counted literals ----
-// A counted text made from a string literal at compile time: count, units, terminating 0.
-template <std::size_t N>
-struct counted_literal {
-  XCHAR units[N + 1];
-};
-template <std::size_t N>
-constexpr counted_literal<N> make_counted(const char16_t (&s)[N]) {
-  static_assert(N - 1 <= 0xFFFF, "a counted text holds at most 65535 units");
-  counted_literal<N> c{};
-  c.units[0] = XCHAR(N - 1);
-  for (std::size_t i = 0; i + 1 < N; ++i) c.units[i + 1] = s[i];
-  c.units[N] = 0;
-  return c;
-}
-// The counted form of a UTF-16 literal, in static storage: TV_COUNTED(u"602").
-#define TV_COUNTED(literal)                                                       \
-  ([]() -> const XCHAR * {                                                        \
-    static constexpr auto counted_ = ::tv::solver::make_counted(literal);         \
-    return counted_.units;                                                        \
-  }())
+// Counted texts (TV_COUNTED) and the help site (TV_HELP_SITE) are the add-ins' common ones.
+using tv::addin::counted_literal;
+using tv::addin::make_counted;
 
 // Help references: the documentation site, then the dialog's topic.
-#define TV_HELP_SITE u"https://tarvex.example.com"
 #define TV_HELP_EN(topic) TV_COUNTED(TV_HELP_SITE u"/document/tarvex-solver-" topic u"!1")
 #define TV_HELP_JA(topic) TV_COUNTED(TV_HELP_SITE u"/jp/document/tarvex-solver-" topic u"!1")
 

@@ -2,26 +2,15 @@
 // its nine commands, its menu and the language of all its texts.
 #include "xlcall.h"
 
+#include "addin_manager.h"
+#include "counted_text.h"
 #include "excel_layer.h"
 #include "solver_menu.h"
 #include "solver_tables.h"
-#include "system_locale.h"
 
 namespace tv::solver {
 
 namespace {
-
-// The long name shown by Excel's add-in manager, as counted strings.
-constexpr XCHAR long_name_en[] = u"\x0D" u"Tarvex Solver";
-constexpr XCHAR long_name_ja[] = u"\x0B" u"Tarvex ソルバー";
-static_assert(sizeof long_name_en / sizeof(XCHAR) == 1 + 13 + 1, "count of the English name");
-static_assert(sizeof long_name_ja / sizeof(XCHAR) == 1 + 11 + 1, "count of the Japanese name");
-
-struct entry_state {
-  XLOPER12 answer;  // the add-in manager's answer, valid until its next call
-  XLOPER12 action;  // the add-in manager's action, coerced to an int
-};
-entry_state st;
 
 void register_commands(XLOPER12 *module_name) {
   for (const command_registration_row &r : command_table) {
@@ -66,22 +55,10 @@ TV_EXPORT int TV_STDCALL xlAutoRemove(void) {
   return 1;
 }
 
+// The long name shown by Excel's add-in manager, in the language of the system at each call,
+// unlike every other text of the add-in, which keeps the language fixed when it was opened.
 TV_EXPORT LPXLOPER12 TV_STDCALL xlAddInManagerInfo12(LPXLOPER12 action) {
-  // The record is reset before each coercion and read only when the coercion succeeded, so a
-  // failed coercion cannot answer with an earlier call's action.
-  st.action.xltype = xltypeNil;
-  int rc = action == nullptr ? xlretFailed
-                             : Excel12f(xlCoerce, &st.action, 2, action, TempInt12(xltypeInt));
-  if (rc == xlretSuccess && st.action.xltype == xltypeInt && st.action.val.w == 1) {
-    // The locale is read again at each call, unlike every other text of the add-in.
-    bool japanese = tv::system_default_lcid() == tv::lcid_japanese;
-    st.answer.xltype = xltypeStr;
-    st.answer.val.str = const_cast<XCHAR *>(japanese ? long_name_ja : long_name_en);
-  } else {
-    st.answer.xltype = xltypeErr;
-    st.answer.val.err = xlerrValue;
-  }
-  return &st.answer;
+  return tv::addin::manager_info(action, TV_COUNTED(u"Tarvex Solver"), TV_COUNTED(u"Tarvex ソルバー"));
 }
 
 // The add-in hands Excel no value to release.

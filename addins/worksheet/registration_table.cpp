@@ -3,10 +3,12 @@
 // every row, and the helps after a function's last argument are empty.
 #include "registration_table.h"
 
+#include "help_site.h"
+
 // Help topics: the documentation site, the language folder, the worksheet-function folder, then
 // the chapter page and the context id.
-#define TV_HELP_EN u"https://www.tarvex.org/doc/latest/en/worksheet/"
-#define TV_HELP_JA u"https://www.tarvex.org/doc/latest/ja/worksheet/"
+#define TV_HELP_EN TV_HELP_SITE u"/doc/latest/en/worksheet/"
+#define TV_HELP_JA TV_HELP_SITE u"/doc/latest/ja/worksheet/"
 
 namespace tv::worksheet {
 

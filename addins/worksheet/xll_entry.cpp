@@ -2,6 +2,8 @@
 // registration of its 27 functions.
 #include "xlcall.h"
 
+#include "addin_manager.h"
+#include "counted_text.h"
 #include "registration_table.h"
 #include "result_pool.h"
 #include "system_locale.h"
@@ -10,17 +12,8 @@ namespace tv::worksheet {
 
 namespace {
 
-// The long name shown by Excel's add-in manager, as counted strings (the first unit holds the
-// length).
-constexpr XCHAR long_name_en[] = u"\x1A" u"Tarvex Worksheet Functions";
-constexpr XCHAR long_name_ja[] = u"\x0F" u"Tarvex ワークシート関数";
-static_assert(sizeof long_name_en / sizeof(XCHAR) == 1 + 26 + 1, "count of the English name");
-static_assert(sizeof long_name_ja / sizeof(XCHAR) == 1 + 15 + 1, "count of the Japanese name");
-
 struct entry_state {
   XLOPER12 module_name;  // the add-in's full path, for the time of the registration
-  XLOPER12 answer;       // the add-in manager's answer, valid until its next call
-  XLOPER12 action;       // the add-in manager's action, coerced to an int
 };
 entry_state st;
 
@@ -78,20 +71,10 @@ TV_EXPORT int TV_STDCALL xlAutoAdd(void) { return 1; }
 
 TV_EXPORT int TV_STDCALL xlAutoRemove(void) { return 1; }
 
+// The long name shown by Excel's add-in manager.
 TV_EXPORT LPXLOPER12 TV_STDCALL xlAddInManagerInfo12(LPXLOPER12 action) {
-  // The record is reset before each coercion, and read only when the coercion succeeded, so a
-  // failed coercion cannot answer with an earlier call's action.
-  st.action.xltype = xltypeNil;
-  int rc = action == nullptr ? xlretFailed
-                             : Excel12f(xlCoerce, &st.action, 2, action, TempInt12(xltypeInt));
-  if (rc == xlretSuccess && st.action.xltype == xltypeInt && st.action.val.w == 1) {
-    st.answer.xltype = xltypeStr;
-    st.answer.val.str = const_cast<XCHAR *>(japanese() ? long_name_ja : long_name_en);
-  } else {
-    st.answer.xltype = xltypeErr;
-    st.answer.val.err = xlerrValue;
-  }
-  return &st.answer;
+  return tv::addin::manager_info(action, TV_COUNTED(u"Tarvex Worksheet Functions"),
+                                 TV_COUNTED(u"Tarvex ワークシート関数"));
 }
 
 TV_EXPORT void TV_STDCALL xlAutoFree12(LPXLOPER12 p) {

@@ -47,3 +47,9 @@ list(APPEND TV_CORE_SOURCES
   frame/special_functions_x.cpp
   frame/special_functions_vba.cpp
 )
+
+# The reverse-communication frame every solver family shares, its C and its VBA side
+list(APPEND TV_CORE_SOURCES
+  frame/solver_frame.cpp
+  frame/vba_solver_frame.cpp
+)

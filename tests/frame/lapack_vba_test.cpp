@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bits.h"
 #include "capture.h"
 #include "tarvex.h"
 #include "tarvex_vba.h"
@@ -19,6 +20,7 @@
 namespace {
 
 using vba::element;
+using tvtest::same_bits;
 
 const double junk = 1e300;  // fills the rows and columns of an array beyond the problem
 
@@ -28,10 +30,6 @@ std::vector<double> padded(int ld, int rows, int cols, const std::vector<double>
   for (int j = 0; j < cols; ++j)
     for (int i = 0; i < rows; ++i) block[i + j * ld] = column_major[i + j * rows];
   return block;
-}
-
-bool same_bits(const std::vector<double> &x, const std::vector<double> &y) {
-  return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * 8) == 0);
 }
 
 // What a call leaves: Info, the result (if any), and the arrays it may write.

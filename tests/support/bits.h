@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace tvtest {
 
@@ -24,6 +25,14 @@ inline double double_of(std::uint64_t b) {
   double x;
   std::memcpy(&x, &b, sizeof x);
   return x;
+}
+
+// The same bits: NaN equals the same NaN, and -0 is not +0.
+inline bool same_bits(double a, double b) { return bits_of(a) == bits_of(b); }
+
+inline bool same_bits(const std::vector<double> &a, const std::vector<double> &b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
 }  // namespace tvtest

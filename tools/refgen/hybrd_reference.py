@@ -5,12 +5,12 @@ Run with Debian's interpreter:
     /usr/bin/python3 tools/refgen/hybrd_reference.py > tools/refgen/hybrd_reference.inc
 
 Each system is solved by MINPACK's HYBRD with the settings of HYBRD1 (xtol = tol, maxfev 200(n+1),
-ml = mu = n - 1, epsfcn 0, mode 2 with diag 1, factor 100, nprint 0), the functions written here
-and in tests/equations/hybrd_systems.h with the same operations in the same order, so that both
+ml = mu = n - 1, epsfcn 0, mode 2 with diag 1, factor 100, nprint 0), the functions written here and
+in tests/equations/minpack/hybrd_systems.h with the same operations in the same order, so that both
 sides evaluate the same doubles. The info written is MINPACK's minus 1 (our numbering: 0 converged,
 1 evaluation limit, 2 xtol too small, 3 and 4 no progress); the evaluation count is the number of
-calls of the function. Most systems are the test problems of More, Garbow and Hillstrom (ACM TOMS
-7, 1981) that MINPACK's own test driver for HYBRD uses.
+calls of the function. Most systems are the test problems of More, Garbow and Hillstrom (ACM TOMS 7,
+1981) that MINPACK's own test driver for HYBRD uses.
 """
 import ctypes
 import math

@@ -14,8 +14,8 @@ Three tables:
   the number of evaluations, x and the norm of the residuals.
 - lmdif_cases: LMDIF itself with other settings (progress reports, a supplied scaling, a low
   evaluation limit, a positive gtol, epsfcn, factor), also counting the report calls (iflag 0).
-The problem functions are written here and, independently, in tests/equations/lmdif_problems.h;
-both from the paper's definitions.
+The problem functions are written here and, independently, in
+tests/equations/minpack/lmdif_problems.h; both from the paper's definitions.
 """
 import ctypes
 import math

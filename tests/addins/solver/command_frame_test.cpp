@@ -235,6 +235,29 @@ TEST(CommandFrame, AnEmptyIntBoxIsRefusedAtComputeAndShownEmpty) {
   probe::number = 2;
 }
 
+// Both add-ins' help is on one site (TV_HELP_SITE, the worksheet add-in's too): a dialog's help
+// reference, row 0 column 0 of its definition, is that site, then the solver's own path.
+TEST(CommandFrame, TheHelpReferenceIsOnTheAddInsCommonSite) {
+  struct row {
+    const char *lang;
+    const char *reference;
+  } cases[] = {{"en", "https://www.tarvex.org/document/tarvex-solver-nleq1!1"},
+               {"ja", "https://www.tarvex.org/jp/document/tarvex-solver-nleq1!1"}};
+  for (const row &c : cases) {
+    tvtest::scoped_language lang(c.lang);
+    tv::solver::fix_language();
+    excel xl;
+    xl.script_dialog({press(dialog_step::esc)});
+    EXPECT_EQ(fNLEq1(), 1);
+    ASSERT_EQ(xl.dialogs().size(), 1u);
+    const value &reference = xl.dialogs()[0].definition.cells[0];
+    EXPECT_EQ(reference, text(c.reference)) << c.lang;
+    EXPECT_EQ(reference.str.rfind(TV_HELP_SITE u"/", 0), 0u) << c.lang;
+    EXPECT_EQ(xl.unreleased(), 0u);
+    for (const auto &f : xl.faults()) ADD_FAILURE() << f;
+  }
+}
+
 // ---- Vectors and the callbacks' exit ----
 
 // Runs f with the frame's jump buffer armed: 0 when f returned, else the item it gave up with.

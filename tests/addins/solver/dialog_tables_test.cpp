@@ -289,7 +289,7 @@ const dialog_table dialog_tables[] = {
 
 // The help reference of a topic: the documentation site, then the topic's page in the language.
 std::string help_reference(const char *topic, bool japanese) {
-  return std::string("https://tarvex.example.com") +
+  return std::string("https://www.tarvex.org") +
          (japanese ? "/jp/document/tarvex-solver-" : "/document/tarvex-solver-") + topic + "!1";
 }
 

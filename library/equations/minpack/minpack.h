@@ -1,0 +1,63 @@
+// MINPACK's routines shared by the nonlinear-equation family (HYBRD) and the least-squares family
+// (LMDIF): the machine constants as MINPACK publishes them, the Euclidean norm without overflow or
+// underflow, and the Householder QR factorisation with optional column pivoting. Plain routines,
+// no state. Every argument by address, scalars included, in MINPACK's order; matrices column-major
+// with a leading dimension; indices 1-based in the comments and through the helpers below.
+//
+// MINPACK's logical flags are 32-bit integers: true is -1, false 0, read by the lowest bit.
+#ifndef TARVEX_EQUATIONS_MINPACK_MINPACK_H
+#define TARVEX_EQUATIONS_MINPACK_MINPACK_H
+
+#include <cstdint>
+
+namespace tv {
+
+namespace minpack {
+
+constexpr int flag_true = -1;
+constexpr int flag_false = 0;
+
+inline bool is_true(int flag) { return (flag & 1) != 0; }
+
+// Element i (1-based) of a vector.
+template <typename T>
+inline T &vec(T *v, std::int64_t i) {
+  return v[i - 1];
+}
+
+// Element (i, j) (1-based) of a column-major matrix with leading dimension ld.
+template <typename T>
+inline T &mat(T *a, std::int64_t ld, std::int64_t i, std::int64_t j) {
+  return a[(i - 1) + (j - 1) * ld];
+}
+
+// to(1..n) := from(1..n), element by element in order.
+inline void copy(std::int64_t n, const double *from, double *to) {
+  for (std::int64_t i = 1; i <= n; ++i) vec(to, i) = vec(from, i);
+}
+
+}  // namespace minpack
+
+// MINPACK's machine constants: 1 the machine precision 2.22044604926e-16, 2 the smallest
+// magnitude 2.22507385852e-308, 3 the largest magnitude 1.79769313485e+308 (the published decimal
+// values, each a little inside the exact limit of the double format). i is not checked: callers
+// pass the constants 1, 2 or 3.
+double DPMPAR(const int *i);
+
+// The Euclidean norm of x(1..n), summed in three ranges (small, intermediate, large) so that
+// neither squares of large components overflow nor squares of small ones underflow. n <= 0: 0.
+double ENORM(const int *n, const double *x);
+
+// Householder QR factorisation of the m x n matrix a (leading dimension lda), with column pivoting
+// when *pivot is true: a·P = Q·R. On return the strict upper trapezoid of a holds the strict upper
+// part of R, the lower trapezoid (diagonal included) the Householder vectors (column j is v_j with
+// v_j(j) = 1 + ..., the reflection being I - v_j·v_jᵀ/v_j(j)); rdiag(1..n) the diagonal of R;
+// acnorm(1..n) the norms of the input columns; ipvt(1..n), only when pivoting, the input column
+// of each factored column. lipvt is ipvt's length (1 with a dummy when not pivoting). wa: n
+// doubles of scratch.
+void QRFAC(const int *m, const int *n, double *a, const int *lda, const int *pivot, int *ipvt,
+           const int *lipvt, double *rdiag, double *acnorm, double *wa);
+
+}  // namespace tv
+
+#endif

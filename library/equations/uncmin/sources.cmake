@@ -1,0 +1,35 @@
+# UNCMIN: OPTIF0, its driver OPTDRV and the routines beneath (paths relative to library/).
+list(APPEND TV_CORE_SOURCES
+  equations/uncmin/chlhsn.cpp
+  equations/uncmin/choldc.cpp
+  equations/uncmin/hsnint.cpp
+  equations/uncmin/secfac.cpp
+  equations/uncmin/secunf.cpp
+  equations/uncmin/lltslv.cpp
+  equations/uncmin/forslv.cpp
+  equations/uncmin/mvmltu.cpp
+  equations/uncmin/mvmltl.cpp
+  equations/uncmin/mvmlts.cpp
+  equations/uncmin/sclmul.cpp
+  equations/uncmin/qrupdt.cpp
+  equations/uncmin/qraux1.cpp
+  equations/uncmin/qraux2.cpp
+  equations/uncmin/uncmin_common.cpp
+  equations/uncmin/optchk.cpp
+  equations/uncmin/optstp.cpp
+  equations/uncmin/fstofd_r.cpp
+  equations/uncmin/fstocd_r.cpp
+  equations/uncmin/sndofd_r.cpp
+  equations/uncmin/grdchk_r.cpp
+  equations/uncmin/heschk_r.cpp
+  equations/uncmin/lnsrch_r.cpp
+  equations/uncmin/tregup_r.cpp
+  equations/uncmin/dogstp.cpp
+  equations/uncmin/dogdrv_r.cpp
+  equations/uncmin/hookst.cpp
+  equations/uncmin/hookdr_r.cpp
+  equations/uncmin/optdrv_r.cpp
+  equations/uncmin/optif0_r.cpp
+  equations/uncmin/optif0_c.cpp
+  equations/uncmin/optif0_vba.cpp
+)

@@ -1,0 +1,94 @@
+// The piecewise cubic Hermite routines behind _pchse, _pchfe and _pchia, under their published names
+// and with their published argument lists (every argument by address). Arithmetic is 1-based as in
+// the published package: F(i) and D(i) are elements (i-1)*INCFD of their arrays, X(i) is x[i-1].
+// SKIP flags are 32-bit integers, true -1 and false 0, tested by their lowest bit.
+#ifndef TARVEX_INTEGRATION_PCHIP_PCHIP_H
+#define TARVEX_INTEGRATION_PCHIP_PCHIP_H
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+// Cubic spline derivatives with end conditions IC (0 not-a-knot, 1 first derivative, 2 second
+// derivative, 3 and 4 first derivative from a 3- or 4-point formula) and their values VC.
+void DPCHSP(const int *ic, const double *vc, const int *n, const double *x, const double *f,
+            double *d, const int *incfd, double *wk, const int *nwk, int *ierr);
+// The derivative at X(K) of the polynomial through K points with the K-1 interval slopes S
+// (overwritten).
+double DPCHDF(const int *k, const double *x, double *s, int *ierr);
+
+// Evaluation of the piecewise cubic at NE points.
+void DPCHFE(const int *n, const double *x, const double *f, const double *d, const int *incfd,
+            int *skip, const int *ne, const double *xe, double *fe, int *ierr);
+// Evaluation of one cubic at NE points; NEXT counts the points left and right of [X1, X2].
+void DCHFEV(const double *x1, const double *x2, const double *f1, const double *f2,
+            const double *d1, const double *d2, const int *ne, const double *xe, double *fe,
+            int *next, int *ierr);
+
+// The integral of the piecewise cubic from A to B.
+double DPCHIA(const int *n, const double *x, const double *f, const double *d, const int *incfd,
+              int *skip, const double *a, const double *b, int *ierr);
+// The integral from X(IA) to X(IB).
+double DPCHID(const int *n, const double *x, const double *f, const double *d, const int *incfd,
+              int *skip, const int *ia, const int *ib, int *ierr);
+// The integral of one cubic piece from A to B.
+double DCHFIE(const double *x1, const double *x2, const double *f1, const double *f2,
+              const double *d1, const double *d2, const double *a, const double *b);
+
+namespace tv {
+
+// Offset of the i-th value (i from 1) of an array with stride incfd, formed in 64 bits.
+inline std::ptrdiff_t strided(int i, int incfd) {
+  return static_cast<std::ptrdiff_t>(static_cast<std::int64_t>(i - 1) * incfd);
+}
+
+// F or D seen with 1-based indices: values(i) is element (i-1)*INCFD.
+template <typename T>
+struct strided_values {
+  T *p;
+  int incfd;
+  T &operator()(int i) const { return p[strided(i, incfd)]; }
+};
+
+// The data checks shared by the evaluation and integration drivers: N >= 2 and INCFD >= 1 are
+// tested on every call, because every later index depends on them; the scan of X for strict
+// increase is made only when the caller has not vouched for it with SKIP. Returns 0, or the code
+// -1 (N), -5 (INCFD) or -2 (X).
+int pchip_data_error(int n, const double *x, int incfd, int skip);
+
+// True when X(1) < X(2) < ... < X(N); a NaN breaks the order.
+bool strictly_increasing(int n, const double *x);
+
+// The first i in lo..hi for which pred(i) holds, or hi + 1 when it holds for none; pred must hold
+// from some i on (a comparison with X, which increases). A bisection whose steps the compiler
+// makes without branches, which points in random order would mispredict.
+template <typename P>
+int first_where(int lo, int hi, P pred) {
+  int first = lo;
+  int len = hi - lo + 2;  // the candidates lo..hi+1, hi+1 standing for none
+  while (len > 1) {
+    const int half = len / 2;
+    first = pred(first + half - 1) ? first : first + half;
+    len -= half;
+  }
+  return first;
+}
+
+// Calls arg_error_hook with the routine's upper-case name, -ierr and the name's length.
+void pchip_arg_error(const char *name, int ierr);
+
+// Data of extreme scale. The spline's system, a cubic's coefficients and its integral hold
+// products and quotients of interval lengths and of differences of values, which overflow when
+// those are very large (a difference of two finite numbers can itself overflow) and lose their
+// digits or overflow when they are very small. Every formula commutes with scaling the abscissas,
+// and the ordinates, by powers of two, and such scaling is exact and changes no rounding. So data
+// whose largest difference lies outside [2^-256, 2^256) are worked on scaled by 2^-e, which brings
+// that difference into [1, 2), and the results are scaled back. scale_exponent gives e for the
+// largest difference: 0 when the data are used as they are (also when they are all equal).
+int scale_exponent(double largest);
+// v scaled by 2^-e; v itself when e is 0, so that ordinary data give the same bits as ever.
+inline double scaled(double v, int e) { return e == 0 ? v : std::ldexp(v, -e); }
+
+}  // namespace tv
+
+#endif
