@@ -265,22 +265,6 @@ nested global_step(const args &a) {
 
 rc_progress &optdrv_progress() { return st.progress; }
 
-void RESULT_R(const int *, const int *n, const double *x, const double *f, const double *g,
-              const double *, const double *, const int *, const int *iflg, const int *,
-              double *xx, double *yy, double *gg, int *irev) {
-  if (*irev != 0) {
-    *irev = 0;
-    return;
-  }
-  if (*iflg < 1 || *iflg > 3) return;
-  for (int i = 0; i < *n; ++i) {
-    xx[i] = x[i];
-    gg[i] = g[i];
-  }
-  *yy = *f;
-  *irev = 49 + *iflg;
-}
-
 void OPTDRV_R(const int *nr, const int *n, double *x, double *typsiz, double *fscale, int *method,
               int *iexp, int *msg, int *ndigit, const int *itnlim, int *iagflg, int *iahflg,
               const int *ipr, double *dlt, const double *gradtl, double *stepmx,
