@@ -6,6 +6,8 @@
 #include "error_hooks.h"
 #include "lapack.h"
 
+namespace tv {
+
 namespace {
 
 // Element (i, j), 1-based, of a column-major matrix with leading dimension lda.
@@ -55,3 +57,5 @@ void dgecov(const int *job, const int *n, double *a, const int *lda, double *ci,
   dtrsv_("U", "T", "N", &tail, at(a, *lda, k, k), lda, ci + (k - 1), &one, 1, 1, 1);
   dtrsv_("U", "N", "N", n, a, lda, ci, &one, 1, 1, 1);
 }
+
+}  // namespace tv

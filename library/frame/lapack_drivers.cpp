@@ -156,7 +156,7 @@ TV_EXPORT void TV_CDECL _dgels(char trans, int m, int n, int nrhs, int lda, doub
 }
 
 TV_EXPORT void TV_CDECL _dgecov(int job, int n, int lda, double *a, double *ci, int *info) {
-  dgecov(&job, &n, a, &lda, ci, info);
+  tv::dgecov(&job, &n, a, &lda, ci, info);
   finish_info("dgecov", info, dgecov_positions);
 }
 

@@ -1,9 +1,10 @@
 // How the fixed-radix kernels walk their data. A pass of radix P works group by group: in group k
 // it reads P sequences of IDO elements and writes P others, each a row of its buffer with the
-// buffer's stride. A kernel says what it computes for the real first column of a group (step 1),
-// for a complex column pair (I-1, I), I = 3, 5, ..., IDO (step 2), and for the real last column
-// of an even IDO (step 3), each written once for a double and for an fft_pair; fft_pass runs it
-// over the groups, two columns or two groups at a time on the lanes of an fft_pair.
+// buffer's stride. A kernel says what it computes for the real first column of a group (the first
+// column), for a complex column pair (I-1, I), I = 3, 5, ..., IDO (the column pairs), and for the
+// real last column of an even IDO (the last column), each written once for a double and for an
+// fft_pair; fft_pass runs it over the groups, two columns or two groups at a time on the lanes of
+// an fft_pair.
 #ifndef TARVEX_INTEGRATION_FFTPACK_FFT_PASS_H
 #define TARVEX_INTEGRATION_FFTPACK_FFT_PASS_H
 
@@ -26,8 +27,8 @@ struct fft_cx {
   T re, im;
 };
 
-// The twiddle rotations of step 2: by the negative angle in the forward kernels, the positive one
-// in the backward kernels, each product formed as the published routines form it.
+// The twiddle rotations of the column pairs: by the negative angle in the forward kernels, the
+// positive one in the backward kernels, each product formed as the published routines form it.
 template <typename T>
 fft_cx<T> fft_rotate_back(fft_cx<T> w, fft_cx<T> c) {
   return {w.re * c.re + w.im * c.im, w.re * c.im - w.im * c.re};

@@ -8,10 +8,20 @@
 
 #include "fft_views.h"
 
+namespace tv {
+
 // ---- Checking drivers ------------------------------------------------------------------------
 // RFFT1I fills the save array for length n; RFFT1F and RFFT1B transform r (stride inc) in place
-// with it. ier: -1 n, -2 inc, -4 lenr, -5 a save array that was not filled for n, -6 lensav
-// (-3 for RFFT1I), -8 lenwrk.
+// with it. A refused argument sets ier to minus its position in the driver's list, which is also
+// what the error hook receives: the positions below (the published codes, which callers see).
+constexpr int rfft_position_n = 1;
+constexpr int rfft_position_inc = 2;          // RFFT1F, RFFT1B
+constexpr int rfft1i_position_lensav = 3;     // RFFT1I's lensav
+constexpr int rfft_position_lenr = 4;         // RFFT1F, RFFT1B
+constexpr int rfft_position_wsave = 5;        // a save array that was not filled for n
+constexpr int rfft_position_lensav = 6;       // RFFT1F, RFFT1B
+constexpr int rfft_position_lenwrk = 8;       // RFFT1F, RFFT1B
+
 void RFFT1I(const int *n, double *wsave, const int *lensav, int *ier);
 void RFFT1F(const int *n, const int *inc, double *r, const int *lenr, const double *wsave,
             const int *lensav, double *work, const int *lenwrk, int *ier);
@@ -57,7 +67,6 @@ void R1FGKF(const int *ido, const int *ip, const int *l1, const int *idl1, doubl
 void R1FGKB(const int *ido, const int *ip, const int *l1, const int *idl1, double *cc, double *c1,
             double *c2, const int *in1, double *ch, double *ch2, const int *in2, const double *wa);
 
-namespace tv {
 // The general kernels' transform over the sequences, for every position ik = 1..idl1 at once:
 // from(ik, 1) holds sequence 1, from(ik, j) and from(ik, jc) (jc = ip+2-j, j = 2..(ip+1)/2) the
 // sum and the difference of a sequence and its mirror. Writes the cosine sums

@@ -3,14 +3,16 @@
 #include "fft_pass.h"
 #include "fftpack.h"
 
+namespace tv {
+
 void R1F2KF(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
             const int *in2, const double *wa1) {
   const int IDO = *ido, L1 = *l1;
-  const tv::fft_view3<const double> CC(cc, *in1, IDO, L1);  // CC(IDO, L1, 2)
-  const tv::fft_view3<double> CH(ch, *in2, IDO, 2);         // CH(IDO, 2, L1)
+  const fft_view3<const double> CC(cc, *in1, IDO, L1);  // CC(IDO, L1, 2)
+  const fft_view3<double> CH(ch, *in2, IDO, 2);         // CH(IDO, 2, L1)
 
-  tv::fft_pass(
-      IDO, L1, *in1, *in2, tv::fft_forward_rows<2>(CC, CH, {wa1}),
+  fft_pass(
+      IDO, L1, *in1, *in2, fft_forward_rows<2>(CC, CH, {wa1}),
       [&](const auto &g) __attribute__((always_inline)) {
         g.set(1, 1, g.at(1, 1) + g.at(2, 1));
         g.set(2, IDO, g.at(1, 1) - g.at(2, 1));
@@ -18,7 +20,7 @@ void R1F2KF(const int *ido, const int *l1, const double *cc, const int *in1, dou
       [&](const auto &r, int i) __attribute__((always_inline)) {
         const int ic = IDO + 2 - i;
         // The odd samples' pair rotated by the negative twiddle angle.
-        const auto t = tv::fft_rotate_back(r.twiddle(1, i), r.in(2, i));
+        const auto t = fft_rotate_back(r.twiddle(1, i), r.in(2, i));
         const auto a = r.in(1, i);
         r.out(1, i, {a.re + t.re, a.im + t.im});
         r.out_mirror(2, ic, {a.re - t.re, t.im - a.im});
@@ -29,3 +31,5 @@ void R1F2KF(const int *ido, const int *l1, const double *cc, const int *in1, dou
         g.set(1, IDO, g.at(1, IDO));
       });
 }
+
+}  // namespace tv

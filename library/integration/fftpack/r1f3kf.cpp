@@ -3,6 +3,8 @@
 #include "fft_pass.h"
 #include "fftpack.h"
 
+namespace tv {
+
 namespace {
 // cos(2π/3) and sin(2π/3) as the published routine forms them from 2π = 8·atan(1): the cosine is
 // -0.4999999999999998, not -0.5.
@@ -13,11 +15,11 @@ const double taui = 0.8660254037844387;
 void R1F3KF(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
             const int *in2, const double *wa1, const double *wa2) {
   const int IDO = *ido, L1 = *l1;
-  const tv::fft_view3<const double> CC(cc, *in1, IDO, L1);  // CC(IDO, L1, 3)
-  const tv::fft_view3<double> CH(ch, *in2, IDO, 3);         // CH(IDO, 3, L1)
+  const fft_view3<const double> CC(cc, *in1, IDO, L1);  // CC(IDO, L1, 3)
+  const fft_view3<double> CH(ch, *in2, IDO, 3);         // CH(IDO, 3, L1)
 
-  tv::fft_pass(
-      IDO, L1, *in1, *in2, tv::fft_forward_rows<3>(CC, CH, {wa1, wa2}),
+  fft_pass(
+      IDO, L1, *in1, *in2, fft_forward_rows<3>(CC, CH, {wa1, wa2}),
       [&](const auto &g) __attribute__((always_inline)) {
         const auto cr2 = g.at(2, 1) + g.at(3, 1);
         g.set(1, 1, g.at(1, 1) + cr2);
@@ -27,8 +29,8 @@ void R1F3KF(const int *ido, const int *l1, const double *cc, const int *in1, dou
       [&](const auto &r, int i) __attribute__((always_inline)) {
         const int ic = IDO + 2 - i;
         // Sequences 2 and 3 rotated by their negative twiddle angles.
-        const auto d2 = tv::fft_rotate_back(r.twiddle(1, i), r.in(2, i));
-        const auto d3 = tv::fft_rotate_back(r.twiddle(2, i), r.in(3, i));
+        const auto d2 = fft_rotate_back(r.twiddle(1, i), r.in(2, i));
+        const auto d3 = fft_rotate_back(r.twiddle(2, i), r.in(3, i));
         const auto a = r.in(1, i);
         const auto cr2 = d2.re + d3.re;
         const auto ci2 = d2.im + d3.im;
@@ -41,3 +43,5 @@ void R1F3KF(const int *ido, const int *l1, const double *cc, const int *in1, dou
         r.out_mirror(2, ic, {tr2 - tr3, ti3 - ti2});
       });
 }
+
+}  // namespace tv

@@ -2,6 +2,8 @@
 #include "fft_pass.h"
 #include "fftpack.h"
 
+namespace tv {
+
 namespace {
 const double sqrt2 = 1.4142135623730951;
 }
@@ -9,11 +11,11 @@ const double sqrt2 = 1.4142135623730951;
 void R1F4KB(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
             const int *in2, const double *wa1, const double *wa2, const double *wa3) {
   const int IDO = *ido, L1 = *l1;
-  const tv::fft_view3<const double> CC(cc, *in1, IDO, 4);  // CC(IDO, 4, L1)
-  const tv::fft_view3<double> CH(ch, *in2, IDO, L1);       // CH(IDO, L1, 4)
+  const fft_view3<const double> CC(cc, *in1, IDO, 4);  // CC(IDO, 4, L1)
+  const fft_view3<double> CH(ch, *in2, IDO, L1);       // CH(IDO, L1, 4)
 
-  tv::fft_pass(
-      IDO, L1, *in1, *in2, tv::fft_backward_rows<4>(CC, CH, {wa1, wa2, wa3}),
+  fft_pass(
+      IDO, L1, *in1, *in2, fft_backward_rows<4>(CC, CH, {wa1, wa2, wa3}),
       [&](const auto &g) __attribute__((always_inline)) {
         const auto tr1 = g.at(1, 1) - g.at(4, IDO);
         const auto tr2 = g.at(1, 1) + g.at(4, IDO);
@@ -41,9 +43,9 @@ void R1F4KB(const int *ido, const int *l1, const double *cc, const int *in1, dou
         const auto ti4 = a3.re - m2.re;
         const auto tr3 = a3.re + m2.re;
         r.out(1, i, {tr2 + tr3, ti2 + ti3});
-        r.out(2, i, tv::fft_rotate(r.twiddle(1, i), {tr1 - tr4, ti1 + ti4}));
-        r.out(3, i, tv::fft_rotate(r.twiddle(2, i), {tr2 - tr3, ti2 - ti3}));
-        r.out(4, i, tv::fft_rotate(r.twiddle(3, i), {tr1 + tr4, ti1 - ti4}));
+        r.out(2, i, fft_rotate(r.twiddle(1, i), {tr1 - tr4, ti1 + ti4}));
+        r.out(3, i, fft_rotate(r.twiddle(2, i), {tr2 - tr3, ti2 - ti3}));
+        r.out(4, i, fft_rotate(r.twiddle(3, i), {tr1 + tr4, ti1 - ti4}));
       },
       // Even IDO: the last column of each output sequence is real.
       [&](const auto &g) __attribute__((always_inline)) {
@@ -57,3 +59,5 @@ void R1F4KB(const int *ido, const int *l1, const double *cc, const int *in1, dou
         g.set(4, IDO, -sqrt2 * (tr1 + ti1));
       });
 }
+
+}  // namespace tv

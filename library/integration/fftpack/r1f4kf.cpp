@@ -2,6 +2,8 @@
 #include "fft_pass.h"
 #include "fftpack.h"
 
+namespace tv {
+
 namespace {
 const double hsqt2 = 0.7071067811865476;  // √2/2
 }
@@ -9,11 +11,11 @@ const double hsqt2 = 0.7071067811865476;  // √2/2
 void R1F4KF(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
             const int *in2, const double *wa1, const double *wa2, const double *wa3) {
   const int IDO = *ido, L1 = *l1;
-  const tv::fft_view3<const double> CC(cc, *in1, IDO, L1);  // CC(IDO, L1, 4)
-  const tv::fft_view3<double> CH(ch, *in2, IDO, 4);         // CH(IDO, 4, L1)
+  const fft_view3<const double> CC(cc, *in1, IDO, L1);  // CC(IDO, L1, 4)
+  const fft_view3<double> CH(ch, *in2, IDO, 4);         // CH(IDO, 4, L1)
 
-  tv::fft_pass(
-      IDO, L1, *in1, *in2, tv::fft_forward_rows<4>(CC, CH, {wa1, wa2, wa3}),
+  fft_pass(
+      IDO, L1, *in1, *in2, fft_forward_rows<4>(CC, CH, {wa1, wa2, wa3}),
       [&](const auto &g) __attribute__((always_inline)) {
         const auto tr1 = g.at(2, 1) + g.at(4, 1);
         const auto tr2 = g.at(1, 1) + g.at(3, 1);
@@ -25,9 +27,9 @@ void R1F4KF(const int *ido, const int *l1, const double *cc, const int *in1, dou
       [&](const auto &r, int i) __attribute__((always_inline)) {
         const int ic = IDO + 2 - i;
         const auto c1 = r.in(1, i);
-        const auto c2 = tv::fft_rotate_back(r.twiddle(1, i), r.in(2, i));
-        const auto c3 = tv::fft_rotate_back(r.twiddle(2, i), r.in(3, i));
-        const auto c4 = tv::fft_rotate_back(r.twiddle(3, i), r.in(4, i));
+        const auto c2 = fft_rotate_back(r.twiddle(1, i), r.in(2, i));
+        const auto c3 = fft_rotate_back(r.twiddle(2, i), r.in(3, i));
+        const auto c4 = fft_rotate_back(r.twiddle(3, i), r.in(4, i));
         // Sums and differences of sequences 1, 3 and of 2, 4.
         const auto tr1 = c2.re + c4.re;
         const auto tr4 = c4.re - c2.re;
@@ -52,3 +54,5 @@ void R1F4KF(const int *ido, const int *l1, const double *cc, const int *in1, dou
         g.set(4, 1, ti1 + g.at(3, IDO));
       });
 }
+
+}  // namespace tv

@@ -2,6 +2,8 @@
 #include "fft_pass.h"
 #include "fftpack.h"
 
+namespace tv {
+
 namespace {
 // cos and sin of 2π/5 and 4π/5 from 2π = 8·atan(1), and their doubles as the first column uses
 // them.
@@ -19,11 +21,11 @@ void R1F5KB(const int *ido, const int *l1, const double *cc, const int *in1, dou
             const int *in2, const double *wa1, const double *wa2, const double *wa3,
             const double *wa4) {
   const int IDO = *ido, L1 = *l1;
-  const tv::fft_view3<const double> CC(cc, *in1, IDO, 5);  // CC(IDO, 5, L1)
-  const tv::fft_view3<double> CH(ch, *in2, IDO, L1);       // CH(IDO, L1, 5)
+  const fft_view3<const double> CC(cc, *in1, IDO, 5);  // CC(IDO, 5, L1)
+  const fft_view3<double> CH(ch, *in2, IDO, L1);       // CH(IDO, L1, 5)
 
-  tv::fft_pass(
-      IDO, L1, *in1, *in2, tv::fft_backward_rows<5>(CC, CH, {wa1, wa2, wa3, wa4}),
+  fft_pass(
+      IDO, L1, *in1, *in2, fft_backward_rows<5>(CC, CH, {wa1, wa2, wa3, wa4}),
       [&](const auto &g) __attribute__((always_inline)) {
         const auto a1 = g.at(2, IDO), b1 = g.at(3, 1);
         const auto a2 = g.at(4, IDO), b2 = g.at(5, 1);
@@ -58,9 +60,11 @@ void R1F5KB(const int *ido, const int *l1, const double *cc, const int *in1, dou
         const auto f3r = ti12 * br1 - ti11 * br2;
         const auto f3i = ti12 * bi1 - ti11 * bi2;
         // Sequences 2..5 rotated by their positive twiddle angles.
-        r.out(2, i, tv::fft_rotate(r.twiddle(1, i), {c2r - f2i, c2i + f2r}));
-        r.out(3, i, tv::fft_rotate(r.twiddle(2, i), {c3r - f3i, c3i + f3r}));
-        r.out(4, i, tv::fft_rotate(r.twiddle(3, i), {c3r + f3i, c3i - f3r}));
-        r.out(5, i, tv::fft_rotate(r.twiddle(4, i), {c2r + f2i, c2i - f2r}));
+        r.out(2, i, fft_rotate(r.twiddle(1, i), {c2r - f2i, c2i + f2r}));
+        r.out(3, i, fft_rotate(r.twiddle(2, i), {c3r - f3i, c3i + f3r}));
+        r.out(4, i, fft_rotate(r.twiddle(3, i), {c3r + f3i, c3i - f3r}));
+        r.out(5, i, fft_rotate(r.twiddle(4, i), {c2r + f2i, c2i - f2r}));
       });
 }
+
+}  // namespace tv

@@ -2,6 +2,8 @@
 #include "fft_pass.h"
 #include "fftpack.h"
 
+namespace tv {
+
 namespace {
 // cos and sin of 2π/5 and 4π/5, as the published routine forms them from 2π = 8·atan(1).
 const double tr11 = 0.30901699437494745;
@@ -14,11 +16,11 @@ void R1F5KF(const int *ido, const int *l1, const double *cc, const int *in1, dou
             const int *in2, const double *wa1, const double *wa2, const double *wa3,
             const double *wa4) {
   const int IDO = *ido, L1 = *l1;
-  const tv::fft_view3<const double> CC(cc, *in1, IDO, L1);  // CC(IDO, L1, 5)
-  const tv::fft_view3<double> CH(ch, *in2, IDO, 5);         // CH(IDO, 5, L1)
+  const fft_view3<const double> CC(cc, *in1, IDO, L1);  // CC(IDO, L1, 5)
+  const fft_view3<double> CH(ch, *in2, IDO, 5);         // CH(IDO, 5, L1)
 
-  tv::fft_pass(
-      IDO, L1, *in1, *in2, tv::fft_forward_rows<5>(CC, CH, {wa1, wa2, wa3, wa4}),
+  fft_pass(
+      IDO, L1, *in1, *in2, fft_forward_rows<5>(CC, CH, {wa1, wa2, wa3, wa4}),
       [&](const auto &g) __attribute__((always_inline)) {
         const auto cr2 = g.at(5, 1) + g.at(2, 1);
         const auto ci5 = g.at(5, 1) - g.at(2, 1);
@@ -33,10 +35,10 @@ void R1F5KF(const int *ido, const int *l1, const double *cc, const int *in1, dou
       [&](const auto &r, int i) __attribute__((always_inline)) {
         const int ic = IDO + 2 - i;
         // Sequences 2..5 rotated by their negative twiddle angles.
-        const auto d2 = tv::fft_rotate_back(r.twiddle(1, i), r.in(2, i));
-        const auto d3 = tv::fft_rotate_back(r.twiddle(2, i), r.in(3, i));
-        const auto d4 = tv::fft_rotate_back(r.twiddle(3, i), r.in(4, i));
-        const auto d5 = tv::fft_rotate_back(r.twiddle(4, i), r.in(5, i));
+        const auto d2 = fft_rotate_back(r.twiddle(1, i), r.in(2, i));
+        const auto d3 = fft_rotate_back(r.twiddle(2, i), r.in(3, i));
+        const auto d4 = fft_rotate_back(r.twiddle(3, i), r.in(4, i));
+        const auto d5 = fft_rotate_back(r.twiddle(4, i), r.in(5, i));
         const auto a = r.in(1, i);
         // Sequence j paired with its mirror 7 - j: sums a, differences b.
         const auto ar2 = d2.re + d5.re, ai2 = d2.im + d5.im;
@@ -60,3 +62,5 @@ void R1F5KF(const int *ido, const int *l1, const double *cc, const int *in1, dou
         r.out_mirror(4, ic, {c3r - e3i, -(c3i + e3r)});
       });
 }
+
+}  // namespace tv

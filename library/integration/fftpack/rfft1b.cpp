@@ -3,9 +3,13 @@
 #include "fftpack.h"
 #include "rfft_checks.h"
 
+namespace tv {
+
 void RFFT1B(const int *n, const int *inc, double *r, const int *lenr, const double *wsave,
             const int *lensav, double *work, const int *lenwrk, int *ier) {
-  if (!tv::rfft_transform_args_ok("RFFT1B", *n, *inc, *lenr, wsave, *lensav, *lenwrk, ier)) return;
+  if (!rfft_transform_args_ok("RFFT1B", *n, *inc, *lenr, wsave, *lensav, *lenwrk, ier)) return;
   if (*n == 1) return;
   RFFTB1(n, inc, r, work, wsave, wsave + *n);
 }
+
+}  // namespace tv

@@ -2,10 +2,14 @@
 #include "fftpack.h"
 #include "rfft_checks.h"
 
+namespace tv {
+
 void RFFT1I(const int *n, double *wsave, const int *lensav, int *ier) {
-  if (*n < 1) return tv::rfft_refuse("RFFT1I", 1, ier);
-  if (*lensav < rfft_min_lensav(*n)) return tv::rfft_refuse("RFFT1I", 3, ier);
+  if (*n < 1) return rfft_refuse("RFFT1I", rfft_position_n, ier);
+  if (*lensav < rfft_min_lensav(*n)) return rfft_refuse("RFFT1I", rfft1i_position_lensav, ier);
   *ier = 0;
   if (*n == 1) return;
   RFFTI1(n, wsave, wsave + *n);
 }
+
+}  // namespace tv

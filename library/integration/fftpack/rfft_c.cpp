@@ -7,19 +7,19 @@
 extern "C" {
 
 TV_EXPORT void TV_CDECL _rfft1i(int n, double *wsave, int lensav, int *info) {
-  RFFT1I(&n, wsave, &lensav, info);
+  tv::RFFT1I(&n, wsave, &lensav, info);
   tv::report_if_nonzero("rfft1i", *info);
 }
 
 TV_EXPORT void TV_CDECL _rfft1f(int n, int inc, double *r, int lenr, double *wsave, int lensav,
                                 double *work, int lenwrk, int *info) {
-  RFFT1F(&n, &inc, r, &lenr, wsave, &lensav, work, &lenwrk, info);
+  tv::RFFT1F(&n, &inc, r, &lenr, wsave, &lensav, work, &lenwrk, info);
   tv::report_if_nonzero("rfft1f", *info);
 }
 
 TV_EXPORT void TV_CDECL _rfft1b(int n, int inc, double *r, int lenr, double *wsave, int lensav,
                                 double *work, int lenwrk, int *info) {
-  RFFT1B(&n, &inc, r, &lenr, wsave, &lensav, work, &lenwrk, info);
+  tv::RFFT1B(&n, &inc, r, &lenr, wsave, &lensav, work, &lenwrk, info);
   tv::report_if_nonzero("rfft1b", *info);
 }
 

@@ -5,6 +5,8 @@
 #include "error_hooks.h"
 #include "fftpack.h"
 
+namespace tv {
+
 int rfft_length_term(int n) {
   // L(n) = log2 n as the published drivers compute it in single precision: n converted to single
   // precision, its natural logarithm rounded once to single precision, divided in single
@@ -30,8 +32,6 @@ long long rfft_min_lensav(int n) {
   }
   return static_cast<long long>(n) + rfft_length_term(n) + 4;
 }
-
-namespace tv {
 
 void rfft_refuse(const char *name, int k, int *ier) {
   *ier = -k;
@@ -73,13 +73,13 @@ bool rfft_transform_args_ok(const char *name, int n, int inc, int lenr, const do
     rfft_refuse(name, k, ier);
     return false;
   };
-  if (n < 1) return refuse(1);
-  if (inc < 1) return refuse(2);
-  if (lenr < static_cast<long long>(inc) * (n - 1) + 1) return refuse(4);
-  if (lensav < rfft_min_lensav(n)) return refuse(6);
-  if (lenwrk < n) return refuse(8);
+  if (n < 1) return refuse(rfft_position_n);
+  if (inc < 1) return refuse(rfft_position_inc);
+  if (lenr < static_cast<long long>(inc) * (n - 1) + 1) return refuse(rfft_position_lenr);
+  if (lensav < rfft_min_lensav(n)) return refuse(rfft_position_lensav);
+  if (lenwrk < n) return refuse(rfft_position_lenwrk);
   // n = 1 reads nothing from the save array (RFFT1I writes nothing for it either).
-  if (n > 1 && !factor_record_ok(n, wsave, lensav)) return refuse(5);
+  if (n > 1 && !factor_record_ok(n, wsave, lensav)) return refuse(rfft_position_wsave);
   *ier = 0;
   return true;
 }

@@ -6,12 +6,14 @@
 #include "fft_pass.h"
 #include "fftpack.h"
 
+namespace tv {
+
 void RFFTB1(const int *n, const int *in, double *c, double *ch, const double *wa,
             const double *fac) {
   const int N = *n;
   const int IN = *in;
   const int one = 1;
-  const tv::fft_factors factor(fac);
+  const fft_factors factor(fac);
   const int nf = factor.nf;
 
   // Every radix-2, 3, 4 and 5 pass moves the data to the other buffer; a general pass only when
@@ -28,25 +30,24 @@ void RFFTB1(const int *n, const int *in, double *c, double *ch, const double *wa
   const double halfm = -0.5;
   const int modn = N % 2;
   const int nl = modn != 0 ? N - 1 : N - 2;
-  const tv::fft_view1<double> C(c, IN), CH(ch);
+  const fft_view1<double> C(c, IN), CH(ch);
   if (na == 1) {
     CH(1) = C(1);
     CH(N) = C(N);
-    tv::fft_scale_pairs(nl, c, IN, ch, 1, half, halfm);
+    fft_scale_pairs(nl, c, IN, ch, 1, half, halfm);
   } else {
-    tv::fft_scale_pairs(nl, c, IN, c, IN, half, halfm);
+    fft_scale_pairs(nl, c, IN, c, IN, half, halfm);
   }
 
-  int l1 = 1;
   int iw = 1;
   for (int k1 = 1; k1 <= nf; ++k1) {
     const int ip = factor(k1);
-    const int l2 = ip * l1;
-    const int ido = N / l2;
+    const int l1 = factor.l1(k1);
+    const int ido = factor.ido(k1);
     const int idl1 = ido * l1;
     // Twiddle block m of this pass (0-based), WA(IW + m·IDO).
     auto tw = [&](int m) { return wa + (iw - 1) + static_cast<std::ptrdiff_t>(m) * ido; };
-    const tv::fft_pass_buffers b(na, c, &IN, ch, &one);
+    const fft_pass_buffers b(na, c, &IN, ch, &one);
     switch (ip) {
       case 4:
         R1F4KB(&ido, &l1, b.src, b.lsrc, b.dst, b.ldst, tw(0), tw(1), tw(2));
@@ -71,7 +72,8 @@ void RFFTB1(const int *n, const int *in, double *c, double *ch, const double *wa
         if (ido == 1) na = 1 - na;
         break;
     }
-    l1 = l2;
     iw += (ip - 1) * ido;
   }
 }
+
+}  // namespace tv

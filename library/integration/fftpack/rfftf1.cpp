@@ -6,28 +6,29 @@
 #include "fft_pass.h"
 #include "fftpack.h"
 
+namespace tv {
+
 void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa,
             const double *fac) {
   const int N = *n;
   const int IN = *in;
   const int one = 1;
-  const tv::fft_factors factor(fac);
+  const fft_factors factor(fac);
   const int nf = factor.nf;
 
   int na = 1;  // 1: the data is in c, 0: in ch
-  int l2 = N;
   int iw = N;
   for (int k1 = 1; k1 <= nf; ++k1) {
     const int kh = nf - k1;
     const int ip = factor(kh + 1);
-    const int l1 = l2 / ip;
-    const int ido = N / l2;
+    const int l1 = factor.l1(kh + 1);
+    const int ido = factor.ido(kh + 1);
     const int idl1 = ido * l1;
     iw -= (ip - 1) * ido;
     na = 1 - na;
     // Twiddle block m of this pass (0-based), WA(IW + m·IDO).
     auto tw = [&](int m) { return wa + (iw - 1) + static_cast<std::ptrdiff_t>(m) * ido; };
-    const tv::fft_pass_buffers b(na, c, &IN, ch, &one);
+    const fft_pass_buffers b(na, c, &IN, ch, &one);
     switch (ip) {
       case 4:
         R1F4KF(&ido, &l1, b.src, b.lsrc, b.dst, b.ldst, tw(0), tw(1), tw(2));
@@ -54,7 +55,6 @@ void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa
         }
         break;
     }
-    l2 = l1;
   }
 
   // The passes leave the unnormalised transform, whose sine terms carry a minus sign; scaling
@@ -65,15 +65,17 @@ void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa
   const double tsnm = -tsn;
   const int modn = N % 2;
   const int nl = modn != 0 ? N - 1 : N - 2;
-  const tv::fft_view1<double> C(c, IN);
+  const fft_view1<double> C(c, IN);
   if (na == 1) {
     C(1) = sn * C(1);
-    tv::fft_scale_pairs(nl, c, IN, c, IN, tsn, tsnm);
+    fft_scale_pairs(nl, c, IN, c, IN, tsn, tsnm);
     if (modn == 0) C(N) = sn * C(N);
   } else {
-    const tv::fft_view1<const double> CH(ch);
+    const fft_view1<const double> CH(ch);
     C(1) = sn * CH(1);
-    tv::fft_scale_pairs(nl, ch, 1, c, IN, tsn, tsnm);
+    fft_scale_pairs(nl, ch, 1, c, IN, tsn, tsnm);
     if (modn == 0) C(N) = sn * CH(N);
   }
 }
+
+}  // namespace tv

@@ -4,9 +4,11 @@
 #include "fft_views.h"
 #include "fftpack.h"
 
+namespace tv {
+
 void RFFTI1(const int *n, double *wa, double *fac) {
   const int N = *n;
-  const tv::fft_view1<double> WA(wa), FAC(fac);
+  const fft_view1<double> WA(wa), FAC(fac);
 
   // Trial division by 4, 2, 3, 5, 7, 9, 11, ... Each factor 2 is moved to the front, so the
   // record reads: at most one 2, the 4s, the 3s, the 5s, then the larger primes ascending.
@@ -48,3 +50,5 @@ void RFFTI1(const int *n, double *wa, double *fac) {
     l1 = l2;
   }
 }
+
+}  // namespace tv

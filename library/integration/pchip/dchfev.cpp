@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tv {
+
 namespace {
 
 // The cubic in the local variable t = x - X1, F1 + t*(D1 + t*(c2 + t*c3)), with the abscissas
@@ -22,13 +24,13 @@ cubic coefficients(double x1, double x2, double f1, double f2, double d1, double
   cubic c;
   c.ex = ex;
   c.ef = ef;
-  c.x1 = tv::scaled(x1, ex);
-  c.h = tv::scaled(x2, ex) - c.x1;
-  c.f1 = tv::scaled(f1, ef);
-  c.d1 = tv::scaled(d1, ef - ex);
-  const double delta = (tv::scaled(f2, ef) - c.f1) / c.h;
+  c.x1 = scaled(x1, ex);
+  c.h = scaled(x2, ex) - c.x1;
+  c.f1 = scaled(f1, ef);
+  c.d1 = scaled(d1, ef - ex);
+  const double delta = (scaled(f2, ef) - c.f1) / c.h;
   const double del1 = (c.d1 - delta) / c.h;
-  const double del2 = (tv::scaled(d2, ef - ex) - delta) / c.h;
+  const double del2 = (scaled(d2, ef - ex) - delta) / c.h;
   c.c2 = -(del1 + del1 + del2);
   c.c3 = (del1 + del2) / c.h;
   return c;
@@ -40,13 +42,13 @@ void DCHFEV(const double *x1, const double *x2, const double *f1, const double *
             const double *d1, const double *d2, const int *ne, const double *xe, double *fe,
             int *next, int *ierr) {
   if (*ne < 1) {
-    *ierr = -7;
-    tv::pchip_arg_error("DCHFEV", *ierr);
+    *ierr = dchfev_ne_refused;
+    pchip_arg_error("DCHFEV", *ierr);
     return;
   }
   if (*x2 - *x1 == 0.0) {
-    *ierr = -2;
-    tv::pchip_arg_error("DCHFEV", *ierr);
+    *ierr = dchfev_interval_refused;
+    pchip_arg_error("DCHFEV", *ierr);
     return;
   }
 
@@ -58,20 +60,22 @@ void DCHFEV(const double *x1, const double *x2, const double *f1, const double *
   // difference overflows, is worked on at a power-of-two scale (pchip.h). Where the derivatives are
   // so large for the interval that they overflow at that scale, the cubic is computed as given.
   // Which side of the interval a point lies on is decided at the abscissas' scale either way.
-  const int ex = tv::scale_exponent(std::fabs(*x2 - *x1));
+  const int ex = scale_exponent(std::fabs(*x2 - *x1));
   cubic c =
-      coefficients(*x1, *x2, *f1, *f2, *d1, *d2, ex, tv::scale_exponent(std::fabs(*f2 - *f1)));
+      coefficients(*x1, *x2, *f1, *f2, *d1, *d2, ex, scale_exponent(std::fabs(*f2 - *f1)));
   if (!c.finite()) c = coefficients(*x1, *x2, *f1, *f2, *d1, *d2, 0, 0);
-  const double x1s = tv::scaled(*x1, ex);
-  const double hs = tv::scaled(*x2, ex) - x1s;
+  const double x1s = scaled(*x1, ex);
+  const double hs = scaled(*x2, ex) - x1s;
   const double xmi = std::min(0.0, hs);
   const double xma = std::max(0.0, hs);
   for (int i = 0; i < *ne; ++i) {
-    const double t = tv::scaled(xe[i], c.ex) - c.x1;
+    const double t = scaled(xe[i], c.ex) - c.x1;
     const double v = c.f1 + t * (c.d1 + t * (c.c2 + t * c.c3));
     fe[i] = c.ef == 0 ? v : std::ldexp(v, c.ef);
-    const double side = tv::scaled(xe[i], ex) - x1s;
+    const double side = scaled(xe[i], ex) - x1s;
     if (side < xmi) ++next[0];
     if (side > xma) ++next[1];
   }
 }
+
+}  // namespace tv

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace tv {
+
 namespace {
 
 // The antiderivative's building blocks in the local variables t = (x - X1)/h and (X2 - x)/h.
@@ -14,10 +16,10 @@ double psi(double t) { return t * t * t * (3.0 * t - 4.0); }
 // 2^(ex-ef)); a length times a value, it is 2^-(ex+ef) times the integral.
 double integral(double x1, double x2, double f1, double f2, double d1, double d2, double a,
                 double b, int ex, int ef) {
-  const double x1s = tv::scaled(x1, ex);
-  const double x2s = tv::scaled(x2, ex);
-  const double as = tv::scaled(a, ex);
-  const double bs = tv::scaled(b, ex);
+  const double x1s = scaled(x1, ex);
+  const double x2s = scaled(x2, ex);
+  const double as = scaled(a, ex);
+  const double bs = scaled(b, ex);
   const double h = x2s - x1s;
   const double ta1 = (as - x1s) / h;
   const double ta2 = (x2s - as) / h;
@@ -25,9 +27,9 @@ double integral(double x1, double x2, double f1, double f2, double d1, double d2
   const double tb2 = (x2s - bs) / h;
 
   const double fterm =
-      tv::scaled(f1, ef) * (phi(ta2) - phi(tb2)) + tv::scaled(f2, ef) * (phi(tb1) - phi(ta1));
-  const double dterm = (tv::scaled(d1, ef - ex) * (psi(tb2) - psi(ta2)) +
-                        tv::scaled(d2, ef - ex) * (psi(tb1) - psi(ta1))) *
+      scaled(f1, ef) * (phi(ta2) - phi(tb2)) + scaled(f2, ef) * (phi(tb1) - phi(ta1));
+  const double dterm = (scaled(d1, ef - ex) * (psi(tb2) - psi(ta2)) +
+                        scaled(d2, ef - ex) * (psi(tb1) - psi(ta1))) *
                        (h / 6.0);
   return 0.5 * h * (fterm + dterm);
 }
@@ -40,11 +42,13 @@ double DCHFIE(const double *x1, const double *x2, const double *f1, const double
   // An interval of extreme length, or values whose difference overflows, is worked on at a
   // power-of-two scale (pchip.h); where the derivatives are so large for the interval that the
   // integral overflows at that scale, it is computed as given.
-  const int ex = tv::scale_exponent(std::fabs(*x2 - *x1));
-  const int ef = tv::scale_exponent(std::fabs(*f2 - *f1));
+  const int ex = scale_exponent(std::fabs(*x2 - *x1));
+  const int ef = scale_exponent(std::fabs(*f2 - *f1));
   if (ex != 0 || ef != 0) {
     const double v = integral(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b, ex, ef);
     if (std::isfinite(v)) return std::ldexp(v, ex + ef);
   }
   return integral(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b, 0, 0);
 }
+
+}  // namespace tv

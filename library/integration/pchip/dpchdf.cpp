@@ -3,11 +3,13 @@
 // DPCHSP).
 #include "pchip.h"
 
+namespace tv {
+
 double DPCHDF(const int *k, const double *x, double *s, int *ierr) {
   const int kk = *k;
   if (kk < 3) {
-    *ierr = -1;
-    tv::pchip_arg_error("DPCHDF", *ierr);
+    *ierr = dpchdf_k_refused;
+    pchip_arg_error("DPCHDF", *ierr);
     return 0.0;
   }
   // X(i) is x[i-1], S(i) is s[i-1].
@@ -19,3 +21,5 @@ double DPCHDF(const int *k, const double *x, double *s, int *ierr) {
   *ierr = 0;
   return value;
 }
+
+}  // namespace tv

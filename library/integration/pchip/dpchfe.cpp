@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace tv {
+
 namespace {
 
 const int internal_failure = 32767;
@@ -19,7 +21,7 @@ const int internal_failure = 32767;
 // interval is tried first, which is where increasing points mostly go.
 int next_above(const double *x, int from, int n, double v) {
   if (v < x[from - 1]) return from;
-  return std::min(n, tv::first_where(from + 1, n, [&](int i) { return v < x[i - 1]; }));
+  return std::min(n, first_where(from + 1, n, [&](int i) { return v < x[i - 1]; }));
 }
 
 }  // namespace
@@ -28,16 +30,16 @@ void DPCHFE(const int *n, const double *x, const double *f, const double *d, con
             int *skip, const int *ne, const double *xe, double *fe, int *ierr) {
   const int nn = *n;
   const int nne = *ne;
-  *ierr = tv::pchip_data_error(nn, x, *incfd, *skip);
-  if (*ierr == 0 && nne < 1) *ierr = -7;
+  *ierr = pchip_data_error(nn, x, *incfd, *skip);
+  if (*ierr == 0 && nne < 1) *ierr = dpchfe_ne_refused;
   if (*ierr != 0) {
-    tv::pchip_arg_error("DPCHFE", *ierr);
+    pchip_arg_error("DPCHFE", *ierr);
     return;
   }
   *skip = -1;
 
-  const tv::strided_values<const double> F{f, *incfd};
-  const tv::strided_values<const double> D{d, *incfd};
+  const strided_values<const double> F{f, *incfd};
+  const strided_values<const double> D{d, *incfd};
   auto X = [x](int i) { return x[i - 1]; };
   auto XE = [xe](int j) { return xe[j - 1]; };
   // Whether a point belongs to interval IR, [X(IR-1), X(IR)): the first interval reaches left
@@ -59,7 +61,7 @@ void DPCHFE(const int *n, const double *x, const double *f, const double *d, con
     if (ir < nn && v >= X(ir))
       ir = next_above(x, ir + 1, nn, v);
     else if (ir > 2 && v < X(ir - 1))
-      ir = std::max(2, tv::first_where(1, ir - 1, [&](int i) { return v < X(i); }));
+      ir = std::max(2, first_where(1, ir - 1, [&](int i) { return v < X(i); }));
 
     int j = jfirst + 1;
     while (j <= nne && inside(ir, XE(j))) ++j;
@@ -81,3 +83,5 @@ void DPCHFE(const int *n, const double *x, const double *f, const double *d, con
     jfirst = j;
   }
 }
+
+}  // namespace tv

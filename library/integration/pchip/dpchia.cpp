@@ -5,33 +5,29 @@
 
 #include <algorithm>
 
-namespace {
-
-const int dpchid_failed = 4;
-
-}  // namespace
+namespace tv {
 
 double DPCHIA(const int *n, const double *x, const double *f, const double *d, const int *incfd,
               int *skip, const double *a, const double *b, int *ierr) {
   const int nn = *n;
-  *ierr = tv::pchip_data_error(nn, x, *incfd, *skip);
+  *ierr = pchip_data_error(nn, x, *incfd, *skip);
   if (*ierr != 0) {
-    tv::pchip_arg_error("DPCHIA", *ierr);
+    pchip_arg_error("DPCHIA", *ierr);
     return 0.0;
   }
   *skip = -1;
 
   auto X = [x](int i) { return x[i - 1]; };
-  const tv::strided_values<const double> F{f, *incfd};
-  const tv::strided_values<const double> D{d, *incfd};
+  const strided_values<const double> F{f, *incfd};
+  const strided_values<const double> D{d, *incfd};
   // The integral of the cubic on interval (il, ir) from lo to hi.
   auto piece = [&](int il, int ir, double lo, double hi) {
     return DCHFIE(&x[il - 1], &x[ir - 1], &F(il), &F(ir), &D(il), &D(ir), &lo, &hi);
   };
 
   *ierr = 0;
-  if (*a < X(1) || *a > X(nn)) *ierr += 1;
-  if (*b < X(1) || *b > X(nn)) *ierr += 2;
+  if (*a < X(1) || *a > X(nn)) *ierr += dpchia_a_outside;
+  if (*b < X(1) || *b > X(nn)) *ierr += dpchia_b_outside;
 
   if (*a == *b) return 0.0;
 
@@ -46,8 +42,8 @@ double DPCHIA(const int *n, const double *x, const double *f, const double *d, c
   // IA: the first data point at or right of xa; IB: the last one at or left of xb. The published
   // routine scans X for both; bisection finds the same points. With X in order IB is at least 2
   // here; abscissas out of order behind a set SKIP can make it 0, and X(0) is no data point.
-  const int ia = tv::first_where(1, nn - 1, [&](int i) { return !(xa > X(i)); });
-  const int ib = std::max(tv::first_where(ia, nn, [&](int i) { return xb < X(i); }) - 1, 1);
+  const int ia = first_where(1, nn - 1, [&](int i) { return !(xa > X(i)); });
+  const int ib = std::max(first_where(ia, nn, [&](int i) { return xb < X(i); }) - 1, 1);
 
   if (ib < ia) return piece(ib, ia, *a, *b);  // both limits inside the interval (X(IB), X(IA))
 
@@ -56,7 +52,7 @@ double DPCHIA(const int *n, const double *x, const double *f, const double *d, c
     int ierd = 0;
     value = DPCHID(n, x, f, d, incfd, skip, &ia, &ib, &ierd);
     if (ierd != 0) {
-      *ierr = dpchid_failed;
+      *ierr = dpchia_dpchid_failed;
       return value;
     }
   }
@@ -70,3 +66,5 @@ double DPCHIA(const int *n, const double *x, const double *f, const double *d, c
   }
   return *a > *b ? -value : value;
 }
+
+}  // namespace tv

@@ -4,31 +4,33 @@
 
 #include <algorithm>
 
+namespace tv {
+
 double DPCHID(const int *n, const double *x, const double *f, const double *d, const int *incfd,
               int *skip, const int *ia, const int *ib, int *ierr) {
   const int nn = *n;
-  *ierr = tv::pchip_data_error(nn, x, *incfd, *skip);
+  *ierr = pchip_data_error(nn, x, *incfd, *skip);
   if (*ierr != 0) {
-    tv::pchip_arg_error("DPCHID", *ierr);
+    pchip_arg_error("DPCHID", *ierr);
     return 0.0;
   }
   *skip = -1;
   if (*ia < 1 || *ia > nn) {
-    *ierr = -7;
-    tv::pchip_arg_error("DPCHID", *ierr);
+    *ierr = dpchid_ia_refused;
+    pchip_arg_error("DPCHID", *ierr);
     return 0.0;
   }
   if (*ib < 1 || *ib > nn) {
-    *ierr = -8;
-    tv::pchip_arg_error("DPCHID", *ierr);
+    *ierr = dpchid_ib_refused;
+    pchip_arg_error("DPCHID", *ierr);
     return 0.0;
   }
 
   *ierr = 0;
   if (*ia == *ib) return 0.0;
 
-  const tv::strided_values<const double> F{f, *incfd};
-  const tv::strided_values<const double> D{d, *incfd};
+  const strided_values<const double> F{f, *incfd};
+  const strided_values<const double> D{d, *incfd};
   const int low = std::min(*ia, *ib);
   const int up = std::max(*ia, *ib) - 1;
   double sum = 0.0;
@@ -39,3 +41,5 @@ double DPCHID(const int *n, const double *x, const double *f, const double *d, c
   const double value = 0.5 * sum;
   return *ia > *ib ? -value : value;
 }
+
+}  // namespace tv

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace tv {
+
 namespace {
 
 // WK is used as N pairs: WK(1,j) holds the length of interval j-1..j, WK(2,j) its slope, until
@@ -36,33 +38,33 @@ void DPCHSP(const int *ic, const double *vc, const int *n, const double *x, cons
   int iend = ic[1];
 
   if (nn < 2) {
-    *ierr = -3;
+    *ierr = dpchsp_n_refused;
   } else if (inc < 1) {
-    *ierr = -7;
-  } else if (!tv::strictly_increasing(nn, x)) {
-    *ierr = -4;
+    *ierr = dpchsp_incfd_refused;
+  } else if (!strictly_increasing(nn, x)) {
+    *ierr = dpchsp_x_refused;
   } else if (ibeg < 0 || ibeg > 4 || iend < 0 || iend > 4) {
-    *ierr = -1;
+    *ierr = dpchsp_ic_refused;
   } else if (static_cast<std::int64_t>(*nwk) < 2 * static_cast<std::int64_t>(nn)) {
-    *ierr = -9;
+    *ierr = dpchsp_nwk_refused;
   } else {
     *ierr = 0;
   }
   if (*ierr != 0) {
-    tv::pchip_arg_error("DPCHSP", *ierr);
+    pchip_arg_error("DPCHSP", *ierr);
     return;
   }
 
   const pair_view W{wk};
-  const tv::strided_values<double> D{d, inc};
-  const tv::strided_values<const double> Fgiven{f, inc};
+  const strided_values<double> D{d, inc};
+  const strided_values<const double> Fgiven{f, inc};
   auto Xgiven = [x](int i) { return x[i - 1]; };
   // The abscissas are used scaled by 2^-ex, the ordinates by 2^-ef; a derivative of order k of the
   // scaled data is the given one times 2^(k*ex - ef).
   const int ex = scale_exponent(nn, Xgiven);
   const int ef = scale_exponent(nn, Fgiven);
-  auto X = [&](int i) { return tv::scaled(Xgiven(i), ex); };
-  auto F = [&](int i) { return tv::scaled(Fgiven(i), ef); };
+  auto X = [&](int i) { return scaled(Xgiven(i), ex); };
+  auto F = [&](int i) { return scaled(Fgiven(i), ef); };
 
   for (int j = 2; j <= nn; ++j) {
     W(1, j) = X(j) - X(j - 1);
@@ -85,7 +87,7 @@ void DPCHSP(const int *ic, const double *vc, const int *n, const double *x, cons
     for (int j = 1; j <= ibeg - 1; ++j) stemp[j - 1] = W(2, ibeg - j + 1);
     D(1) = DPCHDF(&ibeg, xtemp, stemp, &ierf);
     if (ierf != 0) {
-      *ierr = 2;
+      *ierr = dpchsp_end_formula_failed;
       return;
     }
     ibeg = 1;
@@ -98,7 +100,7 @@ void DPCHSP(const int *ic, const double *vc, const int *n, const double *x, cons
     for (int j = 1; j <= iend - 1; ++j) stemp[j - 1] = W(2, nn - iend + j + 1);
     D(nn) = DPCHDF(&iend, xtemp, stemp, &ierf);
     if (ierf != 0) {
-      *ierr = 2;
+      *ierr = dpchsp_end_formula_failed;
       return;
     }
     iend = 1;
@@ -127,7 +129,7 @@ void DPCHSP(const int *ic, const double *vc, const int *n, const double *x, cons
   // Interior equations, eliminated as they are formed.
   for (int j = 2; j <= nn - 1; ++j) {
     if (W(2, j - 1) == 0.0) {
-      *ierr = 1;
+      *ierr = dpchsp_singular;
       return;
     }
     const double g = -W(1, j + 1) / W(2, j - 1);
@@ -145,7 +147,7 @@ void DPCHSP(const int *ic, const double *vc, const int *n, const double *x, cons
       D(nn) = 2.0 * W(2, nn);
       W(2, nn) = 1.0;
       if (W(2, nn - 1) == 0.0) {
-        *ierr = 1;
+        *ierr = dpchsp_singular;
         return;
       }
       g = -1.0 / W(2, nn - 1);
@@ -155,7 +157,7 @@ void DPCHSP(const int *ic, const double *vc, const int *n, const double *x, cons
                W(1, nn) * W(1, nn) * (F(nn - 1) - F(nn - 2)) / W(1, nn - 1)) /
               g;
       if (W(2, nn - 1) == 0.0) {
-        *ierr = 1;
+        *ierr = dpchsp_singular;
         return;
       }
       g = -g / W(2, nn - 1);
@@ -164,14 +166,14 @@ void DPCHSP(const int *ic, const double *vc, const int *n, const double *x, cons
       D(nn) = 3.0 * W(2, nn) + 0.5 * W(1, nn) * D(nn);
       W(2, nn) = 2.0;
       if (W(2, nn - 1) == 0.0) {
-        *ierr = 1;
+        *ierr = dpchsp_singular;
         return;
       }
       g = -1.0 / W(2, nn - 1);
     }
     W(2, nn) = g * W(1, nn - 1) + W(2, nn);
     if (W(2, nn) == 0.0) {
-      *ierr = 1;
+      *ierr = dpchsp_singular;
       return;
     }
     D(nn) = (g * D(nn - 1) + D(nn)) / W(2, nn);
@@ -179,7 +181,7 @@ void DPCHSP(const int *ic, const double *vc, const int *n, const double *x, cons
 
   for (int j = nn - 1; j >= 1; --j) {
     if (W(2, j) == 0.0) {
-      *ierr = 1;
+      *ierr = dpchsp_singular;
       return;
     }
     D(j) = (D(j) - W(1, j) * D(j + 1)) / W(2, j);
@@ -188,3 +190,5 @@ void DPCHSP(const int *ic, const double *vc, const int *n, const double *x, cons
     for (int j = 1; j <= nn; ++j) D(j) = std::ldexp(D(j), ef - ex);
   }
 }
+
+}  // namespace tv

@@ -9,6 +9,35 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace tv {
+
+// ---- IERR codes (the published ones, which callers see) --------------------------------------
+// A refused argument: minus its position in the routine's list. DPCHFE, DPCHIA and DPCHID share
+// the first five positions (N, X, F, D, INCFD).
+constexpr int pchip_n_refused = -1;       // N < 2
+constexpr int pchip_x_refused = -2;       // X not strictly increasing
+constexpr int pchip_incfd_refused = -5;   // INCFD < 1
+constexpr int dpchfe_ne_refused = -7;     // NE < 1
+constexpr int dpchid_ia_refused = -7;     // IA outside 1..N
+constexpr int dpchid_ib_refused = -8;     // IB outside 1..N
+// DCHFEV (X1, X2, F1, F2, D1, D2, NE, ...).
+constexpr int dchfev_interval_refused = -2;  // X1 = X2
+constexpr int dchfev_ne_refused = -7;        // NE < 1
+// DPCHSP (IC, VC, N, X, F, D, INCFD, WK, NWK, IERR), and its failures.
+constexpr int dpchsp_ic_refused = -1;     // an end condition outside 0..4
+constexpr int dpchsp_n_refused = -3;      // N < 2
+constexpr int dpchsp_x_refused = -4;      // X not strictly increasing
+constexpr int dpchsp_incfd_refused = -7;  // INCFD < 1
+constexpr int dpchsp_nwk_refused = -9;    // NWK < 2N
+constexpr int dpchsp_singular = 1;        // the spline's system is singular
+constexpr int dpchsp_end_formula_failed = 2;  // DPCHDF refused a 3- or 4-point end condition
+// DPCHDF (K, X, S, IERR).
+constexpr int dpchdf_k_refused = -1;      // K < 3
+// DPCHIA's warnings, added up: A outside [X(1), X(N)], B outside; and DPCHID's failure.
+constexpr int dpchia_a_outside = 1;
+constexpr int dpchia_b_outside = 2;
+constexpr int dpchia_dpchid_failed = 4;
+
 // Cubic spline derivatives with end conditions IC (0 not-a-knot, 1 first derivative, 2 second
 // derivative, 3 and 4 first derivative from a 3- or 4-point formula) and their values VC.
 void DPCHSP(const int *ic, const double *vc, const int *n, const double *x, const double *f,
@@ -35,8 +64,6 @@ double DPCHID(const int *n, const double *x, const double *f, const double *d, c
 double DCHFIE(const double *x1, const double *x2, const double *f1, const double *f2,
               const double *d1, const double *d2, const double *a, const double *b);
 
-namespace tv {
-
 // Offset of the i-th value (i from 1) of an array with stride incfd, formed in 64 bits.
 inline std::ptrdiff_t strided(int i, int incfd) {
   return static_cast<std::ptrdiff_t>(static_cast<std::int64_t>(i - 1) * incfd);
@@ -53,7 +80,7 @@ struct strided_values {
 // The data checks shared by the evaluation and integration drivers: N >= 2 and INCFD >= 1 are
 // tested on every call, because every later index depends on them; the scan of X for strict
 // increase is made only when the caller has not vouched for it with SKIP. Returns 0, or the code
-// -1 (N), -5 (INCFD) or -2 (X).
+// pchip_n_refused, pchip_incfd_refused or pchip_x_refused.
 int pchip_data_error(int n, const double *x, int incfd, int skip);
 
 // True when X(1) < X(2) < ... < X(N); a NaN breaks the order.

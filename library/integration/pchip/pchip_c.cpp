@@ -18,7 +18,7 @@ TV_EXPORT void TV_CDECL _pchse(int n, double *x, double *f, double *d, int incfd
                                int nwk, int *info) {
   const int ic[2] = {0, 0};  // not-a-knot at both ends
   const double vc[2] = {0.0, 0.0};
-  DPCHSP(ic, vc, &n, x, f, d, &incfd, wk, &nwk, info);
+  tv::DPCHSP(ic, vc, &n, x, f, d, &incfd, wk, &nwk, info);
   tv::finish_info("pchse", info, pchse_positions);
 }
 
@@ -26,13 +26,13 @@ TV_EXPORT void TV_CDECL _pchse(int n, double *x, double *f, double *d, int incfd
 // SKIP flag once the data are accepted; they get a copy, so that the caller's skip stays as given.
 TV_EXPORT void TV_CDECL _pchfe(int n, double *x, double *f, double *d, int incfd, int skip, int ne,
                                double *xe, double *fe, int *info) {
-  DPCHFE(&n, x, f, d, &incfd, &skip, &ne, xe, fe, info);
+  tv::DPCHFE(&n, x, f, d, &incfd, &skip, &ne, xe, fe, info);
   tv::report_if_nonzero("pchfe", *info);
 }
 
 TV_EXPORT double TV_CDECL _pchia(int n, double *x, double *f, double *d, int incfd, int skip,
                                  double a, double b, int *info) {
-  const double value = DPCHIA(&n, x, f, d, &incfd, &skip, &a, &b, info);
+  const double value = tv::DPCHIA(&n, x, f, d, &incfd, &skip, &a, &b, info);
   tv::report_if_nonzero("pchia", *info);
   return value;
 }

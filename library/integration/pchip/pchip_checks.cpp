@@ -18,9 +18,9 @@ int pchip_data_error(int n, const double *x, int incfd, int skip) {
   // The published drivers leave out the tests of N and INCFD together with the scan of X when
   // SKIP is set; a stale SKIP with N = 1 then reads X(2), and INCFD <= 0 addresses F and D before
   // their start. The two tests cost nothing, so they are always made.
-  if (n < 2) return -1;
-  if (incfd < 1) return -5;
-  if ((skip & 1) == 0 && !strictly_increasing(n, x)) return -2;
+  if (n < 2) return pchip_n_refused;
+  if (incfd < 1) return pchip_incfd_refused;
+  if ((skip & 1) == 0 && !strictly_increasing(n, x)) return pchip_x_refused;
   return 0;
 }
 

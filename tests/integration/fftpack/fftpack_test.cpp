@@ -82,19 +82,19 @@ void run_kernel(bool forward, int p, int ido, int l1, double *cc, int in1, doubl
   const int idl1 = ido * l1;
   switch (p) {
     case 2:
-      (forward ? R1F2KF : R1F2KB)(&ido, &l1, cc, &in1, ch, &in2, w[0]);
+      (forward ? tv::R1F2KF : tv::R1F2KB)(&ido, &l1, cc, &in1, ch, &in2, w[0]);
       break;
     case 3:
-      (forward ? R1F3KF : R1F3KB)(&ido, &l1, cc, &in1, ch, &in2, w[0], w[1]);
+      (forward ? tv::R1F3KF : tv::R1F3KB)(&ido, &l1, cc, &in1, ch, &in2, w[0], w[1]);
       break;
     case 4:
-      (forward ? R1F4KF : R1F4KB)(&ido, &l1, cc, &in1, ch, &in2, w[0], w[1], w[2]);
+      (forward ? tv::R1F4KF : tv::R1F4KB)(&ido, &l1, cc, &in1, ch, &in2, w[0], w[1], w[2]);
       break;
     case 5:
-      (forward ? R1F5KF : R1F5KB)(&ido, &l1, cc, &in1, ch, &in2, w[0], w[1], w[2], w[3]);
+      (forward ? tv::R1F5KF : tv::R1F5KB)(&ido, &l1, cc, &in1, ch, &in2, w[0], w[1], w[2], w[3]);
       break;
     default:
-      (forward ? R1FGKF : R1FGKB)(&ido, &p, &l1, &idl1, cc, cc, cc, &in1, ch, ch, &in2, wa);
+      (forward ? tv::R1FGKF : tv::R1FGKB)(&ido, &p, &l1, &idl1, cc, cc, cc, &in1, ch, ch, &in2, wa);
       break;
   }
 }
@@ -106,9 +106,9 @@ struct kernel_case {
 std::vector<kernel_case> kernel_cases() {
   std::vector<kernel_case> cases;
   const int strides[][2] = {{1, 1}, {3, 1}, {1, 2}, {2, 3}};
-  // Steps 1 only; 1 and 3; 1 and 2; all three; with one group, an even and an odd number of
-  // groups (taken two at a time), and with enough columns that stride 1 takes them two at a time,
-  // an even or odd number of them.
+  // The first column only; it and the last column; it and the column pairs; all three; with one
+  // group, an even and an odd number of groups (taken two at a time), and with enough columns that
+  // stride 1 takes them two at a time, an even or odd number of them.
   for (int p : {2, 4})
     for (int ido : {1, 2, 3, 4, 6, 7, 10, 12, 16})
       for (int l1 : {1, 2, 3})
@@ -207,10 +207,11 @@ TEST(Fftpack, EveryKernelComputesItsPass) {
 TEST(Fftpack, SaveLengthRuleBitsEqualSinglePrecisionLog) {
   int differing = 0;
   for (int n = 1; n < 2097151; ++n)
-    if (rfft_min_lensav(n) != static_cast<long long>(n) + rfft_length_term(n) + 4) ++differing;
+    if (tv::rfft_min_lensav(n) != static_cast<long long>(n) + tv::rfft_length_term(n) + 4)
+      ++differing;
   EXPECT_EQ(differing, 0);
-  EXPECT_EQ(rfft_min_lensav(8192), 8208);
-  EXPECT_EQ(rfft_min_lensav(2097151), 2097151LL + 21 + 4);
+  EXPECT_EQ(tv::rfft_min_lensav(8192), 8208);
+  EXPECT_EQ(tv::rfft_min_lensav(2097151), 2097151LL + 21 + 4);
 }
 
 // Every refusal calls the hook once with the upper-case name, the argument's position and the
@@ -219,7 +220,7 @@ TEST(Fftpack, DriversCallTheHookWithTheirOwnPosition) {
   std::vector<double> wsave(64), r(32, 1.0), work(32);
   const int twelve = 12, lensav = 64;
   int ier = 0;
-  RFFT1I(&twelve, wsave.data(), &lensav, &ier);
+  tv::RFFT1I(&twelve, wsave.data(), &lensav, &ier);
   ASSERT_EQ(ier, 0);
   std::vector<double> unfilled(64, 0.0);
 
@@ -255,11 +256,13 @@ TEST(Fftpack, DriversCallTheHookWithTheirOwnPosition) {
     ier = 99;
     const std::string name = t.name;
     if (name == "RFFT1F")
-      RFFT1F(&t.n, &t.inc, r.data(), &t.lenr, save.data(), &t.lensav, work.data(), &t.lenwrk, &ier);
+      tv::RFFT1F(&t.n, &t.inc, r.data(), &t.lenr, save.data(), &t.lensav, work.data(),
+                 &t.lenwrk, &ier);
     else if (name == "RFFT1B")
-      RFFT1B(&t.n, &t.inc, r.data(), &t.lenr, save.data(), &t.lensav, work.data(), &t.lenwrk, &ier);
+      tv::RFFT1B(&t.n, &t.inc, r.data(), &t.lenr, save.data(), &t.lensav, work.data(),
+                 &t.lenwrk, &ier);
     else
-      RFFT1I(&t.n, init_array.data(), &t.lensav, &ier);
+      tv::RFFT1I(&t.n, init_array.data(), &t.lensav, &ier);
     EXPECT_EQ(ier, t.expected) << t.name << ": " << t.what;
     if (t.expected == 0) {
       EXPECT_TRUE(tvtest::hook_calls.empty()) << t.name << ": " << t.what;

@@ -83,7 +83,7 @@ int spline(int ibeg, int iend, double v0, double v1, const std::vector<double> &
   std::vector<double> wk(2 * x.size() + 1, nan);
   const int nwk = static_cast<int>(wk.size());
   int ierr = 12345;
-  DPCHSP(ic, vc, &n, x.data(), f.data(), d.data(), &incfd, wk.data(), &nwk, &ierr);
+  tv::DPCHSP(ic, vc, &n, x.data(), f.data(), d.data(), &incfd, wk.data(), &nwk, &ierr);
   return ierr;
 }
 
@@ -225,7 +225,7 @@ TEST(Dpchsp, ArgumentCodesLeaveDUntouched) {
     std::vector<double> d(4, 42.0), wk(8, 0.0);
     const int nwk = 2 * r.n - r.nwk_less;
     int ierr = 0;
-    DPCHSP(ic, vc, &r.n, r.x.data(), f.data(), d.data(), &r.incfd, wk.data(), &nwk, &ierr);
+    tv::DPCHSP(ic, vc, &r.n, r.x.data(), f.data(), d.data(), &r.incfd, wk.data(), &nwk, &ierr);
     EXPECT_EQ(ierr, r.ierr) << r.what;
     EXPECT_EQ(d, std::vector<double>(4, 42.0)) << r.what;
     expect_one_hook("DPCHSP", -r.ierr, r.what);
@@ -327,7 +327,7 @@ TEST(Dpchdf, DivideDifferencesAndItsCode) {
     double s[2] = {1.0, 4.0};
     const int k = 3;
     int ierr = 7;
-    EXPECT_DOUBLE_EQ(DPCHDF(&k, x, s, &ierr), 6.0);
+    EXPECT_DOUBLE_EQ(tv::DPCHDF(&k, x, s, &ierr), 6.0);
     EXPECT_EQ(ierr, 0);
   }
   {
@@ -335,7 +335,7 @@ TEST(Dpchdf, DivideDifferencesAndItsCode) {
     double s[3] = {0.0, 3.0, 18.0};
     const int k = 4;
     int ierr = 7;
-    EXPECT_DOUBLE_EQ(DPCHDF(&k, x, s, &ierr), 26.0);
+    EXPECT_DOUBLE_EQ(tv::DPCHDF(&k, x, s, &ierr), 26.0);
     EXPECT_EQ(ierr, 0);
   }
   {
@@ -344,7 +344,7 @@ TEST(Dpchdf, DivideDifferencesAndItsCode) {
     const int k = 2;
     int ierr = 0;
     tvtest::hook_calls.clear();
-    EXPECT_EQ(DPCHDF(&k, x, s, &ierr), 0.0);
+    EXPECT_EQ(tv::DPCHDF(&k, x, s, &ierr), 0.0);
     EXPECT_EQ(ierr, -1);
     expect_one_hook("DPCHDF", 1, "K = 2");
   }
@@ -362,7 +362,7 @@ TEST(Dchfev, OneCubicWithItsCounts) {
     const int ne = static_cast<int>(xe.size());
     std::vector<double> fe(xe.size(), nan);
     int next[2] = {9, 9}, ierr = 9;
-    DCHFEV(&x1, &x2, &f1, &f2, &d1, &d2, &ne, xe.data(), fe.data(), next, &ierr);
+    tv::DCHFEV(&x1, &x2, &f1, &f2, &d1, &d2, &ne, xe.data(), fe.data(), next, &ierr);
     EXPECT_EQ(ierr, 0);
     // Left and right are on the x axis, whichever end comes first.
     EXPECT_EQ(next[0], 1) << "points left of the interval";
@@ -378,7 +378,7 @@ TEST(Dchfev, OneCubicWithItsCounts) {
     tvtest::hook_calls.clear();
     double xe1 = 0.5, fe1 = 42.0, one = 1.0;
     int next[2] = {9, 9}, ierr = 0;
-    DCHFEV(&r.x1, &r.x2, &one, &one, &one, &one, &r.ne, &xe1, &fe1, next, &ierr);
+    tv::DCHFEV(&r.x1, &r.x2, &one, &one, &one, &one, &r.ne, &xe1, &fe1, next, &ierr);
     EXPECT_EQ(ierr, r.ierr) << r.what;
     EXPECT_EQ(fe1, 42.0) << r.what;
     expect_one_hook("DCHFEV", -r.ierr, r.what);
@@ -389,7 +389,7 @@ int evaluate(int n, const double *x, const double *f, const double *d, int incfd
              const std::vector<double> &xe, std::vector<double> &fe) {
   const int ne = static_cast<int>(xe.size());
   int ierr = 12345;
-  DPCHFE(&n, x, f, d, &incfd, &skip, &ne, xe.data(), fe.data(), &ierr);
+  tv::DPCHFE(&n, x, f, d, &incfd, &skip, &ne, xe.data(), fe.data(), &ierr);
   return ierr;
 }
 
@@ -484,8 +484,8 @@ TEST(Dpchfe, EveryPointOnItsOwnIntervalInAnyOrder) {
       const int one = 1;
       int next[2], ierc;
       double alone;
-      DCHFEV(&x[ir - 2], &x[ir - 1], &f[ir - 2], &f[ir - 1], &d[ir - 2], &d[ir - 1], &one, &xe[j],
-             &alone, next, &ierc);
+      tv::DCHFEV(&x[ir - 2], &x[ir - 1], &f[ir - 2], &f[ir - 1], &d[ir - 2], &d[ir - 1], &one,
+                 &xe[j], &alone, next, &ierc);
       if (ir == 2) outside += next[0];
       if (ir == n) outside += next[1];
       if (std::isnan(xe[j]))
@@ -547,7 +547,7 @@ TEST(Dpchfe, ArgumentCodesLeaveFeUntouched) {
     tvtest::hook_calls.clear();
     double xe[1] = {0.5}, fe[1] = {42.0};
     int skip = r.skip, ierr = 0;
-    DPCHFE(&r.n, r.x, f, f, &r.incfd, &skip, &r.ne, xe, fe, &ierr);
+    tv::DPCHFE(&r.n, r.x, f, f, &r.incfd, &skip, &r.ne, xe, fe, &ierr);
     EXPECT_EQ(ierr, r.ierr) << r.what;
     EXPECT_EQ(fe[0], 42.0) << r.what;
     EXPECT_EQ(skip, r.skip) << "SKIP is set only when the data are accepted: " << r.what;
@@ -570,7 +570,7 @@ TEST(Dpchfe, SkipSetBypassesOnlyTheScanOfX) {
 
 double integrate(int n, const double *x, const double *f, const double *d, int incfd, int &skip,
                  double a, double b, int &ierr) {
-  return DPCHIA(&n, x, f, d, &incfd, &skip, &a, &b, &ierr);
+  return tv::DPCHIA(&n, x, f, d, &incfd, &skip, &a, &b, &ierr);
 }
 
 TEST(Dpchia, AgreesWithScipy) {
@@ -639,10 +639,12 @@ TEST(Dpchia, WholeRangeEqualsDpchid) {
   const double back = integrate(n, hermite_x, hermite_f, hermite_d, incfd, skip, hermite_x[6],
                                 hermite_x[0], ierr);
   int s2 = 0, e2 = 0;
-  const double sum = DPCHID(&n, hermite_x, hermite_f, hermite_d, &incfd, &s2, &one, &n, &e2);
+  const double sum =
+      tv::DPCHID(&n, hermite_x, hermite_f, hermite_d, &incfd, &s2, &one, &n, &e2);
   EXPECT_EQ(e2, 0);
   EXPECT_EQ(s2, -1);
-  const double sum_back = DPCHID(&n, hermite_x, hermite_f, hermite_d, &incfd, &s2, &n, &one, &e2);
+  const double sum_back =
+      tv::DPCHID(&n, hermite_x, hermite_f, hermite_d, &incfd, &s2, &n, &one, &e2);
   EXPECT_NEAR(whole, sum, tol(sum));
   EXPECT_NEAR(back, -sum, tol(sum));
   EXPECT_EQ(sum_back, -sum);
@@ -657,7 +659,8 @@ TEST(Dpchia, LimitsOnDataPointsGiveDpchidsSum) {
     for (int j = std::max(i + 1, 3); j <= n; ++j) {
       int skip = 0, ierr = 0, sid = 0, eid = 0;
       const double a = hermite_x[i - 1], b = hermite_x[j - 1];
-      const double sum = DPCHID(&n, hermite_x, hermite_f, hermite_d, &incfd, &sid, &i, &j, &eid);
+      const double sum =
+          tv::DPCHID(&n, hermite_x, hermite_f, hermite_d, &incfd, &sid, &i, &j, &eid);
       EXPECT_EQ(integrate(n, hermite_x, hermite_f, hermite_d, incfd, skip, a, b, ierr), sum)
           << i << " to " << j;
       EXPECT_EQ(integrate(n, hermite_x, hermite_f, hermite_d, incfd, skip, b, a, ierr), -sum)
@@ -708,7 +711,7 @@ TEST(Dpchid, ArgumentCodesGiveZero) {
   for (const row &r : rows) {
     tvtest::hook_calls.clear();
     int skip = r.skip, ierr = 0;
-    EXPECT_EQ(DPCHID(&r.n, r.x, f, f, &r.incfd, &skip, &r.ia, &r.ib, &ierr), 0.0) << r.what;
+    EXPECT_EQ(tv::DPCHID(&r.n, r.x, f, f, &r.incfd, &skip, &r.ia, &r.ib, &ierr), 0.0) << r.what;
     EXPECT_EQ(ierr, r.ierr) << r.what;
     expect_one_hook("DPCHID", -r.ierr, r.what);
   }
@@ -719,10 +722,10 @@ TEST(Dchfie, OnePieceAgainstTheAntiderivative) {
   const double x1 = -0.5, x2 = 1.5, f1 = c.p(x1), f2 = c.p(x2), d1 = c.dp(x1), d2 = c.dp(x2);
   const double limits[][2] = {{-0.5, 1.5}, {0.0, 1.0}, {1.0, 0.0}, {-2.0, 3.0}, {2.0, 2.5}};
   for (const auto &l : limits)
-    EXPECT_NEAR(DCHFIE(&x1, &x2, &f1, &f2, &d1, &d2, &l[0], &l[1]), c.integral(l[0], l[1]),
+    EXPECT_NEAR(tv::DCHFIE(&x1, &x2, &f1, &f2, &d1, &d2, &l[0], &l[1]), c.integral(l[0], l[1]),
                 tol(8 * c.integral(l[0], l[1])))
         << l[0] << " " << l[1];
-  EXPECT_EQ(DCHFIE(&x1, &x1, &f1, &f2, &d1, &d2, &x1, &x2), 0.0) << "X1 = X2";
+  EXPECT_EQ(tv::DCHFIE(&x1, &x1, &f1, &f2, &d1, &d2, &x1, &x2), 0.0) << "X1 = X2";
 }
 
 }  // namespace
