@@ -1,8 +1,8 @@
 #include "array_marshalling.h"
 
-#include <climits>
 #include <cstring>
 
+#include "int_range.h"
 #include "safearray_routines.h"
 
 namespace tv {
@@ -17,7 +17,7 @@ bool dimension_extent(const SAFEARRAY *psa, unsigned int dim, int *extent) {
   // upper - lower + 1 in the descriptor's 32-bit arithmetic gives back the element count.
   const std::uint32_t count =
       static_cast<std::uint32_t>(upper) - static_cast<std::uint32_t>(lower) + 1u;
-  if (count > static_cast<std::uint32_t>(INT_MAX)) return false;
+  if (!fits_int(count)) return false;
   *extent = static_cast<int>(count);
   return true;
 }
@@ -92,11 +92,15 @@ HRESULT sa_to_vector(int count, SAFEARRAY *psa, double *dst) {
 
 bool hold_vector(held_array &held, SAFEARRAY **var, std::int64_t need, std::uint32_t element_size,
                  int *extent) {
-  if (need > INT_MAX) return false;
+  if (!fits_int(need)) return false;
   int count = 0;
   held.psa = *var;
   held.data = sa_vector_data(held.psa, static_cast<int>(need), extent ? extent : &count, element_size);
   return held.data != nullptr;
+}
+
+bool hold_doubles(held_array &held, SAFEARRAY **var, std::int64_t need, int *extent) {
+  return hold_vector(held, var, need, double_element, extent);
 }
 
 }  // namespace tv

@@ -82,6 +82,14 @@ struct held_array {
 bool hold_vector(held_array &held, SAFEARRAY **var, std::int64_t need, std::uint32_t element_size,
                  int *extent = nullptr);
 
+// hold_vector for a Double vector, the array every solver and interpolation form takes.
+bool hold_doubles(held_array &held, SAFEARRAY **var, std::int64_t need, int *extent = nullptr);
+
+// The Doubles of a held array, from element `off` (counted from 0) on.
+inline double *doubles(const held_array &held, std::int64_t off = 0) {
+  return static_cast<double *>(held.data) + off;
+}
+
 }  // namespace tv
 
 #endif

@@ -3,11 +3,12 @@
 // calls the C entry point, and on every path unlocks what it locked and frees what it took. The Info
 // codes number the VBA argument lists; errors LAPACK finds come back from the C entry point in its
 // numbering, and only the C entry point reports.
-#include <climits>
 #include <cmath>
 #include <cstdint>
 
 #include "array_marshalling.h"
+#include "entry_codes.h"
+#include "int_range.h"
 #include "tarvex.h"
 #include "tarvex_vba.h"
 #include "work_memory.h"
@@ -40,11 +41,9 @@ bool hold_matrix(held_array &h, SAFEARRAY **var, int mode, int m, int n, int *ld
   return h.data != nullptr;
 }
 
-double *doubles(const held_array &h) { return static_cast<double *>(h.data); }
-double *doubles(const held_block &w) { return static_cast<double *>(w.block); }
 
 // A LAPACK workspace length: a count that LAPACK's int can carry, or -1 when it cannot.
-int int_length(std::int64_t count) { return count <= INT_MAX ? static_cast<int>(count) : -1; }
+int int_length(std::int64_t count) { return tv::fits_int(count) ? static_cast<int>(count) : -1; }
 
 }  // namespace
 
@@ -62,7 +61,7 @@ TV_EXPORT double TV_STDCALL TvDlange(const char *norm, const int32_t *m, const i
   int lda;
   if (!hold_matrix(A, a, tv::sa_matrix_only, *m, *n, &lda)) return *info = -4, 0.0;
   held_block work(allocate_zeroed(*m, sizeof(double)));
-  if (work.block == nullptr) return *info = -100, 0.0;
+  if (work.block == nullptr) return *info = tv::no_work_array, 0.0;
   return _dlange(letter, *m, *n, lda, doubles(A), doubles(work));
 }
 
@@ -79,7 +78,7 @@ TV_EXPORT double TV_STDCALL TvDlansy(const char *norm, const char *uplo, const i
   int lda;
   if (!hold_matrix(A, a, tv::sa_matrix_only, *n, *n, &lda)) return *info = -4, 0.0;
   held_block work(allocate_zeroed(*n, sizeof(double)));
-  if (work.block == nullptr) return *info = -100, 0.0;
+  if (work.block == nullptr) return *info = tv::no_work_array, 0.0;
   return _dlansy(letter, triangle, *n, lda, doubles(A), doubles(work));
 }
 
@@ -107,10 +106,10 @@ TV_EXPORT void TV_STDCALL TvDgecon(const char *norm, const int32_t *n, SAFEARRAY
   int lda;
   if (!hold_matrix(A, a, tv::sa_matrix_only, *n, *n, &lda)) return void(*info = -3);
   held_block work(allocate_zeroed(4 * std::int64_t{*n}, sizeof(double)));
-  if (work.block == nullptr) *info = -100;
+  if (work.block == nullptr) *info = tv::no_work_array;
   // The integer work is asked for even when the first failed; its failure is the code that stays.
   held_block iwork(allocate_zeroed(*n, sizeof(int)));
-  if (iwork.block == nullptr) *info = -101;
+  if (iwork.block == nullptr) *info = tv::no_int_work_array;
   if (*info != 0) return;
   _dgecon(option_letter(norm), *n, lda, doubles(A), *anorm, rcond, doubles(work),
           static_cast<int *>(iwork.block), info);
@@ -140,7 +139,7 @@ TV_EXPORT void TV_STDCALL TvDpocon(const char *uplo, const int32_t *n, SAFEARRAY
   if (!hold_matrix(A, a, tv::sa_matrix_only, *n, *n, &lda)) return void(*info = -3);
   held_block work(allocate_zeroed(3 * std::int64_t{*n}, sizeof(double)));
   held_block iwork(allocate_zeroed(*n, sizeof(int)));
-  if (work.block == nullptr || iwork.block == nullptr) return void(*info = -100);
+  if (work.block == nullptr || iwork.block == nullptr) return void(*info = tv::no_work_array);
   _dpocon(option_letter(uplo), *n, lda, doubles(A), *anorm, rcond, doubles(work),
           static_cast<int *>(iwork.block), info);
 }
@@ -153,11 +152,11 @@ TV_EXPORT void TV_STDCALL TvDsyev(const char *jobz, const char *uplo, const int3
   held_array A, W;
   int lda;
   if (!hold_matrix(A, a, tv::sa_matrix_only, *n, *n, &lda)) return void(*info = -4);
-  if (!hold_vector(W, w, *n, tv::double_element)) return void(*info = -5);
+  if (!tv::hold_doubles(W, w, *n)) return void(*info = -5);
   // 34 N doubles: LAPACK's length is an int, so a length beyond it is a work array we cannot have.
   const int lwork = int_length(34 * std::int64_t{*n});
   held_block work(lwork < 0 ? nullptr : allocate_zeroed(lwork, sizeof(double)));
-  if (work.block == nullptr) return void(*info = -100);
+  if (work.block == nullptr) return void(*info = tv::no_work_array);
   _dsyev(option_letter(jobz), option_letter(uplo), *n, lda, doubles(A), doubles(W), doubles(work),
          lwork, info);
 }
@@ -181,7 +180,7 @@ TV_EXPORT void TV_STDCALL TvDgels(const char *trans, const int32_t *m, const int
   // The queried length, truncated; one an int cannot carry is a work array we cannot have.
   const int lwork = (optimal >= 0 && optimal < 2147483648.0) ? static_cast<int>(optimal) : -1;
   held_block work(lwork < 0 ? nullptr : allocate_zeroed(lwork, sizeof(double)));
-  if (work.block == nullptr) return void(*info = -100);
+  if (work.block == nullptr) return void(*info = tv::no_work_array);
   _dgels(letter, *m, *n, *nrhs, lda, doubles(A), ldb, doubles(B), doubles(work), lwork, info);
 }
 
@@ -194,7 +193,7 @@ TV_EXPORT void TV_STDCALL TvDgecov(const int32_t *job, const int32_t *n, SAFEARR
   held_array A, Ci;
   int lda;
   if (!hold_matrix(A, a, tv::sa_matrix_only, *n, *n, &lda)) return void(*info = -3);
-  if (*job >= 0 && !hold_vector(Ci, ci, *n, tv::double_element)) return void(*info = -4);
+  if (*job >= 0 && !tv::hold_doubles(Ci, ci, *n)) return void(*info = -4);
   _dgecov(*job, *n, lda, doubles(A), doubles(Ci), info);
 }
 

@@ -1,11 +1,13 @@
 // What every VBA solver entry point shares: the slot that holds the user's VBA procedure, the
 // trampolines that call it with every argument by reference, the static workspace record of the
-// reverse-communication forms, and the pattern of one call of such a form.
+// reverse-communication forms, and the one step every such form makes.
 #ifndef TARVEX_FRAME_VBA_SOLVER_FRAME_H
 #define TARVEX_FRAME_VBA_SOLVER_FRAME_H
 
 #include <cstdint>
 
+#include "entry_codes.h"
+#include "int_range.h"
 #include "safearray.h"
 #include "solver_frame.h"
 #include "tarvex_vba.h"
@@ -66,19 +68,36 @@ bool call_with_vectors(int n, const double *x, int m, double *out, Call call) {
   return made;
 }
 
-// The static record of a VBA reverse-communication entry point: its work array (none, or `size`
-// doubles on the heap), the state word it hands to the C `_r` form, and the generation of the
-// family's problem that the state word belongs to.
+// What a VBA reverse-communication form tells the shared step about itself.
+struct vba_rc_form {
+  std::int64_t doubles = 0;  // work doubles the problem needs (0: none)
+  std::int64_t longs = 0;    // work Longs it needs (0: none)
+  rc_layout layout{};        // sizes a continuation must bring again (all 0: none compared)
+  int last_irev = 1;         // the IRev values it hands out: 1..last_irev
+  int irev_position = 0;     // IRev's place in its argument list (Info of a refused continuation)
+  bool work_outlives_problem = false;  // the arrays stay when IRev comes back 0 (DERKF's dense
+                                       // output reads them until a negative Info frees them)
+};
+
+// The static record of a VBA reverse-communication entry point: its work arrays (none, or `size`
+// doubles and `isize` Longs on the heap), the layout of the problem they hold, the state word it
+// hands to the C `_r` form, and the generation of the family's problem that the state word
+// belongs to.
 struct rc_workspace_vba {
   double *work = nullptr;
   std::int64_t size = 0;
+  std::int32_t *iwork = nullptr;
+  std::int64_t isize = 0;
+  rc_layout layout{};
   int state = 0;
   unsigned generation = 0;
 };
 
-// Grows the work array to `need` doubles when it is smaller (a larger one is kept for reuse);
-// false, with no array left, when the allocation fails.
+// Grows the Double work array to `need` doubles when it is smaller (a larger one is kept for
+// reuse); false, with no Double array left, when the allocation fails. The Long array is left as
+// it is.
 bool reserve_work(rc_workspace_vba &rec, std::int64_t need);
+// Frees both work arrays.
 void release_work(rc_workspace_vba &rec);
 
 // Whether a continuation finds the record's problem still the family's problem in progress, with
@@ -86,39 +105,51 @@ void release_work(rc_workspace_vba &rec);
 // another problem of the family (through any form) in between does not continue.
 bool continues_problem(const rc_workspace_vba &rec, const rc_progress &family, std::int64_t need);
 
-// IRev := 0: the record's problem is over, its work array freed.
+// IRev := 0: the record's problem is over, its state word 0, its work arrays freed unless the
+// form says they outlive it.
+void end_vba_call(rc_workspace_vba &rec, const vba_rc_form &form, std::int32_t *irev);
+// The same for a form whose arrays never outlive a problem (a call refused by the form's own
+// argument checks).
 void end_reverse_call(rc_workspace_vba &rec, std::int32_t *irev);
 
-// One call of a VBA reverse-communication form, after its own argument checks have passed:
-// - IRev 0 starts: the state word := 0, the work array grown to `need` (failure: Info -100);
-// - IRev 1..max_irev continues the record's problem when continues_problem holds;
-// - any other IRev, or a continuation that does not hold, gives Info := -irev_position;
-// - call(work, size, &state) calls the C `_r` form; kind(state) turns its state into IRev (1, or 2
-//   for a second kind of request), 0 for a state the family does not know (Info -300);
-// - whenever IRev comes back 0 the work array is freed and the state word is 0.
-template <typename Kind, typename Call>
-void vba_reverse_step(rc_workspace_vba &rec, const rc_progress &family, std::int64_t need,
-                      int max_irev, int irev_position, std::int32_t *irev, std::int32_t *info,
-                      Kind kind, Call call) {
-  if (*irev == 0) {
-    rec.state = 0;
-    if (!reserve_work(rec, need)) {
-      *info = -100;
-      return end_reverse_call(rec, irev);
-    }
-  } else if (*irev < 1 || *irev > max_irev || !continues_problem(rec, family, need)) {
-    *info = -irev_position;
-    return end_reverse_call(rec, irev);
-  }
-  call(rec.work, rec.size, &rec.state);
+// The first half of one call of a VBA reverse-communication form, after its own argument checks
+// have passed. IRev 0 starts: the state word := 0; the doubles grown (a need past an int is
+// refused like a failed allocation, no_work_array), then the Longs (no_int_work_array), the later
+// failure winning; the layout noted. IRev 1..last_irev continues when continues_problem holds,
+// the Long array is large enough and the layout is the one noted. Any other IRev, or a
+// continuation that does not hold, gives Info := -irev_position. True when the C `_r` form is to
+// be called; otherwise the call has ended (IRev 0, the arrays freed unless they outlive it).
+bool admit_vba_call(rc_workspace_vba &rec, const rc_progress &family, const vba_rc_form &form,
+                    std::int32_t *irev, std::int32_t *info);
+
+// The second half, after the C `_r` form has been called: the record takes the family's
+// generation; state 0 ends the call; kind(state) turns any other state into IRev (1, or 2 for a
+// second kind of request), 0 for a state the family does not know (Info unknown_request, the call
+// ends). Whenever IRev comes back 0 the state word is 0 and the arrays are freed, unless the form
+// says they outlive the problem.
+template <typename Kind>
+void finish_vba_call(rc_workspace_vba &rec, const rc_progress &family, const vba_rc_form &form,
+                     Kind kind, std::int32_t *irev, std::int32_t *info) {
   rec.generation = family.generation;
-  if (rec.state == 0) return end_reverse_call(rec, irev);
-  const int k = kind(rec.state);
-  if (k == 0) {
-    *info = -300;
-    return end_reverse_call(rec, irev);
+  if (rec.state != 0) {
+    const int k = kind(rec.state);
+    if (k != 0) {
+      *irev = k;
+      return;
+    }
+    *info = unknown_request;
   }
-  *irev = k;
+  end_vba_call(rec, form, irev);
+}
+
+// One call of a VBA reverse-communication form: admit, then call(work, lwa, iwork, &state) with
+// lwa the Double array's length as far as an int carries it, then finish.
+template <typename Kind, typename Call>
+void vba_reverse_step(rc_workspace_vba &rec, const rc_progress &family, const vba_rc_form &form,
+                      std::int32_t *irev, std::int32_t *info, Kind kind, Call call) {
+  if (!admit_vba_call(rec, family, form, irev, info)) return;
+  call(rec.work, clamp_to_int(rec.size), rec.iwork, &rec.state);
+  finish_vba_call(rec, family, form, kind, irev, info);
 }
 
 }  // namespace tv

@@ -30,6 +30,9 @@ struct held_block {
   ~held_block() { release_block(block); }
 };
 
+// The Doubles of a work array.
+inline double *doubles(const held_block &w) { return static_cast<double *>(w.block); }
+
 }  // namespace tv
 
 #endif

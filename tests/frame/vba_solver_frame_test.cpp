@@ -152,9 +152,9 @@ void toy_r(double *work, std::int64_t size, int *state) {
 void TvToy_r(const int32_t *n, int32_t *info, double *xx, int32_t *irev) {
   *info = 0;
   tv::vba_reverse_step(
-      toy_record, toy_family, 2 * std::int64_t{*n}, 2, 4, irev, info,
+      toy_record, toy_family, tv::vba_rc_form{2 * std::int64_t{*n}, 0, {}, 2, 4}, irev, info,
       [](int state) { return state == 1 ? 1 : state == 3 ? 2 : 0; },
-      [&](double *work, std::int64_t size, int *state) {
+      [&](double *work, int size, std::int32_t *, int *state) {
         toy_r(work, size, state);
         *xx = work[0];
       });

@@ -13,6 +13,9 @@ namespace tv {
 void DFMIN_R(const double *a, const double *b, const double *tol, double *xx, const double *fx,
              int *irev);
 
+// The requests are 1..dfmin_last_request.
+constexpr int dfmin_last_request = 2;
+
 // The progress record of DFMIN_R's problem, for the VBA reverse-communication form.
 rc_progress &dfmin_progress();
 

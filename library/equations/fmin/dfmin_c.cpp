@@ -8,7 +8,7 @@ extern "C" {
 TV_EXPORT double TV_CDECL _dfmin(double a, double b, scalar_callback f, double tol) {
   double xx = 0, fx = 0;
   tv::serve_requests(
-      1, 2, [&](int *state) { tv::DFMIN_R(&a, &b, &tol, &xx, &fx, state); },
+      1, tv::dfmin_last_request, [&](int *state) { tv::DFMIN_R(&a, &b, &tol, &xx, &fx, state); },
       [&](int) {
         fx = f(xx);
         return true;

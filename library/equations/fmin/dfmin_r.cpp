@@ -100,7 +100,7 @@ rc_progress &dfmin_progress() { return st.progress; }
 
 void DFMIN_R(const double *a, const double *b, const double *tol, double *xx, const double *fx,
              int *irev) {
-  if (!continues(st.progress, *irev, at_trial_point)) {
+  if (!continues(st.progress, *irev, dfmin_last_request)) {
     start_afresh(st);
     const int three = 3;
     st.eps = std::sqrt(d1mach(&three));

@@ -14,6 +14,16 @@ namespace tv {
 void DFZERO_R(double *b, double *c, const double *r, const double *re, const double *ae, int *info,
               double *xx, const double *yy, int *irev);
 
+// The requests are 1..dfzero_last_request; the ends, in info:
+constexpr int dfzero_last_request = 4;
+namespace dfzero_info {
+constexpr int converged = 0;
+constexpr int zero_found = 1;            // f(b) = 0
+constexpr int singular = 2;              // a sign change at a singularity
+constexpr int no_sign_change = 3;
+constexpr int too_many_evaluations = 4;  // 500 evaluations
+}  // namespace dfzero_info
+
 // The progress record of DFZERO_R's problem, for the VBA reverse-communication form.
 rc_progress &dfzero_progress();
 

@@ -11,7 +11,8 @@ TV_EXPORT void TV_CDECL _dfzero(scalar_callback f, double *b, double *c, double 
                                 double ae, int *info) {
   double xx = 0, yy = 0;
   tv::serve_requests(
-      1, 4, [&](int *state) { tv::DFZERO_R(b, c, &r, &re, &ae, info, &xx, &yy, state); },
+      1, tv::dfzero_last_request,
+      [&](int *state) { tv::DFZERO_R(b, c, &r, &re, &ae, info, &xx, &yy, state); },
       [&](int) {
         yy = f(xx);
         return true;

@@ -68,11 +68,11 @@ int iterate(double *b, double *c, int *info, double *xx) {
   const double tol = st.rw * std::fabs(*b) + st.aw;
 
   if (acmb <= tol) {
-    if (sign_of(st.fb) == sign_of(st.fc)) return finish(info, 3);
-    return finish(info, std::fabs(st.fb) > st.fx ? 2 : 0);
+    if (sign_of(st.fb) == sign_of(st.fc)) return finish(info, dfzero_info::no_sign_change);
+    return finish(info, std::fabs(st.fb) > st.fx ? dfzero_info::singular : dfzero_info::converged);
   }
-  if (st.fb == 0) return finish(info, 1);
-  if (st.kount >= max_evaluations) return finish(info, 4);
+  if (st.fb == 0) return finish(info, dfzero_info::zero_found);
+  if (st.kount >= max_evaluations) return finish(info, dfzero_info::too_many_evaluations);
 
   double p = (*b - st.a) * st.fb;
   double q = st.fa - st.fb;
@@ -110,7 +110,7 @@ rc_progress &dfzero_progress() { return st.progress; }
 
 void DFZERO_R(double *b, double *c, const double *r, const double *re, const double *ae, int *info,
               double *xx, const double *yy, int *irev) {
-  if (!continues(st.progress, *irev, at_new_b)) {
+  if (!continues(st.progress, *irev, dfzero_last_request)) {
     start_afresh(st);
     const int four = 4;
     const double er = 2 * d1mach(&four);

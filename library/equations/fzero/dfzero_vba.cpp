@@ -12,6 +12,8 @@ double TV_CDECL vba_thunk_dfzero(double x) { return tv::call_scalar(dfzero_slot,
 
 // IRev is argument 9 of TvDfzero_r.
 constexpr int irev_position = 9;
+// No work array and nothing to compare: a continuation needs only the problem still in progress.
+constexpr tv::vba_rc_form dfzero_form{0, 0, {}, 1, irev_position};
 
 }  // namespace
 
@@ -29,9 +31,11 @@ TV_EXPORT void TV_STDCALL TvDfzero_r(double *b, double *c, const double *r, cons
                                      int32_t *irev) {
   *info = 0;
   tv::vba_reverse_step(
-      dfzero_record, tv::dfzero_progress(), 0, 1, irev_position, irev, info,
-      [](int state) { return state >= 1 && state <= 4 ? 1 : 0; },
-      [&](double *, std::int64_t, int *state) { _dfzero_r(b, c, *r, *re, *ae, info, xx, *yy, state); });
+      dfzero_record, tv::dfzero_progress(), dfzero_form, irev, info,
+      [](int state) { return state >= 1 && state <= tv::dfzero_last_request ? 1 : 0; },
+      [&](double *, int, std::int32_t *, int *state) {
+        _dfzero_r(b, c, *r, *re, *ae, info, xx, *yy, state);
+      });
 }
 
 }  // extern "C"

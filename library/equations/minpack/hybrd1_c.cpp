@@ -1,10 +1,10 @@
 // The C entry points of the hybrid method: the callback form runs HYBRD1, which calls the callback
 // where HYBRD1_R would hand a request out, with its point and value vectors behind the driver's
 // part of the workspace; the `_r` form makes one step.
-#include <climits>
 #include <cstdint>
 
 #include "hybrd.h"
+#include "int_range.h"
 #include "report.h"
 #include "tarvex.h"
 
@@ -12,10 +12,6 @@ namespace {
 
 // The callback is _hybrd1's first argument: the driver's n, tol and lwa move one place on.
 const tv::info_renumbering hybrd1_positions[] = {{-1, -2}, {-4, -5}, {-6, -7}};
-
-int clamp_to_int(std::int64_t v) {
-  return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v);
-}
 
 }  // namespace
 
@@ -26,7 +22,8 @@ TV_EXPORT void TV_CDECL _hybrd1(hybrd1_callback fcn, int n, double *x, double *f
   // lwa too small for the vectors behind the driver's part makes the driver's lwa too small for
   // the driver too (its check then refuses the start); the vectors are placed only when they fit.
   const std::int64_t driver_part = tv::hybrd1_driver_work(n);
-  const int driver_lwa = clamp_to_int(static_cast<std::int64_t>(lwa) - 2 * static_cast<std::int64_t>(n));
+  const int driver_lwa =
+      tv::clamp_to_int(static_cast<std::int64_t>(lwa) - 2 * static_cast<std::int64_t>(n));
   const bool fits = n >= 1 && lwa >= tv::hybrd1_callback_work(n);
   double *xx = fits ? wa + driver_part : nullptr;
   double *yy = fits ? xx + n : nullptr;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "hybrd.h"
+#include "int_range.h"
 #include "minpack.h"
 
 namespace tv {
@@ -46,7 +47,7 @@ bool begin(const int *n, const double *tol, double *wa, const int *lwa, int *inf
   fix_layout(hybrd_progress(), rc_layout{*n, *lwa});
   const std::int64_t nn = *n;
   st.xtol = *tol;
-  st.maxfev = static_cast<int>(200 * (nn + 1) > INT32_MAX ? INT32_MAX : 200 * (nn + 1));
+  st.maxfev = clamp_to_int(200 * (nn + 1));
   st.ml = *n - 1;
   st.mu = *n - 1;
   st.epsfcn = 0;

@@ -2,10 +2,9 @@
 // callback where LMDIF1_R would hand a request out, keeping the point and the values of each
 // request behind the driver's part of wa (xx at m + n(m+5), yy n further on); _lmdif1_r makes one
 // step.
-#include <algorithm>
-#include <climits>
 #include <cstdint>
 
+#include "int_range.h"
 #include "lmdif.h"
 #include "report.h"
 #include "tarvex.h"
@@ -27,7 +26,7 @@ TV_EXPORT void TV_CDECL _lmdif1(lmdif1_callback fcn, int m, int n, double *x, do
   // The driver sees the workspace without the n + m elements of xx and yy. The difference is
   // taken in 64 bits and kept within an int: the driver compares it with its need in 64 bits.
   const std::int64_t rest = std::int64_t{lwa} - n - m;
-  const int driver_lwa = static_cast<int>(std::clamp<std::int64_t>(rest, INT_MIN, INT_MAX));
+  const int driver_lwa = tv::clamp_to_int(rest);
   // xx and yy lie where the driver's part ends. They are placed only when wa has room for them
   // there; for any other sizes the driver refuses the start, never uses them, and no pointer past
   // wa is formed.

@@ -3,33 +3,23 @@
 // underflow, and the Householder QR factorisation with optional column pivoting. Plain routines,
 // no state. Every argument by address, scalars included, in MINPACK's order; matrices column-major
 // with a leading dimension; indices 1-based in the comments and through the helpers below.
-//
-// MINPACK's logical flags are 32-bit integers: true is -1, false 0, read by the lowest bit.
 #ifndef TARVEX_EQUATIONS_MINPACK_MINPACK_H
 #define TARVEX_EQUATIONS_MINPACK_MINPACK_H
 
 #include <cstdint>
 
+#include "published_arrays.h"
+
 namespace tv {
 
 namespace minpack {
 
-constexpr int flag_true = -1;
-constexpr int flag_false = 0;
-
-inline bool is_true(int flag) { return (flag & 1) != 0; }
-
-// Element i (1-based) of a vector.
-template <typename T>
-inline T &vec(T *v, std::int64_t i) {
-  return v[i - 1];
-}
-
-// Element (i, j) (1-based) of a column-major matrix with leading dimension ld.
-template <typename T>
-inline T &mat(T *a, std::int64_t ld, std::int64_t i, std::int64_t j) {
-  return a[(i - 1) + (j - 1) * ld];
-}
+// MINPACK's logicals and 1-based elements, as every published routine here writes them.
+using tv::flag_false;
+using tv::flag_true;
+using tv::is_true;
+using tv::mat;
+using tv::vec;
 
 // to(1..n) := from(1..n), element by element in order.
 inline void copy(std::int64_t n, const double *from, double *to) {

@@ -7,6 +7,7 @@
 #include "machine_constants.h"
 #include "polynomial_complex.h"
 #include "polynomial_zeros.h"
+#include "published_arrays.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void cpevl(const int *n, const int *m, const dcomplex *a, const dcomplex *z, dco
   const std::int64_t nn = *n;
   if (nn < 0) return;
   const std::int64_t mm = std::min<std::int64_t>(*m, nn);
-  const bool bounds = (*kbd & 1) != 0;
+  const bool bounds = is_true(*kbd);
   const dcomplex zz = *z;
   const double zre = std::fabs(zz.re), zim = std::fabs(zz.im);
   const dcomplex zero = {0.0, 0.0};

@@ -28,7 +28,7 @@ void DOGDRV_R(const int *nr, const int *n, const double *x, const double *f, con
   const int method = 2;
   if (*irev == 0) {
     st = dogdrv_state{};
-    st.fstdog = uncmin_true;
+    st.fstdog = flag_true;
     *iretcd = 4;
     st.rnwtln = scaled_length(*n, sx, p);
     DOGSTP(nr, n, g, a, p, sx, &st.rnwtln, dlt, &st.nwtake, &st.fstdog, wrk1, wrk2, &st.cln,

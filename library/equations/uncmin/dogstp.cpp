@@ -14,16 +14,16 @@ void DOGSTP(const int *nr, const int *n, const double *g, const double *a, const
             const double *stepmx) {
   const int ld = *nr, nn = *n;
   if (!(*rnwtln > *dlt)) {
-    *nwtake = uncmin_true;
+    *nwtake = flag_true;
     for (int i = 0; i < nn; ++i) sc[i] = p[i];
     *dlt = *rnwtln;
     return;
   }
 
-  *nwtake = uncmin_false;
+  *nwtake = flag_false;
   if (is_true(*fstdog)) {
     // The dogleg curve, built once per global step.
-    *fstdog = uncmin_false;
+    *fstdog = flag_false;
     double alpha, beta;
     cauchy_terms(ld, nn, a, g, sx, &alpha, &beta);
     for (int i = 0; i < nn; ++i) ssd[i] = -(g[i] * (alpha / beta) / sx[i]);

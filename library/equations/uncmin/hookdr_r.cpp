@@ -33,7 +33,7 @@ void HOOKDR_R(const int *nr, const int *n, const double *x, const double *f, con
   bool compute_step = false;
   if (*irev == 0) {
     st = hookdr_state{};
-    st.fstime = uncmin_true;
+    st.fstime = flag_true;
     *iretcd = 4;
     st.rnwtln = scaled_length(nn, sx, p);
     if (*itncnt <= 1) {

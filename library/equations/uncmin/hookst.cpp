@@ -15,14 +15,14 @@ void HOOKST(const int *nr, const int *n, const double *g, double *a, const doubl
             double *wrk0, const double *epsm, const int *) {
   const int ld = *nr, nn = *n;
   if (!(*rnwtln > 1.5 * *dlt)) {
-    *nwtake = uncmin_true;
+    *nwtake = flag_true;
     for (int i = 0; i < nn; ++i) sc[i] = p[i];
     if (*rnwtln < *dlt) *dlt = *rnwtln;
     *amu = 0;
     return;
   }
 
-  *nwtake = uncmin_false;
+  *nwtake = flag_false;
   if (!(*amu <= 0)) *amu = *amu - (*dltp + *phi) * ((*dltp - *dlt) + *phi) / (*phip0 * *dlt);
   *phi = *rnwtln - *dlt;
   if (is_true(*fstime)) {
@@ -30,7 +30,7 @@ void HOOKST(const int *nr, const int *n, const double *g, double *a, const doubl
     FORSLV(nr, n, a, wrk0, wrk0);
     const double norm = dnrm2(nn, wrk0);
     *phip0 = -(norm * norm) / *rnwtln;
-    *fstime = uncmin_false;
+    *fstime = flag_false;
   }
   double amulo = -*phi / *phip0;
   double gnorm = 0;

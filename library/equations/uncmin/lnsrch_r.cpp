@@ -34,7 +34,7 @@ void LNSRCH_R(const int *n, const double *x, const double *f, const double *g, d
   if (*irev != 1) {
     st = lnsrch_state{};
     *irev = 0;
-    *mxtake = uncmin_false;
+    *mxtake = flag_false;
     *iretcd = 2;
     st.sln = scaled_length(nn, sx, p);
     if (!(st.sln <= *stepmx)) {
@@ -59,7 +59,7 @@ void LNSRCH_R(const int *n, const double *x, const double *f, const double *g, d
     // as a minimum. Such a trial is treated as a failed one: the step is shortened.
     if (*fpls <= f1em4 * st.slp * st.almbda + *f) {
       *iretcd = 0;
-      if (st.almbda == 1 && st.sln > f0p99 * *stepmx) *mxtake = uncmin_true;
+      if (st.almbda == 1 && st.sln > f0p99 * *stepmx) *mxtake = flag_true;
       return;
     }
     if (!(st.almbda >= st.rmnlmb)) {

@@ -1,10 +1,11 @@
 // The VBA entry points of UNCMIN's OPTIF0 over its C forms. TvOptif0 checks N and the arrays, takes
 // the workspace from the heap and calls _optif0 with the trampoline; TvOptif0_r keeps its workspace
 // in a static record from the start of a problem to its end. The C forms report; these do not.
-#include <climits>
 #include <cstdint>
 
 #include "array_marshalling.h"
+#include "entry_codes.h"
+#include "int_range.h"
 #include "tarvex.h"
 #include "tarvex_vba.h"
 #include "uncmin.h"
@@ -12,6 +13,8 @@
 #include "work_memory.h"
 
 namespace {
+
+using tv::doubles;
 
 tv::vba_callback_slot<vba_optif0_procedure> optif0_slot;
 tv::rc_workspace_vba optif0_record;
@@ -27,12 +30,6 @@ void TV_CDECL vba_thunk_optif0(int n, const double *x, double *f) {
   if (!called) tv::fill_nan(1, f);
 }
 
-bool hold_doubles(tv::held_array &h, SAFEARRAY **var, std::int64_t need) {
-  return tv::hold_vector(h, var, need, tv::double_element);
-}
-
-double *doubles(const tv::held_array &h) { return static_cast<double *>(h.data); }
-
 // IRev is argument 8 of TvOptif0_r.
 constexpr int irev_position = 8;
 
@@ -46,16 +43,16 @@ TV_EXPORT void TV_STDCALL TvOptif0(const int32_t *n, SAFEARRAY **x, vba_optif0_p
   if (*n <= 0) return void(*info = -1);
   const std::int64_t count = *n;
   tv::held_array X, Xpls;
-  if (!hold_doubles(X, x, count)) return void(*info = -2);
-  if (!hold_doubles(Xpls, xpls, count)) return void(*info = -4);
+  if (!tv::hold_doubles(X, x, count)) return void(*info = -2);
+  if (!tv::hold_doubles(Xpls, xpls, count)) return void(*info = -4);
   // The workspace length goes to _optif0 as an int: a larger one cannot be handed on.
   const std::int64_t lwa = count * (count + 11);
-  if (lwa > INT_MAX) return void(*info = -100);
+  if (!tv::fits_int(lwa)) return void(*info = tv::no_work_array);
   tv::held_block work(tv::allocate_zeroed(lwa, sizeof(double)));
-  if (work.block == nullptr) return void(*info = -100);
+  if (work.block == nullptr) return void(*info = tv::no_work_array);
   optif0_slot.procedure = fcn;
   _optif0(*n, doubles(X), vba_thunk_optif0, doubles(Xpls), fpls,
-          static_cast<double *>(work.block), static_cast<int>(lwa), info);
+          doubles(work), static_cast<int>(lwa), info);
 }
 
 TV_EXPORT void TV_STDCALL TvOptif0_r(const int32_t *n, SAFEARRAY **x, SAFEARRAY **xpls,
@@ -66,25 +63,25 @@ TV_EXPORT void TV_STDCALL TvOptif0_r(const int32_t *n, SAFEARRAY **x, SAFEARRAY 
   const std::int64_t count = *n;
   if (*n < 2)
     *info = -1;
-  else if (!hold_doubles(X, x, count))
+  else if (!tv::hold_doubles(X, x, count))
     *info = -2;
-  else if (!hold_doubles(Xpls, xpls, count))
+  else if (!tv::hold_doubles(Xpls, xpls, count))
     *info = -3;
-  else if (!hold_doubles(XX, xx, count))
+  else if (!tv::hold_doubles(XX, xx, count))
     *info = -6;
   if (*info != 0) return tv::end_reverse_call(optif0_record, irev);
 
   // The workspace length goes to _optif0_r as an int: a larger one cannot be handed on.
   const std::int64_t need = count * (count + 10);
-  if (need > INT_MAX) {
-    *info = -100;
+  if (!tv::fits_int(need)) {
+    *info = tv::no_work_array;
     return tv::end_reverse_call(optif0_record, irev);
   }
+  const tv::vba_rc_form form{need, 0, {}, 1, irev_position};
   tv::vba_reverse_step(
-      optif0_record, tv::optdrv_progress(), need, 1, irev_position, irev, info,
+      optif0_record, tv::optdrv_progress(), form, irev, info,
       [](int state) { return state >= 1 && state <= tv::optif0_last_request ? 1 : 0; },
-      [&](double *work, std::int64_t size, int *state) {
-        const int lwa = size > INT_MAX ? INT_MAX : static_cast<int>(size);
+      [&](double *work, int lwa, std::int32_t *, int *state) {
         _optif0_r(*n, doubles(X), doubles(Xpls), fpls, work, lwa, info, doubles(XX), *yy, state);
       });
 }

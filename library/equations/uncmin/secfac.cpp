@@ -14,7 +14,7 @@ void SECFAC(const int *nr, const int *n, const double *x, const double *g, doubl
             const double *rnf, const int *iagflg, int *noupdt, double *s, double *y, double *u,
             double *w) {
   const int ld = *nr, nn = *n;
-  if (*itncnt == 1) *noupdt = uncmin_true;
+  if (*itncnt == 1) *noupdt = flag_true;
   double den1;
   if (!secant_pair(nn, x, g, xpls, gpls, *epsm, s, y, &den1)) return;
 
@@ -26,7 +26,7 @@ void SECFAC(const int *nr, const int *n, const double *x, const double *g, doubl
       u[j] = alp * u[j];
       for (int i = j; i < nn; ++i) elem(a, ld, i, j) = alp * elem(a, ld, i, j);
     }
-    *noupdt = uncmin_false;
+    *noupdt = flag_false;
     alp = 1;
   }
 

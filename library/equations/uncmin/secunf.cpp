@@ -18,7 +18,7 @@ void SECUNF(const int *nr, const int *n, const double *x, const double *g, doubl
     elem(a, ld, j, j) = udiag[j];
     for (int i = j + 1; i < nn; ++i) elem(a, ld, i, j) = elem(a, ld, j, i);
   }
-  if (*itncnt == 1) *noupdt = uncmin_true;
+  if (*itncnt == 1) *noupdt = flag_true;
   double den1;
   if (!secant_pair(nn, x, g, xpls, gpls, *epsm, s, y, &den1)) return;
 
@@ -31,7 +31,7 @@ void SECUNF(const int *nr, const int *n, const double *x, const double *g, doubl
       t[j] = gam * t[j];
       for (int i = j; i < nn; ++i) elem(a, ld, i, j) = gam * elem(a, ld, i, j);
     }
-    *noupdt = uncmin_false;
+    *noupdt = flag_false;
   }
 
   bool skip = true;

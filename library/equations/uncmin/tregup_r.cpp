@@ -17,7 +17,7 @@ void TREGUP_R(const int *nr, const int *n, const double *x, const double *f, con
               const int *method, const double *udiag, double *xx, const double *yy, int *irev) {
   const int ld = *nr, nn = *n;
   if (*irev != 1) {
-    *mxtake = uncmin_false;
+    *mxtake = flag_false;
     for (int i = 0; i < nn; ++i) {
       xpls[i] = x[i] + sc[i];
       xx[i] = xpls[i];
@@ -84,7 +84,7 @@ void TREGUP_R(const int *nr, const int *n, const double *x, const double *f, con
   if (r0 == 2 || std::fabs(dltfp - dltf) > f0p1 * std::fabs(dltf) || is_true(*nwtake) ||
       *dlt > f0p99 * *stepmx) {
     *iretcd = 0;
-    if (*dlt > f0p99 * *stepmx) *mxtake = uncmin_true;
+    if (*dlt > f0p99 * *stepmx) *mxtake = flag_true;
     if (!(dltf < f0p1 * dltfp)) {
       *dlt = 0.5 * *dlt;
     } else if (dltf <= 0.75 * dltfp) {

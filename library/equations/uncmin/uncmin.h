@@ -17,6 +17,7 @@
 #include <cstddef>
 
 #include "lapack.h"
+#include "published_arrays.h"
 #include "solver_frame.h"
 #include "tarvex.h"
 
@@ -31,19 +32,6 @@ inline double dnrm2(int n, const double *x) {
   const int one = 1;
   return dnrm2_(&n, x, &one);
 }
-
-// Element (i, j), counted from 0, of a column-major matrix with leading dimension nr.
-inline double &elem(double *a, int nr, int i, int j) {
-  return a[i + static_cast<std::ptrdiff_t>(j) * nr];
-}
-inline double elem(const double *a, int nr, int i, int j) {
-  return a[i + static_cast<std::ptrdiff_t>(j) * nr];
-}
-
-// Logical values as the routines store them.
-constexpr int uncmin_true = -1;
-constexpr int uncmin_false = 0;
-inline bool is_true(int logical) { return logical % 2 != 0; }
 
 // Bit k of the option word MSG, tested as MOD(MSG/2^k, 2) with truncating division (1 when set,
 // 0 when clear; a negative MSG has bits that are neither).

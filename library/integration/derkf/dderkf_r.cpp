@@ -31,7 +31,11 @@ dderkf_state st;
 constexpr int repeats_refused = 16;  // five calls in a row did not move T
 constexpr int max_repeats = 5;
 
-bool valid_code(int idid) { return idid == 0 || idid == 1 || idid == 2 || (idid >= 11 && idid <= 15); }
+bool valid_code(int idid) {
+  using namespace derkf_idid;
+  return idid == 0 || idid == reached_tout || idid == one_step ||
+         (idid >= many_steps && idid <= output_too_dense);
+}
 
 double &rw(double *rwork, int k) { return rwork[k - 1]; }
 int &iw(int *iwork, int k) { return iwork[k - 1]; }
@@ -140,7 +144,7 @@ void end_call(const double *t, double *rwork, int *iwork, const int *idid) {
   finish_problem(st.progress);
   iw(iwork, derkf_iw::stiff) = st.stiff ? 0 : 1;
   iw(iwork, derkf_iw::nonstiff) = st.nonstiff ? 0 : 1;
-  if (*idid != 12) iw(iwork, derkf_iw::repeats) += 1;
+  if (*idid != derkf_idid::tolerances_raised) iw(iwork, derkf_iw::repeats) += 1;
   if (*t != rw(rwork, derkf_rw::tentry)) iw(iwork, derkf_iw::repeats) = 0;
   if (*idid < 0) {
     const int k = -*idid;

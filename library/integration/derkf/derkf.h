@@ -22,6 +22,28 @@ namespace tv {
 // step, 4-6 the starting step (DHSTRT_R's 1-3), 7-11 the Fehlberg stages (DDEFEH_R's 1-5).
 constexpr int derkf_last_request = 11;
 
+// DDERKF_R's result codes (IDID, the entry points' info); a caller hands them back as the code of
+// the next call of the same problem.
+namespace derkf_idid {
+constexpr int reached_tout = 1;
+constexpr int one_step = 2;
+constexpr int many_steps = 11;
+constexpr int tolerances_raised = 12;
+constexpr int pure_relative_impossible = 13;
+constexpr int looks_stiff = 14;
+constexpr int output_too_dense = 15;
+}  // namespace derkf_idid
+
+// Argument positions of the C forms (a refused argument's code is minus its position):
+// _derkf (n, f, t, y, tout, rtol, atol, itol, mode, work, lwork, iwork, liwork, info) and
+// _derkf_r (n, t, y, tout, rtol, atol, itol, mode, work, lwork, iwork, liwork, info, ...).
+namespace derkf_c_position {
+constexpr int itol = 8, iwork = 12, info = 14;
+}
+namespace derkf_r_c_position {
+constexpr int itol = 7, iwork = 11, info = 13;
+}
+
 // Layout of the work arrays (1-based element numbers).
 constexpr int derkf_min_iwork = 20;
 namespace derkf_iw {

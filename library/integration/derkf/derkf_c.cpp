@@ -1,9 +1,9 @@
 // The C entry points of the initial value problem solver: _derkf runs DDERKF, which calls the
 // callback in place where DDERKF_R would hand a request out, _derkf_r makes one step of the protocol, _derkf_int evaluates the dense output.
 // One array serves as DDERKF's INFO (its first three elements) and as its IWORK.
-#include <climits>
 
 #include "derkf.h"
+#include "int_range.h"
 #include "report.h"
 #include "tarvex.h"
 
@@ -22,8 +22,9 @@ bool take_code(int info, int itol, int mode, int *iwork, int liwork) {
     }
     return true;
   }
-  if (info == 1 || info == 2) return true;
-  if (info >= 11 && info <= 15) {
+  using namespace tv::derkf_idid;
+  if (info == reached_tout || info == one_step) return true;
+  if (info >= many_steps && info <= output_too_dense) {
     if (fits) iwork[0] = 1;
     return true;
   }
@@ -44,10 +45,6 @@ void report_derkf(const char *name, int info) {
   if (info < 0 || info > 10) tv::report_if_nonzero(name, info);
 }
 
-int clamp_to_int(std::int64_t v) {
-  return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v);
-}
-
 // DDERKF_R numbers by its own list (N, T, Y, TOUT, INFO, RTOL, ATOL, RWORK, LRW, IWORK, LIW, IDID).
 // Its -5 (the INFO elements) is our iwork, never our tout.
 const tv::info_renumbering derkf_positions[] = {{-2, -3}, {-4, -5}, {-5, -12}, {-9, -11}, {-11, -13}};
@@ -61,19 +58,20 @@ TV_EXPORT void TV_CDECL _derkf(int n, derkf_callback f, double *t, double *y, do
                                double *rtol, double *atol, int itol, int mode, double *work,
                                int lwork, int *iwork, int liwork, int *info) {
   if (!take_code(*info, itol, mode, iwork, liwork)) {
-    *info = -14;
+    *info = -tv::derkf_c_position::info;
     tv::report_if_nonzero("derkf", *info);
     return;
   }
   if (!keeps_tolerance_kind(*info, itol, iwork, liwork)) {
-    *info = -8;  // itol
+    *info = -tv::derkf_c_position::itol;
     tv::report_if_nonzero("derkf", *info);
     return;
   }
   // The point and the derivative of the callback follow the part of work that DDERKF_R uses; that
   // part is sized by the mode the problem runs in (INFO(3)), whatever mode this call names. When
   // work is too short for them DDERKF_R refuses the call before it touches them.
-  const int lrw = clamp_to_int(static_cast<std::int64_t>(lwork) - 2 * static_cast<std::int64_t>(n));
+  const int lrw =
+      tv::clamp_to_int(static_cast<std::int64_t>(lwork) - 2 * static_cast<std::int64_t>(n));
   double *yy = work, *yp = work;
   if (n >= 1 && liwork >= tv::derkf_min_iwork) {
     const std::int64_t off = tv::derkf_rwork_need(n, iwork[2] == 2);
@@ -93,9 +91,11 @@ TV_EXPORT void TV_CDECL _derkf_r(int n, double *t, double *y, double tout, doubl
                                  int *iwork, int liwork, int *info, double *tt, double *yy,
                                  double *yp, int *irev) {
   if (!tv::derkf_continues(n, lwork, iwork, liwork, *irev)) {
-    const int code = !take_code(*info, itol, mode, iwork, liwork)              ? -13
-                     : !keeps_tolerance_kind(*info, itol, iwork, liwork) ? -7  // itol
-                                                                           : 0;
+    int code = 0;
+    if (!take_code(*info, itol, mode, iwork, liwork))
+      code = -tv::derkf_r_c_position::info;
+    else if (!keeps_tolerance_kind(*info, itol, iwork, liwork))
+      code = -tv::derkf_r_c_position::itol;
     if (code != 0) {
       *info = code;
       *irev = 0;

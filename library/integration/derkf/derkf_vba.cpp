@@ -2,12 +2,13 @@
 // keep their work array (with copies of the tolerances) and their IWORK in a record of their own
 // from the start of a problem until a call ends with a negative Info, so that a problem continues
 // over any number of calls and the dense output of its last step stays available to TvDerkfInt.
-#include <climits>
 #include <cstring>
 #include <initializer_list>
 
 #include "array_marshalling.h"
 #include "derkf.h"
+#include "entry_codes.h"
+#include "int_range.h"
 #include "tarvex.h"
 #include "tarvex_vba.h"
 #include "vba_solver_frame.h"
@@ -15,13 +16,13 @@
 namespace {
 
 struct derkf_vba_record {
-  tv::rc_workspace_vba ws;        // the work array, and the C state word of TvDerkf_r
+  tv::rc_workspace_vba ws;        // the work array, N of the last start (its layout: the
+                                  // tolerance copies hold that many), the state word of TvDerkf_r
   std::int64_t required = 0;      // the size the last start needed
   std::int64_t rtol_offset = 0;   // where the tolerance copies are in the work array
   std::int64_t atol_offset = 0;
   unsigned char vector_tolerances = 0;
   int iwork[tv::derkf_min_iwork] = {};
-  std::int32_t n = 0;             // N of the last start: the tolerance copies hold that many
 };
 
 derkf_vba_record derkf_record;    // TvDerkf
@@ -45,7 +46,7 @@ std::int32_t work_token(const double *work) {
 // Whether a continuation finds a problem of N equations started in the record. A changed N would
 // run past the tolerance copies, which hold the N of the start.
 bool holds_problem(const derkf_vba_record &rec, std::int32_t n) {
-  return rec.ws.work != nullptr && rec.ws.size >= rec.required && rec.n == n;
+  return rec.ws.work != nullptr && rec.ws.size >= rec.required && rec.ws.layout == tv::rc_layout{n};
 }
 
 // A start: the work array of `per_equation`·N + 20 doubles (two blocks more with dense output),
@@ -57,9 +58,9 @@ int start_problem(derkf_vba_record &rec, std::int32_t n, std::int32_t mode,
   const std::int64_t n64 = n;
   const std::int64_t required = (mode == 2 ? per_equation + 2 : per_equation) * n64 + 20;
   // The C form takes the work array's length less the copies as an int.
-  if (required - 2 * n64 > INT_MAX || !tv::reserve_work(rec.ws, required)) {
+  if (!tv::fits_int(required - 2 * n64) || !tv::reserve_work(rec.ws, required)) {
     tv::release_work(rec.ws);
-    return -100;
+    return tv::no_work_array;
   }
   rec.required = required;
   rec.rtol_offset = rec.ws.size - 2 * n64;
@@ -80,34 +81,26 @@ int start_problem(derkf_vba_record &rec, std::int32_t n, std::int32_t mode,
   std::memcpy(rec.ws.work + rec.atol_offset, atol_data, copies * sizeof(double));
   tv::sa_release_data(rtol_array, rtol_data);
   tv::sa_release_data(*atol, atol_data);
-  rec.n = n;
+  rec.ws.layout = tv::rc_layout{n};
   return 0;
 }
 
 int lwork_of(const derkf_vba_record &rec) {
-  return static_cast<int>(rec.ws.size - 2 * static_cast<std::int64_t>(rec.n));
+  return static_cast<int>(rec.ws.size - 2 * rec.ws.layout[0]);
 }
-
-// Y, YY and YP locked for one call.
-struct locked_vector {
-  SAFEARRAY *psa = nullptr;
-  void *data = nullptr;
-};
-
-bool lock_vector(locked_vector &v, SAFEARRAY **var, std::int32_t need) {
-  int extent = 0;
-  v.psa = *var;
-  v.data = tv::sa_vector_data(v.psa, need, &extent, tv::double_element);
-  return v.data != nullptr;
-}
-
-void unlock_vector(locked_vector &v) { tv::sa_release_data(v.psa, v.data); }
 
 // TvDerkf numbers N, F, T, Y, Tout, RTol, ATol, Info, Mode, Work.
 constexpr int tv_derkf_info_position = 8;
 // TvDerkf_r numbers N, T, Y, Tout, RTol, ATol, Info, TT, YY, YP, IRev, Mode, Work.
 constexpr int tv_derkf_r_info_position = 7;
 constexpr int tv_derkf_r_irev_position = 11;
+
+// TvDerkf_r as the shared step sees its problem: the work array its start needed, and its N,
+// which a continuation must bring again. The work stays when IRev comes back 0: TvDerkfInt reads
+// the dense output of the last step from it until a negative Info frees it.
+tv::vba_rc_form derkf_r_form(const derkf_vba_record &rec, std::int32_t n) {
+  return {rec.required, 0, tv::rc_layout{n}, 1, tv_derkf_r_irev_position, true};
+}
 
 }  // namespace
 
@@ -118,10 +111,10 @@ TV_EXPORT void TV_STDCALL TvDerkf(const int32_t *n, vba_derkf_procedure f, doubl
                                   SAFEARRAY **atol, int32_t *info, const int32_t *mode,
                                   int32_t *work) {
   derkf_vba_record &rec = derkf_record;
-  locked_vector yv;
+  tv::held_array yv;
   if (*n <= 0) {
     *info = -1;
-  } else if (!lock_vector(yv, y, *n)) {
+  } else if (!tv::hold_doubles(yv, y, *n)) {
     *info = -4;
   } else if (*info > 0 && !holds_problem(rec, *n)) {
     *info = -tv_derkf_info_position;
@@ -130,14 +123,14 @@ TV_EXPORT void TV_STDCALL TvDerkf(const int32_t *n, vba_derkf_procedure f, doubl
   }
   if (*info >= 0) {
     derkf_slot.procedure = f;
-    _derkf(*n, vba_thunk_derkf, t, static_cast<double *>(yv.data), *tout,
+    _derkf(*n, vba_thunk_derkf, t, tv::doubles(yv), *tout,
            rec.ws.work + rec.rtol_offset, rec.ws.work + rec.atol_offset, rec.vector_tolerances,
            *mode, rec.ws.work, lwork_of(rec), rec.iwork, tv::derkf_min_iwork, info);
-    if (*info == 2 && *mode == 2) *work = work_token(rec.ws.work);
-    // _derkf's info code (14) and its iwork (12), which only a wrong Info can upset.
-    if (*info == -14 || *info == -12) *info = -tv_derkf_info_position;
+    if (*info == tv::derkf_idid::one_step && *mode == 2) *work = work_token(rec.ws.work);
+    // _derkf's codes for its info and its iwork, which only a wrong Info can upset.
+    if (*info == -tv::derkf_c_position::info || *info == -tv::derkf_c_position::iwork)
+      *info = -tv_derkf_info_position;
   }
-  unlock_vector(yv);
   if (*info < 0) tv::release_work(rec.ws);
 }
 
@@ -146,23 +139,19 @@ TV_EXPORT void TV_STDCALL TvDerkf_r(const int32_t *n, double *t, SAFEARRAY **y,
                                     int32_t *info, double *tt, SAFEARRAY **yy, SAFEARRAY **yp,
                                     int32_t *irev, const int32_t *mode, int32_t *work) {
   derkf_vba_record &rec = derkf_r_record;
-  locked_vector yv, yyv, ypv;
+  const tv::vba_rc_form form = derkf_r_form(rec, *n);
+  tv::held_array yv, yyv, ypv;
   bool call = false;
   if (*n <= 0) {
     *info = -1;
-  } else if (!lock_vector(yv, y, *n)) {
+  } else if (!tv::hold_doubles(yv, y, *n)) {
     *info = -3;
-  } else if (!lock_vector(yyv, yy, *n)) {
+  } else if (!tv::hold_doubles(yyv, yy, *n)) {
     *info = -9;
-  } else if (!lock_vector(ypv, yp, *n)) {
+  } else if (!tv::hold_doubles(ypv, yp, *n)) {
     *info = -10;
-  } else if (*irev == 1) {
-    if (!holds_problem(rec, *n) || !tv::continues_problem(rec.ws, tv::derkf_progress(), rec.required))
-      *info = -tv_derkf_r_irev_position;
-    else
-      call = *info >= 0;
   } else if (*irev != 0) {
-    *info = -tv_derkf_r_irev_position;
+    call = tv::admit_vba_call(rec.ws, tv::derkf_progress(), form, irev, info) && *info >= 0;
   } else if (*info != 0) {
     if (!holds_problem(rec, *n)) {
       *info = -tv_derkf_r_info_position;
@@ -177,40 +166,34 @@ TV_EXPORT void TV_STDCALL TvDerkf_r(const int32_t *n, double *t, SAFEARRAY **y,
   }
 
   if (call) {
-    _derkf_r(*n, t, static_cast<double *>(yv.data), *tout, rec.ws.work + rec.rtol_offset,
+    _derkf_r(*n, t, tv::doubles(yv), *tout, rec.ws.work + rec.rtol_offset,
              rec.ws.work + rec.atol_offset, rec.vector_tolerances, *mode, rec.ws.work,
              lwork_of(rec), rec.iwork, tv::derkf_min_iwork, info, tt,
-             static_cast<double *>(yyv.data), static_cast<double *>(ypv.data), &rec.ws.state);
-    rec.ws.generation = tv::derkf_progress().generation;
-    if (rec.ws.state >= 1 && rec.ws.state <= tv::derkf_last_request) {
-      *irev = 1;
-    } else if (rec.ws.state != 0) {
-      rec.ws.state = 0;
-      *irev = 0;
-      *info = -300;
-    } else {
-      *irev = 0;
-      if (*info == 2 && *mode == 2) *work = work_token(rec.ws.work);
-      // _derkf_r's info code (13) and its iwork (11), which only a wrong Info can upset.
-      if (*info == -13 || *info == -11) *info = -tv_derkf_r_info_position;
+             tv::doubles(yyv), tv::doubles(ypv), &rec.ws.state);
+    if (rec.ws.state == 0) {
+      if (*info == tv::derkf_idid::one_step && *mode == 2) *work = work_token(rec.ws.work);
+      // _derkf_r's codes for its info and its iwork, which only a wrong Info can upset.
+      if (*info == -tv::derkf_r_c_position::info || *info == -tv::derkf_r_c_position::iwork)
+        *info = -tv_derkf_r_info_position;
     }
+    tv::finish_vba_call(
+        rec.ws, tv::derkf_progress(), form,
+        [](int state) { return state >= 1 && state <= tv::derkf_last_request ? 1 : 0; }, irev,
+        info);
   } else {
     *irev = 0;
   }
-  unlock_vector(ypv);
-  unlock_vector(yyv);
-  unlock_vector(yv);
   if (*irev == 0 && *info < 0) tv::release_work(rec.ws);
 }
 
 TV_EXPORT void TV_STDCALL TvDerkfInt(const int32_t *n, const double *t, SAFEARRAY **y,
                                      int32_t work, int32_t *info) {
   *info = 0;
-  locked_vector yv;
+  tv::held_array yv;
   const double *held = nullptr;
   if (*n <= 0) {
     *info = -1;
-  } else if (!lock_vector(yv, y, *n)) {
+  } else if (!tv::hold_doubles(yv, y, *n)) {
     *info = -3;
   } else {
     const std::int64_t need = tv::derkf_rwork_need(*n, true);
@@ -220,8 +203,7 @@ TV_EXPORT void TV_STDCALL TvDerkfInt(const int32_t *n, const double *t, SAFEARRA
         held = rec->ws.work;
     if (held == nullptr) *info = -4;
   }
-  if (held != nullptr) _derkf_int(*n, *t, static_cast<double *>(yv.data), const_cast<double *>(held));
-  unlock_vector(yv);
+  if (held != nullptr) _derkf_int(*n, *t, tv::doubles(yv), const_cast<double *>(held));
 }
 
 }  // extern "C"

@@ -38,14 +38,7 @@ const int hstrt_order = 4;  // DHSTRT's MORDER for a fourth-order method
 constexpr int max_steps = 10000;  // attempted steps per call
 constexpr int max_kop = 100;      // calls whose output point cut the step
 
-// Result codes.
-constexpr int reached_tout = 1;
-constexpr int one_step = 2;
-constexpr int many_steps = 11;
-constexpr int tolerances_raised = 12;
-constexpr int pure_relative_impossible = 13;
-constexpr int looks_stiff = 14;
-constexpr int output_too_dense = 15;
+using namespace derkf_idid;
 
 struct args {
   int neq;

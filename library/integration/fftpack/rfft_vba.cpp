@@ -3,6 +3,7 @@
 // does the rest; its codes are renumbered to the VBA argument lists afterwards, so its report
 // names its own positions. Every lock and the work array are released on every path.
 #include "array_marshalling.h"
+#include "entry_codes.h"
 #include "report.h"
 #include "tarvex.h"
 #include "tarvex_vba.h"
@@ -21,11 +22,6 @@ const info_renumbering transform_positions[] = {{-4, -2}, {-6, -3}, {-5, -3}, {-
 // _rfft1i (n, wsave, lensav) against TvRfft1i (N, WSave, Info).
 const info_renumbering init_positions[] = {{-3, -2}};
 
-// A one-dimensional array of Doubles, of any length; false when it is refused.
-bool hold_doubles(held_array &h, SAFEARRAY **var, int *extent) {
-  return tv::hold_vector(h, var, 0, tv::double_element, extent);
-}
-
 using c_transform = void(TV_CDECL *)(int, int, double *, int, double *, int, double *, int, int *);
 
 void vba_transform(c_transform transform, const int32_t *n, SAFEARRAY **r, SAFEARRAY **wsave,
@@ -34,12 +30,12 @@ void vba_transform(c_transform transform, const int32_t *n, SAFEARRAY **r, SAFEA
   if (*n < 1) return void(*info = -1);
   held_array R, WSave;
   int lenr, lensav;
-  if (!hold_doubles(R, r, &lenr)) return void(*info = -2);
-  if (!hold_doubles(WSave, wsave, &lensav)) return void(*info = -3);
+  if (!tv::hold_doubles(R, r, 0, &lenr)) return void(*info = -2);
+  if (!tv::hold_doubles(WSave, wsave, 0, &lensav)) return void(*info = -3);
   held_block work(tv::allocate_zeroed(*n, sizeof(double)));
-  if (work.block == nullptr) return void(*info = -100);
-  transform(*n, *inc, static_cast<double *>(R.data), lenr, static_cast<double *>(WSave.data),
-            lensav, static_cast<double *>(work.block), *n, info);
+  if (work.block == nullptr) return void(*info = tv::no_work_array);
+  transform(*n, *inc, tv::doubles(R), lenr, tv::doubles(WSave),
+            lensav, tv::doubles(work), *n, info);
   *info = tv::renumber_info(*info, transform_positions);
 }
 
@@ -52,8 +48,8 @@ TV_EXPORT void TV_STDCALL TvRfft1i(const int32_t *n, SAFEARRAY **wsave, int32_t 
   if (*n < 1) return void(*info = -1);
   held_array WSave;
   int lensav;
-  if (!hold_doubles(WSave, wsave, &lensav)) return void(*info = -2);
-  _rfft1i(*n, static_cast<double *>(WSave.data), lensav, info);
+  if (!tv::hold_doubles(WSave, wsave, 0, &lensav)) return void(*info = -2);
+  _rfft1i(*n, tv::doubles(WSave), lensav, info);
   *info = tv::renumber_info(*info, init_positions);
 }
 

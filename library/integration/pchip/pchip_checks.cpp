@@ -1,6 +1,7 @@
 // Argument checks and the scaling of extreme data shared by the piecewise cubic Hermite routines.
 #include "error_hooks.h"
 #include "pchip.h"
+#include "published_arrays.h"
 
 #include <cmath>
 #include <cstring>
@@ -20,7 +21,7 @@ int pchip_data_error(int n, const double *x, int incfd, int skip) {
   // their start. The two tests cost nothing, so they are always made.
   if (n < 2) return pchip_n_refused;
   if (incfd < 1) return pchip_incfd_refused;
-  if ((skip & 1) == 0 && !strictly_increasing(n, x)) return pchip_x_refused;
+  if (!is_true(skip) && !strictly_increasing(n, x)) return pchip_x_refused;
   return 0;
 }
 

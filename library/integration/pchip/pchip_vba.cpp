@@ -1,27 +1,21 @@
 // The VBA entry points of the piecewise cubic Hermite family. Each checks its scalars, then its
 // arrays (locked for the call and used in place), and calls the C form with F and D addressed from
 // element Off. Sizes formed from N, Incfd and Off are computed in 64 bits.
-#include <climits>
 #include <cstdint>
 
 #include "array_marshalling.h"
+#include "entry_codes.h"
+#include "int_range.h"
 #include "tarvex_vba.h"
 #include "work_memory.h"
 
 namespace {
 
+using tv::doubles;
+
 // The elements F and D must have: (N-1)*Incfd + Off + 1, for N >= 2, Incfd >= 1, Off >= 0.
 std::int64_t strided_need(std::int32_t n, std::int32_t incfd, std::int32_t off) {
   return (static_cast<std::int64_t>(n) - 1) * incfd + off + 1;
-}
-
-// A Double vector of at least `need` elements, locked into `held`.
-bool hold_vector(SAFEARRAY **var, std::int64_t need, tv::held_array &held) {
-  return tv::hold_vector(held, var, need, tv::double_element);
-}
-
-double *doubles(const tv::held_array &held, std::int32_t off = 0) {
-  return static_cast<double *>(held.data) + off;
 }
 
 // X, F and D of the three forms, locked for the call.
@@ -39,9 +33,9 @@ std::int32_t hold_hermite_data(const int32_t *n, SAFEARRAY **x, SAFEARRAY **f, S
   // A negative Off would address elements before the arrays.
   if (*off < 0) return off_code;
   const std::int64_t need = strided_need(*n, *incfd, *off);
-  if (!hold_vector(x, *n, held.x)) return -2;
-  if (!hold_vector(f, need, held.f)) return -3;
-  if (!hold_vector(d, need, held.d)) return -4;
+  if (!tv::hold_doubles(held.x, x, *n)) return -2;
+  if (!tv::hold_doubles(held.f, f, need)) return -3;
+  if (!tv::hold_doubles(held.d, d, need)) return -4;
   return 0;
 }
 
@@ -65,13 +59,13 @@ TV_EXPORT void TV_STDCALL TvPchse(const int32_t *n, SAFEARRAY **x, SAFEARRAY **f
   // _pchse takes its work length as an int: a work of more than INT_MAX doubles cannot be handed
   // over and counts as not allocated.
   const std::int64_t nwk = 2 * static_cast<std::int64_t>(*n);
-  const tv::held_block wk(nwk > INT_MAX ? nullptr : tv::allocate_zeroed(nwk, sizeof(double)));
+  const tv::held_block wk(tv::fits_int(nwk) ? tv::allocate_zeroed(nwk, sizeof(double)) : nullptr);
   if (wk.block == nullptr) {
-    *info = -100;
+    *info = tv::no_work_array;
     return;
   }
   _pchse(*n, doubles(held.x), doubles(held.f, *off), doubles(held.d, *off), *incfd,
-         static_cast<double *>(wk.block), static_cast<int>(nwk), info);
+         doubles(wk), static_cast<int>(nwk), info);
 }
 
 TV_EXPORT void TV_STDCALL TvPchfe(const int32_t *n, SAFEARRAY **x, SAFEARRAY **f, SAFEARRAY **d,
@@ -91,11 +85,11 @@ TV_EXPORT void TV_STDCALL TvPchfe(const int32_t *n, SAFEARRAY **x, SAFEARRAY **f
   *info = hold_hermite_data(n, x, f, d, off, incfd, -11, -10, held);
   if (*info != 0) return;
   tv::held_array xea, fea;
-  if (!hold_vector(xe, *ne, xea)) {
+  if (!tv::hold_doubles(xea, xe, *ne)) {
     *info = -6;
     return;
   }
-  if (!hold_vector(fe, *ne, fea)) {
+  if (!tv::hold_doubles(fea, fe, *ne)) {
     *info = -7;
     return;
   }

@@ -67,8 +67,8 @@ bool first_is_final(const double *epsabs, const int *limit, const double *result
   st.count = 1;
   at(iord, 1) = 1;
   st.errbnd = std::fmax(*epsabs, st.epsrel * std::fabs(*result));
-  if (st.error <= 50 * st.epmach * st.defabs && st.error > st.errbnd) *ier = 2;
-  if (*limit == 1) *ier = 1;
+  if (st.error <= 50 * st.epmach * st.defabs && st.error > st.errbnd) *ier = quadpack_ier::roundoff;
+  if (*limit == 1) *ier = quadpack_ier::limit_reached;
   if (*ier != 0 || (accurate(st.error, st.errbnd, *result) && st.error != st.resabs) ||
       st.error == 0)
     return true;
@@ -101,11 +101,11 @@ bool bisection_is_final(const double *epsabs, const int *limit, int *ier, double
   st.errbnd = std::fmax(*epsabs, st.epsrel * std::fabs(st.area));
   const bool met = accurate(st.errsum, st.errbnd, st.area);
   if (!met) {
-    if (st.iroff1 >= 6 || st.iroff2 >= 20) *ier = 2;
-    if (last == *limit) *ier = 1;
+    if (st.iroff1 >= 6 || st.iroff2 >= 20) *ier = quadpack_ier::roundoff;
+    if (last == *limit) *ier = quadpack_ier::limit_reached;
     if (std::fmax(std::fabs(st.h.a1), std::fabs(st.h.b2)) <=
         (1 + 100 * st.epmach) * (std::fabs(st.h.a2) + 1000 * st.uflow))
-      *ier = 3;
+      *ier = quadpack_ier::bad_integrand;
   }
   store_halves(st.h, st.maxerr, last, alist, blist, rlist, elist);
   DQPSRT(limit, &last, &st.maxerr, &st.errmax, elist, iord, &st.nrmax);

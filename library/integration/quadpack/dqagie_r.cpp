@@ -21,6 +21,13 @@ constexpr int left_offset = rule_requests;
 constexpr int right_offset = 2 * rule_requests;
 constexpr int last_request = 3 * rule_requests;
 
+// Until its end the published routine counts the codes above 2 one higher, and its end takes one
+// off: 3 is then the roundoff found in the extrapolation table, which ends as 2.
+constexpr int table_roundoff = 3;
+constexpr int bad_integrand_until_end = quadpack_ier::bad_integrand + 1;
+constexpr int no_convergence_until_end = quadpack_ier::no_convergence + 1;
+constexpr int divergent_until_end = quadpack_ier::divergent + 1;
+
 // Where a bisection leaves the iteration: on with the next one, to the tests of the final result
 // (QUADPACK's label 100), or to the plain sum of the subintervals' integrals (label 115).
 enum class next_step { bisect, final_tests, summation };
@@ -70,8 +77,9 @@ bool first_is_final(const double *epsabs, const int *limit, const double *result
   at(iord, 1) = 1;
   const double dres = std::fabs(*result);
   st.errbnd = std::fmax(*epsabs, st.epsrel * dres);
-  if (st.error <= 100 * st.epmach * st.defabs && st.error > st.errbnd) *ier = 2;
-  if (*limit == 1) *ier = 1;
+  if (st.error <= 100 * st.epmach * st.defabs && st.error > st.errbnd)
+    *ier = quadpack_ier::roundoff;
+  if (*limit == 1) *ier = quadpack_ier::limit_reached;
   if (*ier != 0 || (accurate(st.error, st.errbnd, *result) && st.error != st.resabs) ||
       st.error == 0)
     return true;
@@ -118,12 +126,12 @@ next_step after_bisection(const double *epsabs, const int *limit, double *result
     if (last > 10 && erro12 > st.errmax) ++st.iroff3;
   }
   st.errbnd = std::fmax(*epsabs, st.epsrel * std::fabs(st.area));
-  if (st.iroff1 + st.iroff2 >= 10 || st.iroff3 >= 20) *ier = 2;
+  if (st.iroff1 + st.iroff2 >= 10 || st.iroff3 >= 20) *ier = quadpack_ier::roundoff;
   if (st.iroff2 >= 5) st.ierro = 3;
-  if (last == *limit) *ier = 1;
+  if (last == *limit) *ier = quadpack_ier::limit_reached;
   if (std::fmax(std::fabs(st.h.a1), std::fabs(st.h.b2)) <=
       (1 + 100 * st.epmach) * (std::fabs(st.h.a2) + 1000 * st.uflow))
-    *ier = 4;
+    *ier = bad_integrand_until_end;
   store_halves(st.h, st.maxerr, last, alist, blist, rlist, elist);
   DQPSRT(limit, &last, &st.maxerr, &st.errmax, elist, iord, &st.nrmax);
   if (accurate(st.errsum, st.errbnd, st.area)) return next_step::summation;
@@ -164,7 +172,7 @@ next_step after_bisection(const double *epsabs, const int *limit, double *result
   double reseps, abseps;
   DQELG(&st.numrl2, st.rlist2, &reseps, &abseps, st.res3la, &st.nres);
   ++st.ktmin;
-  if (st.ktmin > 5 && st.error < 1.0e-3 * st.errsum) *ier = 5;
+  if (st.ktmin > 5 && st.error < 1.0e-3 * st.errsum) *ier = no_convergence_until_end;
   if (abseps < st.error) {
     st.ktmin = 0;
     st.error = abseps;
@@ -174,7 +182,7 @@ next_step after_bisection(const double *epsabs, const int *limit, double *result
     if (accurate(st.error, st.ertest, *result)) return next_step::final_tests;
   }
   if (st.numrl2 == 1) st.noext = true;
-  if (*ier == 5) return next_step::final_tests;
+  if (*ier == no_convergence_until_end) return next_step::final_tests;
   st.maxerr = at(iord, 1);
   st.errmax = at(elist, st.maxerr);
   st.nrmax = 1;
@@ -191,7 +199,7 @@ bool take_sum(const double *result, int *ier) {
   bool test_divergence = true;
   if (*ier + st.ierro != 0) {
     if (st.ierro == 3) st.error += st.correc;
-    if (*ier == 0) *ier = 3;
+    if (*ier == 0) *ier = table_roundoff;
     if (*result != 0 && st.area != 0) {
       if (st.error / std::fabs(*result) > st.errsum / std::fabs(st.area)) return true;
     } else {
@@ -202,7 +210,7 @@ bool take_sum(const double *result, int *ier) {
   if (test_divergence &&
       !(st.ksgn == -1 && std::fmax(std::fabs(*result), std::fabs(st.area)) <= st.defabs * 0.01)) {
     const double ratio = *result / st.area;
-    if (0.01 > ratio || ratio > 100 || st.errsum > std::fabs(st.area)) *ier = 6;
+    if (0.01 > ratio || ratio > 100 || st.errsum > std::fabs(st.area)) *ier = divergent_until_end;
   }
   return false;
 }
@@ -215,7 +223,7 @@ void finish(double *result, double *abserr, int *neval, int *ier, int *last, con
   }
   *neval = 30 * st.count - 15;
   if (st.inf == 2) *neval *= 2;
-  if (*ier > 2) --*ier;
+  if (*ier > quadpack_ier::roundoff) --*ier;
   *abserr = st.error;
   *last = st.count;
   finish_problem(st.progress);

@@ -43,6 +43,7 @@ extern const double dqk15i_wg[8];
 
 // Requests of the finite-interval rules: 1 the centre; 2, 3 the left and right point of a
 // Gauss-Kronrod pair; 4, 5 those of a Kronrod-only pair; the pairs from the outermost inwards.
+constexpr int dqk15_last_request = 5;
 void DQK15_R(const double *a, const double *b, double *result, double *abserr, double *resabs,
              double *resasc, double *xx, const double *yy, int *irev);
 // DQK15_R's callback form: the same abscissae in the same order, f called in place.
@@ -90,6 +91,15 @@ void DQAGIE(scalar_callback f, const double *bound, const int *inf, const double
             const double *epsrel, const int *limit, double *result, double *abserr, int *neval,
             int *ier, double *alist, double *blist, double *rlist, double *elist, int *iord,
             int *last);
+
+// QUADPACK's IER: how an adaptive integration ended (0: the requested accuracy was reached).
+namespace quadpack_ier {
+constexpr int limit_reached = 1;   // LIMIT subintervals did not suffice
+constexpr int roundoff = 2;        // roundoff error keeps the requested accuracy out of reach
+constexpr int bad_integrand = 3;   // extremely bad integrand behaviour at some points
+constexpr int no_convergence = 4;  // the extrapolation does not converge
+constexpr int divergent = 5;       // the integral diverges, or converges too slowly
+}  // namespace quadpack_ier
 
 // The highest request numbers of the two cores.
 constexpr int dqage_last_request = 15;

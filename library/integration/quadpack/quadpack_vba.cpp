@@ -3,9 +3,10 @@
 // are not usable and allocate the workspace for the call; the reverse-communication forms keep
 // theirs, with the tolerances and the limit they started with, in a static record until the
 // problem ends.
-#include <climits>
 #include <cstdint>
 
+#include "entry_codes.h"
+#include "int_range.h"
 #include "quadpack.h"
 #include "tarvex_vba.h"
 #include "vba_solver_frame.h"
@@ -36,71 +37,30 @@ quad_settings effective(const double *epsabs, const double *epsrel, const int32_
 // 4 limit doubles; a size that the C form's int lenw cannot carry is refused like a failed
 // allocation.
 std::int64_t work_size(int32_t limit) { return 4 * static_cast<std::int64_t>(limit); }
-bool describable(int32_t limit) { return work_size(limit) <= INT_MAX; }
+bool describable(int32_t limit) { return tv::fits_int(work_size(limit)); }
 
-// The record of TvQag_r and TvQagi_r: the double work array and state word (rc), the integer
-// work array, and the settings the problem started with.
+// The record of TvQag_r and TvQagi_r: both work arrays and the state word (rc), and the settings
+// the problem started with.
 struct quad_rc_record {
   tv::rc_workspace_vba rc;
-  int32_t *iwork = nullptr;
-  std::int64_t isize = 0;
   quad_settings saved{0, 0, 0};
 };
 
 quad_rc_record qag_record, qagi_record;
 
-void release_both(quad_rc_record &rec) {
-  tv::release_work(rec.rc);
-  tv::release_block(rec.iwork);
-  rec.iwork = nullptr;
-  rec.isize = 0;
-}
-
-void end_call(quad_rc_record &rec, int32_t *irev) {
-  *irev = 0;
-  rec.rc.state = 0;
-  release_both(rec);
-}
-
-// IRev 0: the settings saved, both arrays made large enough; false (Info set) when one fails.
-bool start(quad_rc_record &rec, const quad_settings &s, int32_t *info) {
-  rec.saved = s;
-  if (!describable(s.limit) || !tv::reserve_work(rec.rc, work_size(s.limit))) *info = -100;
-  if (rec.isize < s.limit) {
-    tv::release_block(rec.iwork);
-    rec.isize = 0;
-    rec.iwork = static_cast<int32_t *>(tv::allocate_zeroed(s.limit, sizeof(int32_t)));
-    if (rec.iwork != nullptr)
-      rec.isize = s.limit;
-    else
-      *info = -101;
-  }
-  rec.rc.state = 0;
-  return *info == 0;
-}
-
-// One call of TvQag_r or TvQagi_r (pattern of the VBA reverse-communication forms), with the C
-// `_r` form behind call(work, lenw, iwork, &state).
+// One call of TvQag_r or TvQagi_r, with the C `_r` form behind call(work, lenw, iwork, &state).
+// IRev 0 saves the settings it asks for; a continuation runs on the saved ones, so that its
+// arrays are always those its problem started with and there is nothing to compare.
 template <typename Call>
 void reverse_step(quad_rc_record &rec, const tv::rc_progress &family, int last_state,
                   const quad_settings &requested, int32_t *irev, int32_t *info, Call call) {
   constexpr int irev_position = 7;  // in both lists
   *info = 0;
-  if (*irev == 0) {
-    if (!start(rec, requested, info)) return end_call(rec, irev);
-  } else if (*irev != 1 || rec.iwork == nullptr || rec.isize < rec.saved.limit ||
-             !tv::continues_problem(rec.rc, family, work_size(rec.saved.limit))) {
-    *info = -irev_position;
-    return end_call(rec, irev);
-  }
-  call(rec.rc.work, static_cast<int>(work_size(rec.saved.limit)), rec.iwork, &rec.rc.state);
-  rec.rc.generation = family.generation;
-  if (rec.rc.state == 0) return end_call(rec, irev);
-  if (rec.rc.state < 1 || rec.rc.state > last_state) {
-    *info = -300;
-    return end_call(rec, irev);
-  }
-  *irev = 1;
+  if (*irev == 0) rec.saved = requested;
+  const tv::vba_rc_form form{work_size(rec.saved.limit), rec.saved.limit, {}, 1, irev_position};
+  tv::vba_reverse_step(
+      rec.rc, family, form, irev, info,
+      [last_state](int state) { return state >= 1 && state <= last_state ? 1 : 0; }, call);
 }
 
 // The workspace of a callback form, for the call only: Info -100 or -101 when it cannot be had.
@@ -110,10 +70,9 @@ struct call_workspace {
   call_workspace(int32_t limit, int32_t *info)
       : work(describable(limit) ? tv::allocate_zeroed(work_size(limit), sizeof(double)) : nullptr),
         iwork(tv::allocate_zeroed(limit, sizeof(int32_t))) {
-    if (work.block == nullptr) *info = -100;
-    if (iwork.block == nullptr) *info = -101;
+    if (work.block == nullptr) *info = tv::no_work_array;
+    if (iwork.block == nullptr) *info = tv::no_int_work_array;
   }
-  double *doubles() const { return static_cast<double *>(work.block); }
   int *ints() const { return static_cast<int *>(iwork.block); }
 };
 
@@ -133,7 +92,7 @@ TV_EXPORT void TV_STDCALL TvQk15_r(const double *a, const double *b, double *res
   if (*irev != 0 && *irev != 1) return;
   if (*irev == 0) qk15_state = 0;
   _qk15_r(*a, *b, result, abserr, resabs, resasc, xx, *yy, &qk15_state);
-  *irev = qk15_state >= 1 && qk15_state <= 5 ? 1 : 0;
+  *irev = qk15_state >= 1 && qk15_state <= tv::dqk15_last_request ? 1 : 0;
 }
 
 TV_EXPORT void TV_STDCALL TvQag(vba_scalar_function f, const double *a, const double *b,
@@ -146,7 +105,7 @@ TV_EXPORT void TV_STDCALL TvQag(vba_scalar_function f, const double *a, const do
   if (*info != 0) return;
   qag_slot.procedure = f;
   _qag(vba_thunk_qag, *a, *b, s.epsabs, s.epsrel, *key, s.limit, result, abserr, neval, last,
-       ws.doubles(), static_cast<int>(work_size(s.limit)), ws.ints(), info);
+       tv::doubles(ws.work), static_cast<int>(work_size(s.limit)), ws.ints(), info);
 }
 
 TV_EXPORT void TV_STDCALL TvQag_r(const double *a, const double *b, double *result,
@@ -154,7 +113,8 @@ TV_EXPORT void TV_STDCALL TvQag_r(const double *a, const double *b, double *resu
                                   double *abserr, int32_t *neval, const double *epsabs,
                                   const double *epsrel, const int32_t *key, const int32_t *limit,
                                   int32_t *last) {
-  reverse_step(qag_record, tv::dqage_progress(), 15, effective(epsabs, epsrel, limit), irev, info,
+  reverse_step(qag_record, tv::dqage_progress(), tv::dqage_last_request,
+               effective(epsabs, epsrel, limit), irev, info,
                [&](double *work, int lenw, int32_t *iwork, int *state) {
                  const quad_settings &s = qag_record.saved;
                  _qag_r(*a, *b, s.epsabs, s.epsrel, *key, s.limit, result, abserr, neval, last,
@@ -172,15 +132,16 @@ TV_EXPORT void TV_STDCALL TvQagi(vba_scalar_function f, const double *bound, con
   if (*info != 0) return;
   qagi_slot.procedure = f;
   _qagi(vba_thunk_qagi, *bound, *inf, s.epsabs, s.epsrel, s.limit, result, abserr, neval, last,
-        ws.doubles(), static_cast<int>(work_size(s.limit)), ws.ints(), info);
+        tv::doubles(ws.work), static_cast<int>(work_size(s.limit)), ws.ints(), info);
 }
 
 TV_EXPORT void TV_STDCALL TvQagi_r(const double *bound, const int32_t *inf, double *result,
                                    int32_t *info, double *xx, const double *yy, int32_t *irev,
                                    double *abserr, int32_t *neval, const double *epsabs,
                                    const double *epsrel, const int32_t *limit, int32_t *last) {
-  reverse_step(qagi_record, tv::dqagie_progress(), 18, effective(epsabs, epsrel, limit), irev,
-               info, [&](double *work, int lenw, int32_t *iwork, int *state) {
+  reverse_step(qagi_record, tv::dqagie_progress(), tv::dqagie_last_request,
+               effective(epsabs, epsrel, limit), irev, info,
+               [&](double *work, int lenw, int32_t *iwork, int *state) {
                  const quad_settings &s = qagi_record.saved;
                  _qagi_r(*bound, *inf, s.epsabs, s.epsrel, s.limit, result, abserr, neval, last,
                          work, lenw, iwork, info, xx, *yy, state);

@@ -222,7 +222,7 @@ TEST(Secfac, UpdatesTheFactorByBfgs) {
   const double rnf = 1e-15;
   std::vector<double> w0(3), w1(3), w2(3), w3(3);
   matrix m = factor(k.h);
-  int noupdt = tv::uncmin_false;
+  int noupdt = tv::flag_false;
   tv::SECFAC(&n, &n, k.x.data(), k.g.data(), m.a.data(), k.xpls.data(), k.gpls.data(), &epsm,
              &itncnt, &rnf, &iagflg, &noupdt, w0.data(), w1.data(), w2.data(), w3.data());
   expect_matrix_near(llt(m), bfgs(k.h, k.s(), k.y()), 64 * epsm, "BFGS");
@@ -236,10 +236,10 @@ TEST(Secfac, FirstUpdateScalesTheInitialFactorToTheCurvature) {
   const double rnf = 1e-15;
   std::vector<double> w0(3), w1(3), w2(3), w3(3);
   matrix m = factor(k.h);
-  int noupdt = tv::uncmin_false;  // ITNCNT 1 sets it
+  int noupdt = tv::flag_false;  // ITNCNT 1 sets it
   tv::SECFAC(&n, &n, k.x.data(), k.g.data(), m.a.data(), k.xpls.data(), k.gpls.data(), &epsm,
              &itncnt, &rnf, &iagflg, &noupdt, w0.data(), w1.data(), w2.data(), w3.data());
-  EXPECT_EQ(noupdt, tv::uncmin_false);
+  EXPECT_EQ(noupdt, tv::flag_false);
   // H0 = (s'y / s'Hs) H, then the update.
   const auto s = k.s(), y = k.y();
   double sy = 0, shs = 0;
@@ -261,7 +261,7 @@ TEST(Secfac, SkipsWithoutCurvatureAndWhenTheModelAlreadyFits) {
     std::vector<double> gpls = {0.5 - 2.5, -1 - 0.5, 2 + 1};  // y = -(2.5, 0.5, -1)... s'y < 0
     matrix m = factor(k.h);
     const matrix before = m;
-    int noupdt = tv::uncmin_false;
+    int noupdt = tv::flag_false;
     tv::SECFAC(&n, &n, k.x.data(), k.g.data(), m.a.data(), k.xpls.data(), gpls.data(), &epsm,
                &itncnt, &rnf, &iagflg, &noupdt, w0.data(), w1.data(), w2.data(), w3.data());
     EXPECT_EQ(m.a, before.a);
@@ -279,7 +279,7 @@ TEST(Secfac, SkipsWithoutCurvatureAndWhenTheModelAlreadyFits) {
     }
     matrix m = factor(k.h);
     const matrix before = m;
-    int noupdt = tv::uncmin_false;
+    int noupdt = tv::flag_false;
     tv::SECFAC(&n, &n, k.x.data(), k.g.data(), m.a.data(), k.xpls.data(), gpls.data(), &epsm,
                &itncnt, &rnf, &iagflg, &noupdt, w0.data(), w1.data(), w2.data(), w3.data());
     EXPECT_EQ(m.a, before.a);
@@ -299,7 +299,7 @@ TEST(Secunf, UpdatesTheHessianByBfgsIntoTheLowerTriangle) {
       udiag[i] = k.h[i][i];
       for (int j = i + 1; j < 3; ++j) m(i, j) = k.h[i][j];
     }
-    int noupdt = tv::uncmin_false;
+    int noupdt = tv::flag_false;
     tv::SECUNF(&n, &n, k.x.data(), k.g.data(), m.a.data(), udiag.data(), k.xpls.data(),
                k.gpls.data(), &epsm, &itncnt, &rnf, &iagflg, &noupdt, w1.data(), w2.data(),
                w3.data());

@@ -378,7 +378,7 @@ TEST(Lnsrch, TreatsATrialValueThatIsNotANumberAsTooLarge) {
 // ---- Trust-region steps -----------------------------------------------------------------------
 
 TEST(Hookst, TakesTheNewtonStepUpToOneAndAHalfRadii) {
-  const int nr = 2, n = 2, fstime_true = tv::uncmin_true;
+  const int nr = 2, n = 2, fstime_true = tv::flag_true;
   vec g{-3, -4}, p{3, 4}, sx{1, 1}, sc(2), wrk0(2), a(4, 0.0), udiag{1, 1};
   a[0] = 1;
   a[3] = 1;
@@ -415,7 +415,7 @@ TEST(Dogstp, FirstCallWithoutARadiusTakesTheCauchyLength) {
   const double rnwtln = std::hypot(1, 0.25);
   for (double stepmx : {100.0, 0.1}) {
     double dlt = -1, cln = 0, eta = 0;
-    int nwtake = 0, fstdog = tv::uncmin_true;
+    int nwtake = 0, fstdog = tv::flag_true;
     tv::DOGSTP(&nr, &n, g.data(), a.data(), p.data(), sx.data(), &rnwtln, &dlt, &nwtake, &fstdog,
                ssd.data(), v.data(), &cln, &eta, sc.data(), nullptr, &stepmx);
     // Cauchy length |g|^3 / (g' H g) = 2 sqrt 2 / 5.
