@@ -42,7 +42,8 @@ int finish(double *xx) {
   return 0;
 }
 
-// Steps 4 to 8 of an iteration: the stopping test, then the next trial point.
+// Each iteration's stopping test, then its next trial point: by a parabola through the three best
+// points when that step is acceptable, else by golden section.
 int next_point(const double *tol, double *xx) {
   const double xm = 0.5 * (st.a + st.b);
   const int one = 1;
