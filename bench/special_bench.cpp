@@ -17,17 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "boost_policy.h"
 #include "ratio_table.h"
 #include "tarvex.h"
 
 namespace {
 
-using policy = boost::math::policies::policy<
-    boost::math::policies::domain_error<boost::math::policies::errno_on_error>,
-    boost::math::policies::pole_error<boost::math::policies::errno_on_error>,
-    boost::math::policies::overflow_error<boost::math::policies::errno_on_error>,
-    boost::math::policies::denorm_error<boost::math::policies::errno_on_error>,
-    boost::math::policies::promote_float<false>, boost::math::policies::promote_double<false>>;
+using policy = tv::boost_guarded_policy;
 
 // 64 arguments spread over [lo, hi].
 std::vector<double> arguments(double lo, double hi) {

@@ -16,17 +16,17 @@ class x87_extended_precision {
  public:
   x87_extended_precision() {
 #if defined(__i386__) || defined(__x86_64__)
-    __asm__ __volatile__("fnstcw %0" : "=m"(saved_) : : "memory");
-    if ((saved_ & precision_bits) != precision_bits) {
+    // Only the fldcw below must stay in order with it, and volatile asm keeps that order.
+    __asm__ __volatile__("fnstcw %0" : "=m"(saved_));
+    if (!extended_already()) {
       const std::uint16_t extended = saved_ | precision_bits;
       __asm__ __volatile__("fldcw %0" : : "m"(extended) : "memory");
-      changed_ = true;
     }
 #endif
   }
   ~x87_extended_precision() {
 #if defined(__i386__) || defined(__x86_64__)
-    if (changed_) __asm__ __volatile__("fldcw %0" : : "m"(saved_) : "memory");
+    if (!extended_already()) __asm__ __volatile__("fldcw %0" : : "m"(saved_) : "memory");
 #endif
   }
   x87_extended_precision(const x87_extended_precision &) = delete;
@@ -35,8 +35,9 @@ class x87_extended_precision {
  private:
   // The precision-control field of the control word: 11 is 64 bits, 10 is 53, 00 is 24.
   static constexpr std::uint16_t precision_bits = 0x300;
-  std::uint16_t saved_ = 0;
-  bool changed_ = false;
+  // Whether the caller's precision is 64 bits already: then nothing is changed, nor put back.
+  bool extended_already() const { return (saved_ & precision_bits) == precision_bits; }
+  std::uint16_t saved_ = precision_bits;
 };
 
 }  // namespace tv

@@ -64,10 +64,11 @@ double unbounded_sign(bessel_kind kind, double nu, double x) {
 // takes Boost's own kernels for them directly, as a caller of Boost gets them.
 template <bessel_kind Kind, typename Order>
 double boost_bessel(Order nu, double x) {
-  if constexpr (Kind == bessel_kind::j) return boost::math::cyl_bessel_j(nu, x, errno_policy());
-  if constexpr (Kind == bessel_kind::y) return boost::math::cyl_neumann(nu, x, errno_policy());
-  if constexpr (Kind == bessel_kind::i) return boost::math::cyl_bessel_i(nu, x, errno_policy());
-  if constexpr (Kind == bessel_kind::k) return boost::math::cyl_bessel_k(nu, x, errno_policy());
+  const boost_guarded_policy policy;
+  if constexpr (Kind == bessel_kind::j) return boost::math::cyl_bessel_j(nu, x, policy);
+  if constexpr (Kind == bessel_kind::y) return boost::math::cyl_neumann(nu, x, policy);
+  if constexpr (Kind == bessel_kind::i) return boost::math::cyl_bessel_i(nu, x, policy);
+  if constexpr (Kind == bessel_kind::k) return boost::math::cyl_bessel_k(nu, x, policy);
 }
 
 // Boost's value, with a NaN it returns for non-NaN arguments turned into its signed infinity
@@ -169,10 +170,16 @@ bool positive_finite(double x) { return x > 0 && x <= DBL_MAX; }
 // An order that needs no rule of its own (a NaN fails).
 bool ordinary_order(double nu) { return std::fabs(nu) <= 2147483647.0; }
 
+// Up to this argument nothing inside Boost's K0 and K1 underflows (exp(-x) and the values stay
+// normal to about 705), so Boost sets errno there only with a value that is not finite.
+constexpr double k_quiet_limit = 700;
+
 // K0 and K1 share their rules. No narrowing test: a subnormal K0 or K1 of a large x sets nothing,
-// whatever Boost's inner steps set.
+// whatever Boost's inner steps set. Up to k_quiet_limit there is nothing to undo, so the ordinary
+// case goes to Boost without saving errno.
 template <int Order>
 double besk_order_01(double x) {
+  if (x > 0 && x <= k_quiet_limit) return bessel_value<bessel_kind::k>(Order, x);
   if (!positive_finite(x)) {
     if (std::isnan(x)) return x;
     if (x < 0) return with_errno(nan_value(), EDOM);

@@ -1,9 +1,10 @@
-// What the special-function front ends share: the Boost.Math policy they call it with, the
-// narrowing test, and the guard that keeps whatever Boost raises inside the library.
+// What the special-function front ends share: the narrowing test, errno, and the guard that keeps
+// whatever Boost raises inside the library. The policy they call Boost with, boost_guarded_policy,
+// is in boost_policy.h.
 #ifndef TARVEX_FRAME_BOOST_FRONT_H
 #define TARVEX_FRAME_BOOST_FRONT_H
 
-#include <boost/math/policies/policy.hpp>
+#include "boost_policy.h"
 
 #include <cerrno>
 #include <cfloat>
@@ -11,21 +12,6 @@
 #include <limits>
 
 namespace tv {
-
-// Domain errors set EDOM, poles, overflows and subnormal results ERANGE, each with Boost's documented
-// value; evaluation stays in double (no promotion to long double, whose width differs by target).
-// Unlike the library's boost_errno_policy (boost_policy.h), this one leaves Boost's evaluation and
-// rounding errors (a series that does not converge, an order that does not fit an int) to throw:
-// under errno_on_error Boost answers them with its last iterate or even its argument (J of order
-// 3e9 at 1 comes back as 3e9, with EDOM), where the special functions answer NaN with ERANGE. The
-// front ends catch them (guarded_boost_value, and the Bessel functions' own guard).
-using errno_policy = boost::math::policies::policy<
-    boost::math::policies::domain_error<boost::math::policies::errno_on_error>,
-    boost::math::policies::pole_error<boost::math::policies::errno_on_error>,
-    boost::math::policies::overflow_error<boost::math::policies::errno_on_error>,
-    boost::math::policies::denorm_error<boost::math::policies::errno_on_error>,
-    boost::math::policies::promote_float<false>,
-    boost::math::policies::promote_double<false>>;
 
 inline double nan_value() { return std::numeric_limits<double>::quiet_NaN(); }
 inline double inf_value() { return std::numeric_limits<double>::infinity(); }

@@ -18,20 +18,21 @@ namespace tv {
 namespace {
 
 double boost_ei(double x) {
-  return guarded_boost_value([x] { return boost::math::expint(x, errno_policy()); });
+  return guarded_boost_value([x] { return boost::math::expint(x, boost_guarded_policy()); });
 }
 
 double boost_digamma(double x) {
-  return guarded_boost_value([x] { return boost::math::digamma(x, errno_policy()); });
+  return guarded_boost_value([x] { return boost::math::digamma(x, boost_guarded_policy()); });
 }
 
 double boost_ellint_1(double k) {
-  return guarded_boost_value([k] { return boost::math::ellint_1(k, errno_policy()); });
+  return guarded_boost_value([k] { return boost::math::ellint_1(k, boost_guarded_policy()); });
 }
 
 // Boost takes the modulus first, then the characteristic.
 double boost_ellint_3(double n, double k) {
-  return guarded_boost_value([n, k] { return boost::math::ellint_3(k, n, errno_policy()); });
+  return guarded_boost_value(
+      [n, k] { return boost::math::ellint_3(k, n, boost_guarded_policy()); });
 }
 
 }  // namespace
@@ -65,8 +66,10 @@ double e1(double x) {
   return with_errno(inf_value(), ERANGE);  // either zero
 }
 
+// Boost's digamma ends with its own narrowing test, which under our policy is narrowed's (ERANGE
+// for an infinite or subnormal value): the ordinary case needs no second one.
 double digamma(double x) {
-  if (x > 0 && x <= DBL_MAX) return narrowed(boost_digamma(x));
+  if (x > 0 && x <= DBL_MAX) return boost_digamma(x);
   if (std::isnan(x)) return x;
   if (x == -inf_value()) return with_errno(nan_value(), ERANGE);
   if (x == inf_value()) return with_errno(inf_value(), ERANGE);
@@ -83,7 +86,7 @@ double celli1(double k) {
 
 double celli2(double k) {
   if (std::fabs(k) <= 1) return narrowed(guarded_boost_value([k] {
-    return boost::math::ellint_2(k, errno_policy());
+    return boost::math::ellint_2(k, boost_guarded_policy());
   }));
   if (std::isnan(k)) return k;
   return with_errno(nan_value(), EDOM);  // k < -1 or k > 1

@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <boost/math/special_functions/bessel.hpp>
 #include <boost/math/special_functions/digamma.hpp>
@@ -140,6 +141,7 @@ const rule_row rules[] = {
     {"digamma: pole at -0", "digamma", 0, -0.0, nan, EDOM},
     {"digamma: pole at -2", "digamma", 0, -2, nan, EDOM},
     {"digamma: 1 is minus Euler's constant", "digamma", 0, 1, -0.5772156649015329, untouched},
+    {"digamma: -1/x overflows at the smallest subnormal", "digamma", 0, tiny, -inf, ERANGE},
     {"celli1: NaN", "celli1", 0, nan, nan, untouched},
     {"celli1: k > 1", "celli1", 0, 1.5, nan, EDOM},
     {"celli1: k < -1", "celli1", 0, -1.5, nan, EDOM},
@@ -270,7 +272,7 @@ const rule_row rules[] = {
 // front end returns Boost's value bit for bit, called as the front end is specified to call it,
 // and leaves errno as Boost leaves it.
 TEST(SpecialFunctions, OrdinaryCaseIsBoostsValueBitForBit) {
-  using tv::errno_policy;
+  using policy = tv::boost_guarded_policy;
   struct routine {
     const char *name;
     double lo, hi;  // the arguments: lo + (hi - lo)·k/400
@@ -279,41 +281,41 @@ TEST(SpecialFunctions, OrdinaryCaseIsBoostsValueBitForBit) {
   const double nu = 2.75, n = -0.6;
   const routine routines[] = {
       {"besj0", -30, 30, tv::besj0,
-       [](double x) { return boost::math::cyl_bessel_j(0, x, errno_policy()); }},
+       [](double x) { return boost::math::cyl_bessel_j(0, x, policy()); }},
       {"besj1", -30, 30, tv::besj1,
-       [](double x) { return boost::math::cyl_bessel_j(1, x, errno_policy()); }},
+       [](double x) { return boost::math::cyl_bessel_j(1, x, policy()); }},
       {"besy0", 0.01, 30, tv::besy0,
-       [](double x) { return boost::math::cyl_neumann(0, x, errno_policy()); }},
+       [](double x) { return boost::math::cyl_neumann(0, x, policy()); }},
       {"besy1", 0.01, 30, tv::besy1,
-       [](double x) { return boost::math::cyl_neumann(1, x, errno_policy()); }},
+       [](double x) { return boost::math::cyl_neumann(1, x, policy()); }},
       {"besi0", -30, 30, tv::besi0,
-       [](double x) { return boost::math::cyl_bessel_i(0, x, errno_policy()); }},
+       [](double x) { return boost::math::cyl_bessel_i(0, x, policy()); }},
       {"besi1", -30, 30, tv::besi1,
-       [](double x) { return boost::math::cyl_bessel_i(1, x, errno_policy()); }},
+       [](double x) { return boost::math::cyl_bessel_i(1, x, policy()); }},
       {"besk0", 0.01, 30, tv::besk0,
-       [](double x) { return boost::math::cyl_bessel_k(0, x, errno_policy()); }},
+       [](double x) { return boost::math::cyl_bessel_k(0, x, policy()); }},
       {"besk1", 0.01, 30, tv::besk1,
-       [](double x) { return boost::math::cyl_bessel_k(1, x, errno_policy()); }},
+       [](double x) { return boost::math::cyl_bessel_k(1, x, policy()); }},
       {"besjnu", 0.01, 30, [&](double x) { return tv::besjnu(nu, x); },
-       [&](double x) { return boost::math::cyl_bessel_j(nu, x, errno_policy()); }},
+       [&](double x) { return boost::math::cyl_bessel_j(nu, x, policy()); }},
       {"besynu", 0.01, 30, [&](double x) { return tv::besynu(nu, x); },
-       [&](double x) { return boost::math::cyl_neumann(nu, x, errno_policy()); }},
+       [&](double x) { return boost::math::cyl_neumann(nu, x, policy()); }},
       {"besinu", 0.01, 30, [&](double x) { return tv::besinu(nu, x); },
-       [&](double x) { return boost::math::cyl_bessel_i(nu, x, errno_policy()); }},
+       [&](double x) { return boost::math::cyl_bessel_i(nu, x, policy()); }},
       {"besknu", 0.01, 30, [&](double x) { return tv::besknu(nu, x); },
-       [&](double x) { return boost::math::cyl_bessel_k(nu, x, errno_policy()); }},
-      {"ei", -40, 40, tv::ei, [](double x) { return boost::math::expint(x, errno_policy()); }},
-      {"e1", -40, 40, tv::e1, [](double x) { return -boost::math::expint(-x, errno_policy()); }},
+       [&](double x) { return boost::math::cyl_bessel_k(nu, x, policy()); }},
+      {"ei", -40, 40, tv::ei, [](double x) { return boost::math::expint(x, policy()); }},
+      {"e1", -40, 40, tv::e1, [](double x) { return -boost::math::expint(-x, policy()); }},
       {"li", 0.005, 1e6, tv::li,
-       [](double x) { return boost::math::expint(std::log(x), errno_policy()); }},
+       [](double x) { return boost::math::expint(std::log(x), policy()); }},
       {"digamma", 0.001, 100, tv::digamma,
-       [](double x) { return boost::math::digamma(x, errno_policy()); }},
+       [](double x) { return boost::math::digamma(x, policy()); }},
       {"celli1", -0.999, 0.999, tv::celli1,
-       [](double k) { return boost::math::ellint_1(k, errno_policy()); }},
+       [](double k) { return boost::math::ellint_1(k, policy()); }},
       {"celli2", -1, 1, tv::celli2,
-       [](double k) { return boost::math::ellint_2(k, errno_policy()); }},
+       [](double k) { return boost::math::ellint_2(k, policy()); }},
       {"celli3", -0.999, 0.999, [&](double k) { return tv::celli3(n, k); },
-       [&](double k) { return boost::math::ellint_3(k, n, errno_policy()); }},
+       [&](double k) { return boost::math::ellint_3(k, n, policy()); }},
   };
   for (const routine &r : routines) {
     for (int k = 0; k <= 400; ++k) {
@@ -367,6 +369,25 @@ TEST(SpecialFunctions, NoNarrowingWhereNoneIsDue) {
   EXPECT_LT(tv::besk0(720), DBL_MIN);
   EXPECT_NEAR(tv::besk1e(3e-308), 1 / 3e-308, 1e-15 / 3e-308);
   EXPECT_NEAR(tv::besk0e(tiny), 744.55600343703967, 1e-12);
+}
+
+// K0 and K1 leave errno alone wherever their value is finite: from the subnormal arguments (where
+// K1 is still finite) through the arguments whose value is about to turn subnormal, near 705, and
+// on to where it is zero, on both sides of the point where they stop saving errno around Boost.
+TEST(SpecialFunctions, KOfOrderZeroAndOneLeaveErrnoAloneWhereFinite) {
+  std::vector<double> xs;
+  for (double x = 1e-300; x < 750; x *= 1.01) xs.push_back(x);
+  for (double x = 690; x < 720; x += 0.0625) xs.push_back(x);
+  xs.push_back(700);
+  xs.push_back(std::nextafter(700.0, 701.0));
+  for (one_arg f : {tv::besk0, tv::besk1}) {
+    for (double x : xs) {
+      errno = untouched;
+      const double v = f(x);
+      ASSERT_TRUE(std::isfinite(v)) << x;
+      EXPECT_EQ(errno, untouched) << (f == tv::besk0 ? "besk0(" : "besk1(") << x << ")";
+    }
+  }
 }
 
 

@@ -42,7 +42,8 @@ int finish(double *xx) {
   return 0;
 }
 
-// Steps 4 to 8 of an iteration: the stopping test, then the next trial point.
+// Each iteration's stopping test, then its next trial point: by a parabola through the three best
+// points when that step is acceptable, else by golden section.
 int next_point(const double *tol, double *xx) {
   const double xm = 0.5 * (st.a + st.b);
   const int one = 1;
@@ -96,7 +97,7 @@ int next_point(const double *tol, double *xx) {
 
 }  // namespace
 
-const rc_progress &dfmin_progress() { return st.progress; }
+rc_progress &dfmin_progress() { return st.progress; }
 
 void DFMIN_R(const double *a, const double *b, const double *tol, double *xx, const double *fx,
              int *irev) {

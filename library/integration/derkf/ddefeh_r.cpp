@@ -9,9 +9,15 @@
 
 namespace tv {
 
-double fehlberg_point(int stage, int n, double t, double h, const double *y, const double *yp,
-                      const double *f1, const double *f2, const double *f3, const double *f4,
-                      double *ys) {
+namespace {
+
+// fehlberg_point's arithmetic, inlined where the stage is known, so that the callback form's
+// step runs the five stages without a switch or a call between them.
+__attribute__((always_inline)) inline double stage_point(int stage, int n, double t, double h,
+                                                         const double *y, const double *yp,
+                                                         const double *f1, const double *f2,
+                                                         const double *f3, const double *f4,
+                                                         double *ys) {
   switch (stage) {
     case 1: {
       const double ch = h / 4;
@@ -44,6 +50,14 @@ double fehlberg_point(int stage, int n, double t, double h, const double *y, con
   }
 }
 
+}  // namespace
+
+double fehlberg_point(int stage, int n, double t, double h, const double *y, const double *yp,
+                      const double *f1, const double *f2, const double *f3, const double *f4,
+                      double *ys) {
+  return stage_point(stage, n, t, h, y, yp, f1, f2, f3, f4, ys);
+}
+
 void fehlberg_solution(int n, double h, const double *y, const double *yp, const double *f2,
                        const double *f3, const double *f4, const double *f5, double *ys) {
   const double ch = h / 7618050;
@@ -54,11 +68,11 @@ void fehlberg_solution(int n, double h, const double *y, const double *yp, const
 
 void fehlberg_step(int n, double t, const double *y, double h, const double *yp, double *f1,
                    double *f2, double *f3, double *f4, double *f5, double *ys, derkf_callback f) {
-  double *const stages[5] = {f1, f2, f3, f4, f5};
-  for (int k = 1; k <= 5; ++k) {
-    const double tk = fehlberg_point(k, n, t, h, y, yp, f1, f2, f3, f4, ys);
-    f(n, tk, ys, stages[k - 1]);
-  }
+  f(n, stage_point(1, n, t, h, y, yp, f1, f2, f3, f4, ys), ys, f1);
+  f(n, stage_point(2, n, t, h, y, yp, f1, f2, f3, f4, ys), ys, f2);
+  f(n, stage_point(3, n, t, h, y, yp, f1, f2, f3, f4, ys), ys, f3);
+  f(n, stage_point(4, n, t, h, y, yp, f1, f2, f3, f4, ys), ys, f4);
+  f(n, stage_point(5, n, t, h, y, yp, f1, f2, f3, f4, ys), ys, f5);
   fehlberg_solution(n, h, y, yp, f2, f3, f4, f5, ys);
 }
 

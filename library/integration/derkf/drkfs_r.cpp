@@ -21,6 +21,7 @@ struct drkfs_state {
   double hmin;    // smallest step allowed at the current T
   double estiff;  // stiffness estimate of the step in hand
   double esttol;  // error estimate of the step in hand, per unit of the tolerance
+  double grow;    // the factor of the next step size, once the step in hand is accepted
   bool output;    // the step in hand ends at TOUT
   bool hfaild;    // a step has been rejected since the last accepted one
 };
@@ -89,6 +90,12 @@ int request(const args &c, double at, int what) {
 
 int pass_on(int inner, int offset) { return inner == 0 ? 0 : inner + offset; }
 
+// std::fmax without a call into the math library for every component of the step's loops, with
+// its value bit for bit: the larger; the other when one is NaN; the second when they compare equal
+// (+0 and -0), as x86-64's fmax gives it. Only a signaling NaN would fare otherwise (fmax quiets
+// it), and every operand here is the result of arithmetic, which never makes one.
+inline double larger(double a, double b) { return a > b || std::isnan(b) ? a : b; }
+
 int attempt_step(const args &c);
 int begin_step(const args &c);
 
@@ -111,9 +118,9 @@ int judge_step(const args &c) {
       const double s = std::fabs(*c.h * (0.055455 * c.yp[k] - 0.035493 * c.f1[k] -
                                          0.036571 * c.f2[k] + 0.023107 * c.f3[k] -
                                          0.009515 * c.f4[k] + 0.003017 * c.f5[k]));
-      st.estiff = std::fmax(st.estiff, s / et);
+      st.estiff = larger(st.estiff, s / et);
     }
-    eeoet = std::fmax(eeoet, ee / et);
+    eeoet = larger(eeoet, ee / et);
   }
   st.esttol = std::fabs(*c.h) * eeoet / 752400;
 
@@ -127,9 +134,14 @@ int judge_step(const args &c) {
     st.hfaild = true;
     st.output = false;
     const double s = st.esttol < 59049 ? 0.9 / std::pow(st.esttol, 0.2) : 0.1;
-    *c.h = with_sign(std::fmax(s * std::fabs(*c.h), st.hmin), *c.h);
+    *c.h = with_sign(larger(s * std::fabs(*c.h), st.hmin), *c.h);
     return attempt_step(c);
   }
+
+  // The next step's factor, needed only once the derivative at the new point is in; computed
+  // here, before that evaluation is asked for, so that the pow runs while it is made.
+  st.grow = st.esttol <= 1.889568e-4 ? 5 : 0.9 / std::pow(st.esttol, 0.2);
+  if (st.hfaild) st.grow = std::fmin(st.grow, 1.0);
 
   if (c.info[2] == 2) {
     *c.tstart = *c.t;
@@ -147,9 +159,7 @@ int judge_step(const args &c) {
 int step_accepted(const args &c) {
   for (int k = 0; k < c.neq; ++k) c.yp[k] = c.ypu[k];
 
-  double s = st.esttol <= 1.889568e-4 ? 5 : 0.9 / std::pow(st.esttol, 0.2);
-  if (st.hfaild) s = std::fmin(s, 1.0);
-  *c.h = with_sign(std::fmax(s * std::fabs(*c.h), st.hmin), *c.h);
+  *c.h = with_sign(larger(st.grow * std::fabs(*c.h), st.hmin), *c.h);
 
   // Stiffness: 25 steps out of a window of 50 whose size the stability bound set.
   if (!*c.stiff) {
@@ -180,7 +190,7 @@ int step_accepted(const args &c) {
   return begin_step(c);
 }
 
-// Step 13 onward: the step limit, then one Fehlberg step.
+// The limit on steps per call, then one Fehlberg step.
 int attempt_step(const args &c) {
   if (*c.ksteps > max_steps) {
     *c.ksteps = 0;
@@ -211,7 +221,7 @@ int begin_step(const args &c) {
     const double rtol = c.rtol_of(k);
     const double et = rtol * std::fabs(c.y[k]) + c.atol_of(k);
     const double need = et > 0 ? std::fabs(c.y[k]) * *c.rer / et : *c.rer / rtol;
-    *c.tolfac = std::fmax(*c.tolfac, need);
+    *c.tolfac = larger(*c.tolfac, need);
   }
   if (*c.tolfac > 1) {
     *c.tolfac = 2 * *c.tolfac;
@@ -232,7 +242,7 @@ int begin_step(const args &c) {
   return attempt_step(c);
 }
 
-// Step 9 onward: output control, then the extrapolation to a very close TOUT or the steps.
+// Output control, then the extrapolation to a TOUT too close to T for a step, or the steps.
 int control_output(const args &c) {
   const double dt = *c.tout - *c.t;
   *c.h = with_sign(*c.h, dt);
@@ -251,7 +261,8 @@ int control_output(const args &c) {
   return begin_step(c);
 }
 
-// Steps 7 and 8: the direction, the tolerance vector for DHSTRT_R, and its first request.
+// The first call of a problem: the direction of integration, the tolerance vector DHSTRT_R uses
+// for the starting step size, and its first request.
 int start_step_size(const args &c) {
   *c.init = 2;
   *c.dtsign = *c.tout - *c.t < 0 ? -1 : 1;
@@ -271,7 +282,7 @@ int start_step_size(const args &c) {
   return pass_on(inner, hstrt_offset);
 }
 
-// Steps 1-5 of a new call: set up, check, and go where INIT says.
+// A new call: set up, check the arguments, and go where INIT says.
 int new_call(const args &c) {
   st = drkfs_state{};
   if (c.info[0] == 0) {
