@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "int_range.h"
 #include "work_pool.h"
 
 namespace tv::solver {
@@ -146,12 +147,12 @@ void read_int(field_reads &f, int item, int *out) {
 }
 
 double *pool_doubles(std::int64_t n) {
-  if (n < 0 || n > INT32_MAX) return nullptr;
+  if (!addin::fits_int(n)) return nullptr;
   return addin::pool_alloc_doubles(int(n));
 }
 
 int *pool_ints(std::int64_t n) {
-  if (n < 0 || n > INT32_MAX) return nullptr;
+  if (!addin::fits_int(n)) return nullptr;
   return addin::pool_alloc_ints(int(n));
 }
 

@@ -143,7 +143,7 @@ int rpzero2_status(int N, const XLOPER12 *A, XLOPER12 *r) {
   for (int k = 0; k < N; ++k) s[k] = 0.0;
   // 25 sweeps a zero, which an int can carry for every degree a worksheet can hold.
   const std::int64_t sweeps = 25 * n;
-  const int maxiter = sweeps <= INT32_MAX ? int(sweeps) : INT32_MAX;
+  const int maxiter = addin::clamp_to_int(sweeps);
   int iter = 0;
   int status = 0;
   _rpzero2(N, a, zr, zi, 0, maxiter, &iter, s, work, &status);

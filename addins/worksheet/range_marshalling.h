@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "int_range.h"
 #include "xlcall.h"
 
 namespace tv::worksheet {
@@ -58,7 +59,7 @@ inline void set_cell(XLOPER12 *cells, int columns, int row, int column, double x
 
 // Counts formed from worksheet counts are computed in 64 bits; an array is only taken when its
 // element count is an int, the width in which the library and the pools count elements.
-constexpr bool fits_int(std::int64_t count) { return count >= 0 && count <= INT32_MAX; }
+using addin::fits_int;
 
 // The first character of a text argument (type letter C): 0 for an empty or omitted text.
 inline char option_letter(const char *text) { return text == nullptr ? 0 : text[0]; }

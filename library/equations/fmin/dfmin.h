@@ -17,7 +17,7 @@ void DFMIN_R(const double *a, const double *b, const double *tol, double *xx, co
 constexpr int dfmin_last_request = 2;
 
 // The progress record of DFMIN_R's problem, for the VBA reverse-communication form.
-const rc_progress &dfmin_progress();
+rc_progress &dfmin_progress();
 
 // The most function values one problem asks for. Brent's method needs far fewer on any interval of
 // doubles (golden-section search alone narrows the widest one to the smallest tolerance in about

@@ -97,7 +97,7 @@ int next_point(const double *tol, double *xx) {
 
 }  // namespace
 
-const rc_progress &dfmin_progress() { return st.progress; }
+rc_progress &dfmin_progress() { return st.progress; }
 
 void DFMIN_R(const double *a, const double *b, const double *tol, double *xx, const double *fx,
              int *irev) {

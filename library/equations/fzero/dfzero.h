@@ -25,7 +25,7 @@ constexpr int too_many_evaluations = 4;  // 500 evaluations
 }  // namespace dfzero_info
 
 // The progress record of DFZERO_R's problem, for the VBA reverse-communication form.
-const rc_progress &dfzero_progress();
+rc_progress &dfzero_progress();
 
 }  // namespace tv
 

@@ -106,7 +106,7 @@ int iterate(double *b, double *c, int *info, double *xx) {
 
 }  // namespace
 
-const rc_progress &dfzero_progress() { return st.progress; }
+rc_progress &dfzero_progress() { return st.progress; }
 
 void DFZERO_R(double *b, double *c, const double *r, const double *re, const double *ae, int *info,
               double *xx, const double *yy, int *irev) {

@@ -12,6 +12,7 @@ namespace tv {
 
 namespace {
 
+using minpack::copy;
 using minpack::mat;
 using minpack::vec;
 
@@ -29,10 +30,6 @@ fdjac1_state st;
 
 constexpr int dense_column = 1;
 constexpr int banded_group = 2;
-
-void copy(int n, const double *from, double *to) {
-  for (int i = 1; i <= n; ++i) vec(to, i) = vec(from, i);
-}
 
 double step_for(double xj) {
   const double h = st.eps * std::fabs(xj);

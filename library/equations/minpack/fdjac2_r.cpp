@@ -11,6 +11,10 @@ namespace tv {
 
 namespace {
 
+using minpack::copy;
+using minpack::mat;
+using minpack::vec;
+
 struct fdjac2_state {
   double eps;      // relative step: sqrt of max(epsfcn, machine precision)
   double temp;     // the component x(j) before it was perturbed
@@ -25,7 +29,7 @@ fdjac2_state st;
 
 void fdjac2_restore(double *x) {
   if (!st.perturbed) return;
-  x[st.j - 1] = st.temp;
+  vec(x, st.j) = st.temp;
   st.perturbed = false;
 }
 
@@ -39,23 +43,22 @@ void FDJAC2_R(const int *m, const int *n, double *x, const double *fvec, double 
     st.eps = std::sqrt(std::max(*epsfcn, DPMPAR(&one)));
     st.j = 1;
   } else {
-    std::copy(yy, yy + *m, wa);
-    x[st.j - 1] = st.temp;
+    copy(*m, yy, wa);
+    vec(x, st.j) = st.temp;
     st.perturbed = false;
-    for (int i = 1; i <= *m; ++i)
-      minpack::mat(fjac, *ldfjac, i, st.j) = (wa[i - 1] - fvec[i - 1]) / st.h;
+    for (int i = 1; i <= *m; ++i) mat(fjac, *ldfjac, i, st.j) = (vec(wa, i) - vec(fvec, i)) / st.h;
     ++st.j;
   }
   if (st.j > *n) {
     *irev = 0;
     return;
   }
-  st.temp = x[st.j - 1];
+  st.temp = vec(x, st.j);
   st.h = st.eps * std::fabs(st.temp);
   if (st.h == 0) st.h = st.eps;
-  x[st.j - 1] = st.temp + st.h;
+  vec(x, st.j) = st.temp + st.h;
   st.perturbed = true;
-  std::copy(x, x + *n, xx);
+  copy(*n, x, xx);
   *irev = 1;
 }
 

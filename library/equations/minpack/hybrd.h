@@ -77,10 +77,16 @@ loop_end HYBRD(hybrd1_callback fcn, const int *n, double *x, double *fvec, const
                double *wa1, double *wa2, double *wa3, double *wa4, int *info, double *xx,
                double *yy);
 
-// Whether irev continues the core's problem in progress (the request it handed out last).
-bool hybrd_continues(int irev);
 // The highest request number of the core (its final report).
 constexpr int hybrd_last_request = 51;
+
+// HYBRD_R's info when a problem ends without converging (info 0).
+constexpr int hybrd_evaluation_limit = 1;  // maxfev evaluations made
+constexpr int hybrd_xtol_too_small = 2;    // no further improvement of x is possible
+constexpr int hybrd_slow_jacobians = 3;    // no progress over the last five Jacobians
+constexpr int hybrd_slow_steps = 4;        // no progress over the last ten steps
+// The callback forms' info when the user function asked to stop (iflag < 0).
+constexpr int hybrd1_stopped = 5;
 
 // The progress record of the core's problem: the family's problem, for the VBA `_r` form and for
 // the driver, which ends it when it refuses a start.

@@ -29,7 +29,7 @@ TV_EXPORT void TV_CDECL _hybrd1(hybrd1_callback fcn, int n, double *x, double *f
   double *yy = fits ? xx + n : nullptr;
 
   if (tv::HYBRD1(fcn, &n, x, fvec, &tol, wa, &driver_lwa, info, xx, yy) == tv::loop_end::stopped)
-    *info = 5;
+    *info = tv::hybrd1_stopped;
   tv::finish_info("hybrd1", info, hybrd1_positions);
 }
 

@@ -16,6 +16,7 @@ namespace tv {
 
 namespace {
 
+using minpack::copy;
 using minpack::mat;
 using minpack::vec;
 
@@ -67,10 +68,6 @@ struct args {
   const double *yy;
   int *irev;
 };
-
-void copy(int n, const double *from, double *to) {
-  for (int i = 1; i <= n; ++i) vec(to, i) = vec(from, i);
-}
 
 int ask(int request) { return hand_out(st.progress, request); }
 
@@ -259,10 +256,10 @@ void trial_values(const args &a) {
   // Convergence comes first; among the other ends the last test that holds names it.
   if (st.delta <= *a.xtol * st.xnorm || st.fnorm == 0) return finish(a);
   int code = 0;
-  if (*a.nfev >= *a.maxfev) code = 1;
-  if (0.1 * std::max(0.1 * st.delta, st.pnorm) <= st.epsmch * st.xnorm) code = 2;
-  if (st.nslow2 == 5) code = 3;
-  if (st.nslow1 == 10) code = 4;
+  if (*a.nfev >= *a.maxfev) code = hybrd_evaluation_limit;
+  if (0.1 * std::max(0.1 * st.delta, st.pnorm) <= st.epsmch * st.xnorm) code = hybrd_xtol_too_small;
+  if (st.nslow2 == 5) code = hybrd_slow_jacobians;
+  if (st.nslow1 == 10) code = hybrd_slow_steps;
   if (code != 0) {
     *a.info = code;
     return finish(a);
@@ -290,12 +287,6 @@ void trial_values(const args &a) {
 
 }  // namespace
 
-bool hybrd_continues(int irev) {
-  return irev == st.progress.outstanding &&
-         (irev == at_start || irev == at_trial || irev == fdjac_offset + 1 ||
-          irev == fdjac_offset + 2 || irev == progress_report || irev == final_report);
-}
-
 rc_progress &hybrd_progress() { return st.progress; }
 
 namespace {
@@ -309,6 +300,10 @@ void resume(const args &a) {
       return trial_values(a);
     case progress_report:
       return request_trial(a);
+    case final_report:
+      finish_problem(st.progress);
+      *a.irev = 0;
+      return;
     default:  // a difference column or group
       st.fdjac_irev = *a.irev - fdjac_offset;
       return jacobian(a);
@@ -324,14 +319,13 @@ void HYBRD_R(const int *n, double *x, double *fvec, const double *xtol, const in
              double *wa4, int *info, double *xx, const double *yy, int *irev) {
   const args a{n,  x,      fvec, xtol, maxfev, ml,  mu,  epsfcn, diag, mode, factor, nprint, nfev,
                fjac, ldfjac, r,  lr,   qtf,    wa1, wa2, wa3,    wa4,  info, xx,     yy,     irev};
-  // The final report ends the problem whenever it comes back, and changes nothing.
+  if (continues(st.progress, *irev, final_report)) return resume(a);
+  // The answer to a final report that is no longer outstanding ends nothing and starts nothing.
   if (*irev == final_report) {
-    finish_problem(st.progress);
     *irev = 0;
     return;
   }
-  if (!hybrd_continues(*irev)) return start(a);
-  resume(a);
+  start(a);
 }
 
 loop_end HYBRD(hybrd1_callback fcn, const int *n, double *x, double *fvec, const double *xtol,

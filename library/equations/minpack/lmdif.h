@@ -76,9 +76,20 @@ loop_end LMDIF1(lmdif1_callback fcn, const int *m, const int *n, double *x, doub
 // reverse-communication form.
 rc_progress &lmdif_progress();
 
-// A start that the driver refuses (code < 0): whatever problem of the family was in progress ends,
-// info := code, irev := 0, and the error hook hears of it under `name`.
-void lmdif_refuse_start(const char *name, int code, int *info, int *irev);
+// LMDIF_R's info when a problem ends without converging (info 0).
+constexpr int lmdif_evaluation_limit = 1;  // maxfev evaluations made
+constexpr int lmdif_ftol_too_small = 2;    // no further reduction of the sum of squares is possible
+constexpr int lmdif_xtol_too_small = 3;    // no further improvement of x is possible
+constexpr int lmdif_gtol_too_small = 4;    // fvec is orthogonal to the Jacobian's columns to gtol
+// The kind of convergence in wa1(1) with info 0 (0.0 with any other info).
+constexpr double lmdif_converged_sum = 1.0;         // the sum of squares, to ftol
+constexpr double lmdif_converged_x = 2.0;           // x, to xtol
+constexpr double lmdif_converged_both = 3.0;        // both
+constexpr double lmdif_converged_orthogonal = 4.0;  // fvec orthogonal to the columns, to gtol
+// The highest request number of LMDIF1_R (and of the core without reports): a difference column.
+constexpr int lmdif1_last_request = 3;
+// The callback forms' info when the user function asked to stop (iflag < 0).
+constexpr int lmdif1_stopped = 5;
 
 }  // namespace tv
 

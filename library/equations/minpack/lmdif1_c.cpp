@@ -37,7 +37,7 @@ TV_EXPORT void TV_CDECL _lmdif1(lmdif1_callback fcn, int m, int n, double *x, do
 
   if (tv::LMDIF1(fcn, &m, &n, x, fvec, &tol, iwa, wa, &driver_lwa, info, xx, yy) ==
       tv::loop_end::stopped) {
-    *info = 5;
+    *info = tv::lmdif1_stopped;
     wa[0] = 0.0;
   } else {
     if (*info > 0) wa[0] = 0.0;

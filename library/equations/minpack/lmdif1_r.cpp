@@ -33,8 +33,6 @@ struct lmdif1_state {
 
 lmdif1_state st;
 
-constexpr int last_request = 3;
-
 // The first test that fails counts last: -8 wins over -5, -5 over -1, -1 over -2. Sizes are
 // counted in 64 bits, so that m·n cannot wrap around to a small need.
 int argument_code(int m, int n, double tol, int lwa) {
@@ -50,7 +48,7 @@ int argument_code(int m, int n, double tol, int lwa) {
 bool begin(const int *m, const int *n, const double *tol, const int *lwa, int *info, int *irev) {
   const int code = argument_code(*m, *n, *tol, *lwa);
   if (code != 0) {
-    lmdif_refuse_start("LMDIF1_R", code, info, irev);
+    refuse_start(lmdif_progress(), "LMDIF1_R", code, info, irev);
     return false;
   }
   fix_layout(lmdif_progress(), rc_layout{*m, *n, *lwa});
@@ -87,8 +85,8 @@ auto with_pieces(Core core, const int *m, const int *n, double *x, double *fvec,
 
 // The core's code 4 (gtol too small) is success of kind 4 for LMDIF1, whose gtol is 0.
 void gtol_is_success(double *wa, int *info) {
-  if (*info == 4) {
-    wa[0] = 4.0;
+  if (*info == lmdif_gtol_too_small) {
+    wa[0] = lmdif_converged_orthogonal;
     *info = 0;
   }
 }
@@ -100,7 +98,7 @@ void LMDIF1_R(const int *m, const int *n, double *x, double *fvec, const double 
   // Only a request that the core handed out continues, and only with the m, n and lwa the problem
   // started with, for which the pieces of wa were placed; anything else is a new problem, which is
   // tested and set up here before the core sees it.
-  if (!continues(lmdif_progress(), *irev, last_request, rc_layout{*m, *n, *lwa}) &&
+  if (!continues(lmdif_progress(), *irev, lmdif1_last_request, rc_layout{*m, *n, *lwa}) &&
       !begin(m, n, tol, lwa, info, irev))
     return;
   with_pieces([&](auto... a) { LMDIF_R(a..., xx, yy, irev); }, m, n, x, fvec, iwa, wa, info);

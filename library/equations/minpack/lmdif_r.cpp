@@ -12,6 +12,7 @@
 // never pass the gradient test and come back as a success.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "lmdif.h"
 #include "machine_constants.h"
@@ -20,6 +21,10 @@
 namespace tv {
 
 namespace {
+
+using minpack::copy;
+using minpack::mat;
+using minpack::vec;
 
 struct lmdif_state {
   rc_progress progress;
@@ -70,8 +75,6 @@ struct lmdif_args {
   double *xx;
   const double *yy;
   int *irev;
-
-  double &J(int i, int j) const { return minpack::mat(fjac, *ldfjac, i, j); }
 };
 
 // The end of the problem: the final report when reports are asked for, else irev 0.
@@ -79,76 +82,77 @@ void finish(const lmdif_args &a) {
   *a.irev = end_or_final_report(st.progress, *a.nprint, *a.info, final_report);
 }
 
-// Step 11: the Levenberg-Marquardt step for the current delta and its trial point.
+// The Levenberg-Marquardt step for the current delta and its trial point.
 void request_trial(const lmdif_args &a) {
   const int n = *a.n;
   LMPAR(a.n, a.fjac, a.ldfjac, a.ipvt, a.diag, a.qtf, &st.delta, &st.par, a.wa1, a.wa2, a.wa3,
         a.wa4);
-  for (int j = 0; j < n; ++j) {
-    a.wa1[j] = -a.wa1[j];
-    a.wa2[j] = a.x[j] + a.wa1[j];
-    a.wa3[j] = a.diag[j] * a.wa1[j];
+  for (int j = 1; j <= n; ++j) {
+    vec(a.wa1, j) = -vec(a.wa1, j);
+    vec(a.wa2, j) = vec(a.x, j) + vec(a.wa1, j);
+    vec(a.wa3, j) = vec(a.diag, j) * vec(a.wa1, j);
   }
   st.pnorm = ENORM(a.n, a.wa3);
   // On the first iteration the initial step bound is cut down to the first step.
   if (st.iter == 1) st.delta = std::min(st.delta, st.pnorm);
-  std::copy(a.wa2, a.wa2 + n, a.xx);
+  copy(n, a.wa2, a.xx);
   *a.irev = hand_out(st.progress, at_trial);
 }
 
-// Steps 6-10: the factorisation of the new Jacobian, the scaling, Q^T·fvec and the gradient test.
+// The factorisation of the new Jacobian, the scaling, Q^T·fvec and the gradient test.
 void factorise(const lmdif_args &a) {
   const int m = *a.m;
   const int n = *a.n;
+  const std::int64_t ld = *a.ldfjac;
   const int pivot = minpack::flag_true;
   QRFAC(a.m, a.n, a.fjac, a.ldfjac, &pivot, a.ipvt, a.n, a.wa1, a.wa2, a.wa3);
 
   if (st.iter == 1) {
     if (*a.mode != 2)
-      for (int j = 0; j < n; ++j) a.diag[j] = a.wa2[j] != 0 ? a.wa2[j] : 1.0;
-    for (int j = 0; j < n; ++j) a.wa3[j] = a.diag[j] * a.x[j];
+      for (int j = 1; j <= n; ++j) vec(a.diag, j) = vec(a.wa2, j) != 0 ? vec(a.wa2, j) : 1.0;
+    for (int j = 1; j <= n; ++j) vec(a.wa3, j) = vec(a.diag, j) * vec(a.x, j);
     st.xnorm = ENORM(a.n, a.wa3);
     st.delta = *a.factor * st.xnorm;
     if (st.delta == 0) st.delta = *a.factor;
   }
 
   // Q^T·fvec: its first n elements go to qtf; R's diagonal goes back into fjac.
-  std::copy(a.fvec, a.fvec + m, a.wa4);
+  copy(m, a.fvec, a.wa4);
   for (int j = 1; j <= n; ++j) {
-    if (a.J(j, j) != 0) {
+    if (mat(a.fjac, ld, j, j) != 0) {
       double sum = 0;
-      for (int i = j; i <= m; ++i) sum = sum + a.J(i, j) * a.wa4[i - 1];
-      const double t = -sum / a.J(j, j);
-      for (int i = j; i <= m; ++i) a.wa4[i - 1] = a.wa4[i - 1] + a.J(i, j) * t;
+      for (int i = j; i <= m; ++i) sum = sum + mat(a.fjac, ld, i, j) * vec(a.wa4, i);
+      const double t = -sum / mat(a.fjac, ld, j, j);
+      for (int i = j; i <= m; ++i) vec(a.wa4, i) = vec(a.wa4, i) + mat(a.fjac, ld, i, j) * t;
     }
-    a.J(j, j) = a.wa1[j - 1];
-    a.qtf[j - 1] = a.wa4[j - 1];
+    mat(a.fjac, ld, j, j) = vec(a.wa1, j);
+    vec(a.qtf, j) = vec(a.wa4, j);
   }
 
   // The largest cosine between fvec and a scaled column of the Jacobian; a NaN stays.
   st.gnorm = 0;
   if (st.fnorm != 0) {
     for (int j = 1; j <= n; ++j) {
-      const int l = a.ipvt[j - 1];
-      if (a.wa2[l - 1] == 0) continue;
+      const int l = vec(a.ipvt, j);
+      if (vec(a.wa2, l) == 0) continue;
       double sum = 0;
-      for (int i = 1; i <= j; ++i) sum = sum + a.J(i, j) * (a.qtf[i - 1] / st.fnorm);
-      const double g = std::fabs(sum / a.wa2[l - 1]);
+      for (int i = 1; i <= j; ++i) sum = sum + mat(a.fjac, ld, i, j) * (vec(a.qtf, i) / st.fnorm);
+      const double g = std::fabs(sum / vec(a.wa2, l));
       if (std::isnan(g) || g > st.gnorm) st.gnorm = g;
       if (std::isnan(st.gnorm)) break;
     }
   }
   if (st.gnorm <= *a.gtol) {
-    a.wa1[0] = 4.0;
+    vec(a.wa1, 1) = lmdif_converged_orthogonal;
     return finish(a);
   }
 
   if (*a.mode != 2)
-    for (int j = 0; j < n; ++j) a.diag[j] = std::max(a.diag[j], a.wa2[j]);
+    for (int j = 1; j <= n; ++j) vec(a.diag, j) = std::max(vec(a.diag, j), vec(a.wa2, j));
   request_trial(a);
 }
 
-// Steps 4-5: the next column of the Jacobian, or, when it is complete, the report point and the
+// The next column of the Jacobian, or, when it is complete, the report point and the
 // factorisation. `state` is FDJAC2_R's state word on entry (0 to start a Jacobian).
 void jacobian(const lmdif_args &a, int state) {
   st.fdjac = state;
@@ -165,12 +169,13 @@ void jacobian(const lmdif_args &a, int state) {
   factorise(a);
 }
 
-// Steps 12-15: the values at the trial point, the reductions, the new step bound, the step's
-// acceptance and the termination tests.
+// The values at the trial point, the reductions, the new step bound, the step's acceptance and the
+// termination tests.
 void evaluate_trial(const lmdif_args &a) {
   const int m = *a.m;
   const int n = *a.n;
-  std::copy(a.yy, a.yy + m, a.wa4);
+  const std::int64_t ld = *a.ldfjac;
+  copy(m, a.yy, a.wa4);
   *a.nfev = *a.nfev + 1;
   const double fnorm1 = ENORM(a.m, a.wa4);
 
@@ -180,9 +185,9 @@ void evaluate_trial(const lmdif_args &a) {
 
   // Predicted reduction and the directional derivative.
   for (int j = 1; j <= n; ++j) {
-    a.wa3[j - 1] = 0;
-    const double t = a.wa1[a.ipvt[j - 1] - 1];
-    for (int i = 1; i <= j; ++i) a.wa3[i - 1] = a.wa3[i - 1] + a.J(i, j) * t;
+    vec(a.wa3, j) = 0;
+    const double t = vec(a.wa1, vec(a.ipvt, j));
+    for (int i = 1; i <= j; ++i) vec(a.wa3, i) = vec(a.wa3, i) + mat(a.fjac, ld, i, j) * t;
   }
   const double temp1 = ENORM(a.n, a.wa3) / st.fnorm;
   const double temp2 = (std::sqrt(st.par) * st.pnorm) / st.fnorm;
@@ -202,11 +207,11 @@ void evaluate_trial(const lmdif_args &a) {
   }
 
   if (ratio >= p0001) {  // a successful step
-    for (int j = 0; j < n; ++j) {
-      a.x[j] = a.wa2[j];
-      a.wa2[j] = a.diag[j] * a.x[j];
+    for (int j = 1; j <= n; ++j) {
+      vec(a.x, j) = vec(a.wa2, j);
+      vec(a.wa2, j) = vec(a.diag, j) * vec(a.x, j);
     }
-    std::copy(a.wa4, a.wa4 + m, a.fvec);
+    copy(m, a.wa4, a.fvec);
     st.xnorm = ENORM(a.n, a.wa2);
     st.fnorm = fnorm1;
     ++st.iter;
@@ -215,17 +220,20 @@ void evaluate_trial(const lmdif_args &a) {
   const bool reduced = std::fabs(actred) <= *a.ftol && prered <= *a.ftol && p5 * ratio <= 1;
   const bool small_step = st.delta <= *a.xtol * st.xnorm;
   if (reduced || small_step) {
-    a.wa1[0] = reduced && small_step ? 3.0 : reduced ? 1.0 : 2.0;
+    vec(a.wa1, 1) = reduced && small_step ? lmdif_converged_both
+                    : reduced             ? lmdif_converged_sum
+                                          : lmdif_converged_x;
     return finish(a);
   }
   int code = 0;
-  if (*a.nfev >= *a.maxfev) code = 1;
-  if (std::fabs(actred) <= st.epsmch && prered <= st.epsmch && p5 * ratio <= 1) code = 2;
-  if (st.delta <= st.epsmch * st.xnorm) code = 3;
-  if (st.gnorm <= st.epsmch) code = 4;
+  if (*a.nfev >= *a.maxfev) code = lmdif_evaluation_limit;
+  if (std::fabs(actred) <= st.epsmch && prered <= st.epsmch && p5 * ratio <= 1)
+    code = lmdif_ftol_too_small;
+  if (st.delta <= st.epsmch * st.xnorm) code = lmdif_xtol_too_small;
+  if (st.gnorm <= st.epsmch) code = lmdif_gtol_too_small;
   if (code != 0) {
     *a.info = code;
-    a.wa1[0] = 0.0;
+    vec(a.wa1, 1) = 0.0;
     return finish(a);
   }
   if (ratio < p0001)
@@ -234,8 +242,8 @@ void evaluate_trial(const lmdif_args &a) {
     jacobian(a, 0);
 }
 
-// Step 1: the argument tests of a new problem; the last failing test gives the code, and the
-// diagonal of mode 2 is tested last of all.
+// The argument tests of a new problem; the last failing test gives the code, and the diagonal of
+// mode 2 is tested last of all.
 int argument_code(const lmdif_args &a) {
   int code = 0;
   if (*a.n <= 0) code = -2;
@@ -247,18 +255,14 @@ int argument_code(const lmdif_args &a) {
   if (*a.factor <= 0) code = -12;
   if (*a.ldfjac < *a.m) code = -16;
   if (*a.mode == 2 && *a.n >= 1)
-    for (int j = 0; j < *a.n; ++j)
-      if (a.diag[j] <= 0) code = -10;
+    for (int j = 1; j <= *a.n; ++j)
+      if (vec(a.diag, j) <= 0) code = -10;
   return code;
 }
 
 }  // namespace
 
 rc_progress &lmdif_progress() { return st.progress; }
-
-void lmdif_refuse_start(const char *name, int code, int *info, int *irev) {
-  refuse_start(st.progress, name, code, info, irev);
-}
 
 namespace {
 
@@ -267,7 +271,7 @@ namespace {
 bool resume(const lmdif_args &a) {
   switch (*a.irev) {
     case at_start:
-      std::copy(a.yy, a.yy + *a.m, a.fvec);
+      copy(*a.m, a.yy, a.fvec);
       *a.nfev = 1;
       st.fnorm = ENORM(a.m, a.fvec);
       st.par = 0;
@@ -304,7 +308,7 @@ void start(const lmdif_args &a) {
   const int code = argument_code(a);
   *a.info = code;
   if (code != 0) return refuse_start(st.progress, "LMDIF_R", code, a.info, a.irev);
-  std::copy(a.x, a.x + *a.n, a.xx);
+  copy(*a.n, a.x, a.xx);
   *a.irev = hand_out(st.progress, at_start);
 }
 

@@ -3,6 +3,7 @@
 // solves.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "lmdif.h"
 #include "minpack.h"
@@ -10,6 +11,9 @@
 namespace tv {
 
 namespace {
+
+using minpack::mat;
+using minpack::vec;
 
 constexpr double p1 = 0.1;
 constexpr double p001 = 0.001;
@@ -23,32 +27,26 @@ void LMPAR(const int *n, double *r, const int *ldr, const int *ipvt, const doubl
   const int two = 2;
   const double dwarf = DPMPAR(&two);
   const int nn = *n;
-  const int ld = *ldr;
-  // 1-based views of the vectors.
-  auto R = [&](int i, int j) -> double & { return minpack::mat(r, ld, i, j); };
-  auto D = [&](int j) { return diag[j - 1]; };
-  auto P = [&](int j) { return ipvt[j - 1]; };
-  auto W1 = [&](int j) -> double & { return wa1[j - 1]; };
-  auto W2 = [&](int j) -> double & { return wa2[j - 1]; };
+  const std::int64_t ld = *ldr;
 
   // The Gauss-Newton direction; a singular R gives a least-squares solution of its leading
   // non-singular part.
   int nsing = nn;
   for (int j = 1; j <= nn; ++j) {
-    W1(j) = qtb[j - 1];
-    if (R(j, j) == 0 && nsing == nn) nsing = j - 1;
-    if (nsing < nn) W1(j) = 0;
+    vec(wa1, j) = vec(qtb, j);
+    if (mat(r, ld, j, j) == 0 && nsing == nn) nsing = j - 1;
+    if (nsing < nn) vec(wa1, j) = 0;
   }
   for (int j = nsing; j >= 1; --j) {
-    W1(j) = W1(j) / R(j, j);
-    const double t = W1(j);
-    for (int i = 1; i <= j - 1; ++i) W1(i) = W1(i) - R(i, j) * t;
+    vec(wa1, j) = vec(wa1, j) / mat(r, ld, j, j);
+    const double t = vec(wa1, j);
+    for (int i = 1; i <= j - 1; ++i) vec(wa1, i) = vec(wa1, i) - mat(r, ld, i, j) * t;
   }
-  for (int j = 1; j <= nn; ++j) x[P(j) - 1] = W1(j);
+  for (int j = 1; j <= nn; ++j) vec(x, vec(ipvt, j)) = vec(wa1, j);
 
   // The Gauss-Newton step is accepted when it is short enough.
   int iter = 0;
-  for (int j = 1; j <= nn; ++j) W2(j) = D(j) * x[j - 1];
+  for (int j = 1; j <= nn; ++j) vec(wa2, j) = vec(diag, j) * vec(x, j);
   double dxnorm = ENORM(n, wa2);
   double fp = dxnorm - *delta;
   if (fp <= p1 * *delta) {
@@ -59,11 +57,14 @@ void LMPAR(const int *n, double *r, const int *ldr, const int *ipvt, const doubl
   // Lower bound: the Newton step at par = 0, when R has full rank (otherwise 0).
   double parl = 0;
   if (nsing == nn) {
-    for (int j = 1; j <= nn; ++j) W1(j) = D(P(j)) * (W2(P(j)) / dxnorm);
+    for (int j = 1; j <= nn; ++j) {
+      const int l = vec(ipvt, j);
+      vec(wa1, j) = vec(diag, l) * (vec(wa2, l) / dxnorm);
+    }
     for (int j = 1; j <= nn; ++j) {
       double sum = 0;
-      for (int i = 1; i <= j - 1; ++i) sum = sum + R(i, j) * W1(i);
-      W1(j) = (W1(j) - sum) / R(j, j);
+      for (int i = 1; i <= j - 1; ++i) sum = sum + mat(r, ld, i, j) * vec(wa1, i);
+      vec(wa1, j) = (vec(wa1, j) - sum) / mat(r, ld, j, j);
     }
     const double t = ENORM(n, wa1);
     parl = ((fp / *delta) / t) / t;
@@ -72,8 +73,8 @@ void LMPAR(const int *n, double *r, const int *ldr, const int *ipvt, const doubl
   // Upper bound: the norm of the scaled gradient over delta.
   for (int j = 1; j <= nn; ++j) {
     double sum = 0;
-    for (int i = 1; i <= j; ++i) sum = sum + R(i, j) * qtb[i - 1];
-    W1(j) = sum / D(P(j));
+    for (int i = 1; i <= j; ++i) sum = sum + mat(r, ld, i, j) * vec(qtb, i);
+    vec(wa1, j) = sum / vec(diag, vec(ipvt, j));
   }
   const double gnorm = ENORM(n, wa1);
   double paru = gnorm / *delta;
@@ -87,9 +88,9 @@ void LMPAR(const int *n, double *r, const int *ldr, const int *ipvt, const doubl
     ++iter;
     if (*par == 0) *par = std::max(dwarf, p001 * paru);
     const double root = std::sqrt(*par);
-    for (int j = 1; j <= nn; ++j) W1(j) = root * D(j);
+    for (int j = 1; j <= nn; ++j) vec(wa1, j) = root * vec(diag, j);
     QRSOLV(n, r, ldr, ipvt, wa1, qtb, x, sdiag, wa2);
-    for (int j = 1; j <= nn; ++j) W2(j) = D(j) * x[j - 1];
+    for (int j = 1; j <= nn; ++j) vec(wa2, j) = vec(diag, j) * vec(x, j);
     dxnorm = ENORM(n, wa2);
     const double previous_fp = fp;
     fp = dxnorm - *delta;
@@ -101,11 +102,14 @@ void LMPAR(const int *n, double *r, const int *ldr, const int *ipvt, const doubl
       return;
 
     // Newton's correction from the derivative of ‖D·x(par)‖, through S.
-    for (int j = 1; j <= nn; ++j) W1(j) = D(P(j)) * (W2(P(j)) / dxnorm);
     for (int j = 1; j <= nn; ++j) {
-      W1(j) = W1(j) / sdiag[j - 1];
-      const double t = W1(j);
-      for (int i = j + 1; i <= nn; ++i) W1(i) = W1(i) - R(i, j) * t;
+      const int l = vec(ipvt, j);
+      vec(wa1, j) = vec(diag, l) * (vec(wa2, l) / dxnorm);
+    }
+    for (int j = 1; j <= nn; ++j) {
+      vec(wa1, j) = vec(wa1, j) / vec(sdiag, j);
+      const double t = vec(wa1, j);
+      for (int i = j + 1; i <= nn; ++i) vec(wa1, i) = vec(wa1, i) - mat(r, ld, i, j) * t;
     }
     const double t = ENORM(n, wa1);
     const double parc = ((fp / *delta) / t) / t;

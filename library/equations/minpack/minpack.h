@@ -21,6 +21,11 @@ using tv::is_true;
 using tv::mat;
 using tv::vec;
 
+// to(1..n) := from(1..n), element by element in order.
+inline void copy(std::int64_t n, const double *from, double *to) {
+  for (std::int64_t i = 1; i <= n; ++i) vec(to, i) = vec(from, i);
+}
+
 }  // namespace minpack
 
 // MINPACK's machine constants: 1 the machine precision 2.22044604926e-16, 2 the smallest

@@ -50,20 +50,20 @@ void cpevl(const int *n, const int *m, const dcomplex *a, const dcomplex *z, dco
     const std::int64_t last = std::min(mm + 1, nn + 2 - j);
     for (std::int64_t i = 1; i <= last; ++i) {
       // C(I-1) and B(I-1) were updated in this pass already; C(I) and B(I) hold the last pass's.
-      const dcomplex ci = j == 1 ? zero : at(c, i);
-      const dcomplex cim1 = i == 1 ? at(a, j) : at(c, i - 1);
-      at(c, i) = add(cim1, mul(zz, ci));
+      const dcomplex ci = j == 1 ? zero : vec(c, i);
+      const dcomplex cim1 = i == 1 ? vec(a, j) : vec(c, i - 1);
+      vec(c, i) = add(cim1, mul(zz, ci));
       if (!bounds) continue;
       if (j == 1) {
-        at(b, i) = zero;
+        vec(b, i) = zero;
         continue;
       }
-      const dcomplex bi = at(b, i);
-      const dcomplex bim1 = i == 1 ? zero : at(b, i - 1);
+      const dcomplex bi = vec(b, i);
+      const dcomplex bim1 = i == 1 ? zero : vec(b, i - 1);
       const dcomplex t =
           add(bi, scale(3.0 * d1 + 4.0 * d1 * d1, {std::fabs(ci.re), std::fabs(ci.im)}));
       const dcomplex zt = {zre * t.re + zim * t.im, zre * t.im + zim * t.re};
-      at(b, i) = add(scale(1.0 + 8.0 * d1,
+      vec(b, i) = add(scale(1.0 + 8.0 * d1,
                            add(add(bim1, scale(d1, {std::fabs(cim1.re), std::fabs(cim1.im)})), zt)),
                      {underflow_allowance, underflow_allowance});
     }

@@ -8,10 +8,12 @@
 #include "machine_constants.h"
 #include "polynomial_complex.h"
 #include "polynomial_zeros.h"
+#include "published_arrays.h"
 
 namespace {
 
 using namespace tv::pz;
+using tv::vec;
 
 constexpr double pi = 3.141592653589793;
 
@@ -34,20 +36,20 @@ double radius_polynomial(const int *n, const dcomplex *q, double x) {
 // centroid: no zero lies farther from the centroid than that.
 void start_on_circle(const int *n, const dcomplex *a, dcomplex *r, dcomplex *t) {
   const std::int64_t nn = *n;
-  const dcomplex centre = div({-at(a, 2).re, -at(a, 2).im}, scale(static_cast<double>(nn), at(a, 1)));
+  const dcomplex centre = div({-vec(a, 2).re, -vec(a, 2).im}, scale(static_cast<double>(nn), vec(a, 1)));
   const int no_bounds = 0;
   tv::cpevl(n, n, a, &centre, t, t, &no_bounds);
-  at(t, nn + 1) = {modulus(at(t, nn + 1)), 0.0};
-  for (std::int64_t i = 2; i <= nn + 1; ++i) at(t, nn + i) = {-modulus(at(t, nn + 2 - i)), 0.0};
+  vec(t, nn + 1) = {modulus(vec(t, nn + 1)), 0.0};
+  for (std::int64_t i = 2; i <= nn + 1; ++i) vec(t, nn + i) = {-modulus(vec(t, nn + 2 - i)), 0.0};
   std::int64_t imax = nn + 2;
   for (std::int64_t i = nn + 3; i <= 2 * nn + 1; ++i)
-    if (at(t, i).re < at(t, imax).re) imax = i;
-  double x = std::pow(-at(t, imax).re / at(t, nn + 1).re, 1.0 / static_cast<double>(imax - nn - 1));
+    if (vec(t, i).re < vec(t, imax).re) imax = i;
+  double x = std::pow(-vec(t, imax).re / vec(t, nn + 1).re, 1.0 / static_cast<double>(imax - nn - 1));
 
   // The published routine doubles x from the estimate while q(x) < 0; an estimate that underflows
   // to 0 while the constant term does not would double 0 for ever. Starting no lower than the
   // smallest normal number, at most some 2050 doublings reach infinity, where q is not negative.
-  const dcomplex *q = &at(t, nn + 1);
+  const dcomplex *q = &vec(t, nn + 1);
   const int smallest_normal = 1;
   const double lowest_start = tv::d1mach(&smallest_normal);
   if (!(x >= lowest_start)) x = lowest_start;
@@ -68,7 +70,7 @@ void start_on_circle(const int *n, const dcomplex *a, dcomplex *r, dcomplex *t) 
   const double radius = std::fmax(x, 0.001 * modulus(centre));
   for (std::int64_t i = 1; i <= nn; ++i) {
     const double phi = (pi / static_cast<double>(nn)) * (2.0 * static_cast<double>(i) - 1.5);
-    at(r, i) = {centre.re + radius * std::cos(phi), centre.im + radius * std::sin(phi)};
+    vec(r, i) = {centre.re + radius * std::cos(phi), centre.im + radius * std::sin(phi)};
   }
 }
 
@@ -78,15 +80,15 @@ void start_on_circle(const int *n, const dcomplex *a, dcomplex *r, dcomplex *t) 
 // numbers (zeros near 2^-500, say), the maximum is taken through base-2 logarithms instead: an
 // overflow to infinity would make the radius 0 and claim the zero exact.
 double error_radius(std::int64_t n, const dcomplex *t) {
-  double x = modulus({std::fabs(at(t, 1).re) + at(t, n + 2).re,
-                      std::fabs(at(t, 1).im) + at(t, n + 2).im});
+  double x = modulus({std::fabs(vec(t, 1).re) + vec(t, n + 2).re,
+                      std::fabs(vec(t, 1).im) + vec(t, n + 2).im});
   double largest = 0.0;
   double largest_log2 = -std::numeric_limits<double>::infinity();
   bool out_of_range = false;
   for (std::int64_t i = 1; i <= n; ++i) {
     x = x * static_cast<double>(n + 1 - i) / static_cast<double>(i);
-    const dcomplex excess = {std::fmax(std::fabs(at(t, i + 1).re) - at(t, n + 1 + i).re, 0.0),
-                             std::fmax(std::fabs(at(t, i + 1).im) - at(t, n + 1 + i).im, 0.0)};
+    const dcomplex excess = {std::fmax(std::fabs(vec(t, i + 1).re) - vec(t, n + 1 + i).re, 0.0),
+                             std::fmax(std::fabs(vec(t, i + 1).im) - vec(t, n + 1 + i).im, 0.0)};
     const double e = modulus(excess);
     const double root = 1.0 / static_cast<double>(i);
     const double q = e / x;
@@ -109,8 +111,8 @@ void error_radii(const int *n, const dcomplex *a, const dcomplex *r, double *s, 
   const std::int64_t nn = *n;
   const int with_bounds = -1;
   for (std::int64_t k = 1; k <= nn; ++k) {
-    tv::cpevl(n, n, a, &at(r, k), t, &at(t, nn + 2), &with_bounds);
-    at(s, k) = error_radius(nn, t);
+    tv::cpevl(n, n, a, &vec(r, k), t, &vec(t, nn + 2), &with_bounds);
+    vec(s, k) = error_radius(nn, t);
   }
 }
 
@@ -121,20 +123,20 @@ namespace tv {
 void cpzero(const int *in, const dcomplex *a, dcomplex *r, const int *iflg, const int *maxit,
             int *iter, double *s, dcomplex *t, int *info) {
   if (*in < 1) return refuse(info, 1);
-  if (is_zero(at(a, 1))) return refuse(info, 2);
+  if (is_zero(vec(a, 1))) return refuse(info, 2);
   if (*maxit < 1) return refuse(info, 5);
   *info = 0;
   int n = *in;
 
   if (*iflg == 0) {
-    while (n > 1 && is_zero(at(a, n + 1))) {
-      at(r, n) = {0.0, 0.0};
-      at(s, n) = 0.0;
+    while (n > 1 && is_zero(vec(a, n + 1))) {
+      vec(r, n) = {0.0, 0.0};
+      vec(s, n) = 0.0;
       --n;
     }
     if (n == 1) {
-      at(r, 1) = div({-at(a, 2).re, -at(a, 2).im}, at(a, 1));
-      at(s, 1) = 0.0;
+      vec(r, 1) = div({-vec(a, 2).re, -vec(a, 2).im}, vec(a, 1));
+      vec(s, 1) = 0.0;
       *iter = 0;
       return;
     }
@@ -147,20 +149,20 @@ void cpzero(const int *in, const dcomplex *a, dcomplex *r, const int *iflg, cons
   int converged = 0;
   for (int nit = 1; nit <= *maxit; ++nit) {
     for (std::int64_t i = 1; i <= n; ++i) {
-      if (nit != 1 && is_zero(at(t, i))) continue;
+      if (nit != 1 && is_zero(vec(t, i))) continue;
       dcomplex pn, bound;
-      cpevl(&n, &m, a, &at(r, i), &pn, &bound, &with_bounds);
+      cpevl(&n, &m, a, &vec(r, i), &pn, &bound, &with_bounds);
       if (std::fabs(pn.re) + std::fabs(pn.im) <= bound.re + bound.im) {
-        at(t, i) = {0.0, 0.0};
+        vec(t, i) = {0.0, 0.0};
         ++converged;
         continue;
       }
-      dcomplex denominator = at(a, 1);
+      dcomplex denominator = vec(a, 1);
       for (std::int64_t j = 1; j <= n; ++j)
-        if (j != i) denominator = mul(denominator, sub(at(r, i), at(r, j)));
-      at(t, i) = div(pn, denominator);
+        if (j != i) denominator = mul(denominator, sub(vec(r, i), vec(r, j)));
+      vec(t, i) = div(pn, denominator);
     }
-    for (std::int64_t i = 1; i <= n; ++i) at(r, i) = sub(at(r, i), at(t, i));
+    for (std::int64_t i = 1; i <= n; ++i) vec(r, i) = sub(vec(r, i), vec(t, i));
     *iter = nit;
     if (converged == n) return error_radii(&n, a, r, s, t);
   }

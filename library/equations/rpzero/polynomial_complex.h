@@ -6,7 +6,6 @@
 #define TARVEX_EQUATIONS_RPZERO_POLYNOMIAL_COMPLEX_H
 
 #include <cmath>
-#include <cstdint>
 
 #include "tarvex.h"
 
@@ -42,12 +41,6 @@ inline dcomplex div(dcomplex x, dcomplex y) {
 inline dcomplex scale(double f, dcomplex x) { return {f * x.re, f * x.im}; }
 inline double modulus(dcomplex x) { return std::hypot(x.re, x.im); }
 inline bool is_zero(dcomplex x) { return x.re == 0 && x.im == 0; }
-
-// Element i (1-based, as the published routines count) of an array.
-template <typename T>
-inline T &at(T *p, std::int64_t i) {
-  return p[i - 1];
-}
 
 }  // namespace tv::pz
 

@@ -3,7 +3,8 @@
 // step), computes the gradient at the new point, applies the stopping test and updates the
 // Hessian. Where the published driver calls the user's routines it returns a request instead; a
 // nested routine's request is passed on with the offset of its call site, and the request number
-// alone tells on the next call where to resume.
+// alone tells on the next call where to resume: one table gives, for each request, the routine
+// that asked, its offset and where the driver goes on once that routine has finished.
 #include <cmath>
 
 #include "machine_constants.h"
@@ -30,71 +31,239 @@ struct optdrv_state {
 
 optdrv_state st;
 
-// Request numbers: the first of each nested routine's block is its offset plus 1.
+// The driver's own requests; the nested routines' requests pass out at the places the table
+// below gives them.
 constexpr int at_start = 1;
-constexpr int fstofd_at_x = 1;       // 2
-constexpr int sndofd_at_x = 2;       // 3..5
-constexpr int fstocd_at_x = 5;       // 6, 7
-constexpr int grdchk = 7;            // 8
-constexpr int heschk = 8;            // 9..11, and 32, 36
-constexpr int fstocd_at_xpls = 11;   // 12, 13
-constexpr int fstofd_at_xpls = 13;   // 14
-constexpr int sndofd_at_xpls = 14;   // 15..17
-constexpr int lnsrch = 17;           // 18
-constexpr int dogdrv = 18;           // 19
-constexpr int hookdr = 19;           // 20
 constexpr int gradient_at_x = 30;
-constexpr int hessian_by_gradients_at_x = 30;     // 31
-constexpr int heschk_gradient = 32;               // HESCHK_R's 4
 constexpr int gradient_at_xpls = 33;
-constexpr int hessian_by_gradients_at_xpls = 33;  // 34
 constexpr int hessian_at_x = 35;
-constexpr int heschk_hessian = 36;                // HESCHK_R's 5
 constexpr int hessian_at_xpls = 37;
-constexpr int report_first = 50;
-constexpr int report_last = 52;
 
 // Where the driver goes on after a request has been answered or a nested routine has finished.
 enum class step {
-  gradient_at_x,     // prologue step 2
-  check_gradient,    // the caller's gradient at X has arrived
-  first_stop_test,   // prologue step 3
-  initial_hessian,   // prologue step 4
-  first_report,      // prologue step 5
-  iterate,           // iteration step 1
-  factor,            // iteration step 2
-  newton_step,       // iteration step 3
-  after_global_step, // iteration step 6
-  gradient_at_xpls,  // iteration step 8
-  stop_test,         // iteration step 9
-  hessian_at_xpls,   // iteration step 10
-  iteration_report,  // iteration step 11
-  accept,            // iteration step 12
-  result,            // termination step 1
-  final_report,      // termination step 3
-  finished,          // termination step 4
-  checks_failed,     // a derivative check set MSG < 0
+  gradient_at_x,      // f at X has arrived: its gradient next
+  check_gradient,     // the caller's gradient at X has arrived: check it unless MSG says not
+  first_stop_test,    // the first stopping test, before any step
+  initial_hessian,    // the initial Hessian
+  first_report,       // the report of the starting point
+  iterate,            // count the iteration
+  factor,             // factor the model Hessian
+  newton_step,        // the Newton step and the global step
+  after_global_step,  // after the global step: switch to central differences or go on
+  gradient_at_xpls,   // the gradient at XPLS
+  stop_test,          // the stopping test at XPLS
+  hessian_at_xpls,    // the Hessian at XPLS (secant update or asked for)
+  iteration_report,   // the iteration's report
+  accept,             // XPLS becomes X
+  result,             // the result (the last iterate after a failed step)
+  final_report,       // the final report
+  finished,           // finished
+  checks_failed,      // a derivative check set MSG < 0
 };
+
+// The routines OPTDRV_R calls that hand out requests of their own (FSTOFD_R for a gradient or a
+// Hessian from gradients, at X or at XPLS, SNDOFD_R, FSTOCD_R, the checks, the three global
+// steps), and RESULT_R's three reports.
+enum class nested {
+  none,  // the driver asked for a value itself
+  fstofd_g_x,
+  sndofd_x,
+  fstocd_x,
+  grdchk,
+  heschk,
+  fstocd_xpls,
+  fstofd_g_xpls,
+  sndofd_xpls,
+  lnsrch,
+  dogdrv,
+  hookdr,
+  fstofd_h_x,
+  fstofd_h_xpls,
+  report_start,
+  report_iteration,
+  report_result,
+};
+
+// Requests first..last go out for `routine`'s requests first - offset .. last - offset; when the
+// answer has come back and the routine has finished, the driver goes on at `next`, or at
+// `if_failed` when a derivative check has set MSG < 0.
+struct resume_row {
+  int first, last;
+  nested routine;
+  int offset;
+  step next;
+  step if_failed;
+};
+
+constexpr resume_row resume_table[] = {
+    {1, 1, nested::none, 0, step::gradient_at_x, step::gradient_at_x},  // f(X): kept as f
+    {2, 2, nested::fstofd_g_x, 1, step::first_stop_test, step::first_stop_test},
+    {3, 5, nested::sndofd_x, 2, step::first_report, step::first_report},
+    // The central-difference gradient at X, after a failed line search: the step bound and the
+    // hook step's state of before the global step come back, and METHOD 3 factors again.
+    {6, 7, nested::fstocd_x, 5, step::newton_step, step::newton_step},
+    {8, 8, nested::grdchk, 7, step::first_stop_test, step::checks_failed},
+    {9, 11, nested::heschk, 8, step::first_report, step::checks_failed},
+    {12, 13, nested::fstocd_xpls, 11, step::stop_test, step::stop_test},
+    {14, 14, nested::fstofd_g_xpls, 13, step::stop_test, step::stop_test},
+    {15, 17, nested::sndofd_xpls, 14, step::iteration_report, step::iteration_report},
+    {18, 18, nested::lnsrch, 17, step::after_global_step, step::after_global_step},
+    {19, 19, nested::dogdrv, 18, step::after_global_step, step::after_global_step},
+    {20, 20, nested::hookdr, 19, step::after_global_step, step::after_global_step},
+    {30, 30, nested::none, 0, step::check_gradient, step::check_gradient},  // G(X) in GG
+    {31, 31, nested::fstofd_h_x, 30, step::first_report, step::first_report},
+    {32, 32, nested::heschk, 28, step::first_report, step::checks_failed},  // HESCHK_R's 4
+    {33, 33, nested::none, 0, step::stop_test, step::stop_test},  // G(XPLS) in GG: GPLS
+    {34, 34, nested::fstofd_h_xpls, 33, step::iteration_report, step::iteration_report},
+    {35, 35, nested::none, 0, step::first_report, step::first_report},  // H(X) in A
+    {36, 36, nested::heschk, 31, step::first_report, step::checks_failed},  // HESCHK_R's 5
+    {37, 37, nested::none, 0, step::iteration_report, step::iteration_report},  // H(XPLS) in A
+    // The reports: RESULT_R clears them.
+    {50, 50, nested::report_start, 0, step::iterate, step::iterate},
+    {51, 51, nested::report_iteration, 0, step::accept, step::accept},
+    {52, 52, nested::report_result, 0, step::finished, step::finished},
+};
+static_assert(resume_table[sizeof resume_table / sizeof resume_table[0] - 1].last ==
+                  optdrv_last_request,
+              "the final report is the last request");
+
+// The row of an outer request; nullptr for a number no row holds.
+const resume_row *row_of_request(int request) {
+  for (const resume_row &row : resume_table)
+    if (request >= row.first && request <= row.last) return &row;
+  return nullptr;
+}
+
+// The arguments of one call, by the names the published driver uses.
+struct args {
+  const int *nr, *n;
+  double *x, *typsiz, *fscale;
+  int *method, *iexp, *msg, *ndigit;
+  const int *itnlim;
+  int *iagflg, *iahflg;
+  const int *ipr;
+  double *dlt;
+  const double *gradtl;
+  double *stepmx;
+  const double *steptl;
+  double *xpls, *fpls, *gpls;
+  int *itncnt, *itrmcd;
+  double *a, *udiag, *g, *p, *sx, *wrk0, *wrk1, *wrk2, *wrk3;
+  const int *rptflg;
+  double *xx, *yy, *gg;
+  int *irev;
+};
+
+// One call of a nested routine with its inner state word; returns the word it leaves (0: done).
+int call_nested(nested routine, const args &a, int inner) {
+  const int one = 1, three = 3;
+  double fhat = 0;  // FSTOFD_R's work value for one gradient column, needed within one call
+  switch (routine) {
+    case nested::none:
+      return 0;
+    case nested::fstofd_g_x:
+      FSTOFD_R(&one, &one, a.n, a.x, &st.f, a.g, a.sx, &st.rnf, &fhat, &one, a.xx, a.yy, &inner);
+      break;
+    case nested::sndofd_x:
+      SNDOFD_R(a.nr, a.n, a.x, &st.f, a.a, a.sx, &st.rnf, a.wrk1, a.wrk2, a.xx, a.yy, &inner);
+      break;
+    case nested::fstocd_x:
+      FSTOCD_R(a.n, a.x, a.sx, &st.rnf, a.g, a.xx, a.yy, &inner);
+      break;
+    case nested::grdchk:
+      GRDCHK_R(a.n, a.x, &st.f, a.g, a.typsiz, a.sx, a.fscale, &st.rnf, &st.analtl, a.wrk1, a.msg,
+               a.ipr, a.xx, a.yy, &inner);
+      break;
+    case nested::heschk:
+      HESCHK_R(a.nr, a.n, a.x, &st.f, a.g, a.a, a.typsiz, a.sx, &st.rnf, &st.analtl, a.iagflg,
+               a.udiag, a.wrk1, a.wrk2, a.msg, a.ipr, a.xx, a.yy, a.gg, &inner);
+      break;
+    case nested::fstocd_xpls:
+      FSTOCD_R(a.n, a.xpls, a.sx, &st.rnf, a.gpls, a.xx, a.yy, &inner);
+      break;
+    case nested::fstofd_g_xpls:
+      FSTOFD_R(&one, &one, a.n, a.xpls, a.fpls, a.gpls, a.sx, &st.rnf, &fhat, &one, a.xx, a.yy,
+               &inner);
+      break;
+    case nested::sndofd_xpls:
+      SNDOFD_R(a.nr, a.n, a.xpls, a.fpls, a.a, a.sx, &st.rnf, a.wrk1, a.wrk2, a.xx, a.yy, &inner);
+      break;
+    case nested::lnsrch:
+      LNSRCH_R(a.n, a.x, &st.f, a.g, a.p, a.xpls, a.fpls, &st.mxtake, &st.iretcd, a.stepmx,
+               a.steptl, a.sx, a.ipr, a.xx, a.yy, &inner);
+      break;
+    case nested::dogdrv:
+      DOGDRV_R(a.nr, a.n, a.x, &st.f, a.g, a.a, a.p, a.xpls, a.fpls, a.sx, a.stepmx, a.steptl,
+               a.dlt, &st.iretcd, &st.mxtake, a.wrk0, a.wrk1, a.wrk2, a.wrk3, a.ipr, a.xx, a.yy,
+               &inner);
+      break;
+    case nested::hookdr:
+      HOOKDR_R(a.nr, a.n, a.x, &st.f, a.g, a.a, a.udiag, a.p, a.xpls, a.fpls, a.sx, a.stepmx,
+               a.steptl, a.dlt, &st.iretcd, &st.mxtake, &st.amu, &st.dltp, &st.phi, &st.phip0,
+               a.wrk0, a.wrk1, a.wrk2, &st.epsm, a.itncnt, a.ipr, a.xx, a.yy, &inner);
+      break;
+    case nested::fstofd_h_x:
+      FSTOFD_R(a.nr, a.n, a.n, a.x, a.g, a.a, a.sx, &st.rnf, a.wrk1, &three, a.xx, a.gg, &inner);
+      break;
+    case nested::fstofd_h_xpls:
+      FSTOFD_R(a.nr, a.n, a.n, a.xpls, a.gpls, a.a, a.sx, &st.rnf, a.wrk1, &three, a.xx, a.gg,
+               &inner);
+      break;
+    case nested::report_start: {
+      const int flag = 1;  // the starting point, after the initial Hessian
+      RESULT_R(a.nr, a.n, a.x, &st.f, a.g, a.a, a.p, a.itncnt, &flag, a.ipr, a.xx, a.yy, a.gg,
+               &inner);
+      break;
+    }
+    case nested::report_iteration:
+    case nested::report_result: {
+      const int flag = routine == nested::report_iteration ? 2 : 3;
+      RESULT_R(a.nr, a.n, a.xpls, a.fpls, a.gpls, a.a, a.p, a.itncnt, &flag, a.ipr, a.xx, a.yy,
+               a.gg, &inner);
+      break;
+    }
+  }
+  return inner;
+}
+
+// A request the routine has left in `inner` goes out as the row of that routine places it; false
+// when the routine has finished (inner 0).
+bool pass_on(nested routine, int inner, const args &a) {
+  if (inner == 0) return false;
+  for (const resume_row &row : resume_table)
+    if (row.routine == routine && inner + row.offset >= row.first &&
+        inner + row.offset <= row.last) {
+      *a.irev = hand_out(st.progress, inner + row.offset);
+      return true;
+    }
+  // A request no row places: never made, since every routine's requests have their row; the
+  // problem ends rather than go on as if the routine had finished.
+  finish_problem(st.progress);
+  *a.irev = 0;
+  return true;
+}
+
+// The routine called with its inner state word; true when a request has gone out.
+bool run(nested routine, const args &a, int inner = 0) {
+  return pass_on(routine, call_nested(routine, a, inner), a);
+}
+
+// The driver's own request for a value at `point` (or at the point XX already holds).
+void ask(const args &a, int request, const double *point) {
+  if (point != nullptr)
+    for (int i = 0; i < *a.n; ++i) a.xx[i] = point[i];
+  *a.irev = hand_out(st.progress, request);
+}
+
+// The global step of METHOD: line search, double dogleg or hook step. METHOD is fixed for a
+// problem, so that the routine that handed out request 18, 19 or 20 is the one resumed.
+nested global_step(const args &a) {
+  return *a.method == 1 ? nested::lnsrch : *a.method == 2 ? nested::dogdrv : nested::hookdr;
+}
 
 }  // namespace
 
 rc_progress &optdrv_progress() { return st.progress; }
-
-void RESULT_R(const int *, const int *n, const double *x, const double *f, const double *g,
-              const double *, const double *, const int *, const int *iflg, const int *,
-              double *xx, double *yy, double *gg, int *irev) {
-  if (*irev != 0) {
-    *irev = 0;
-    return;
-  }
-  if (*iflg < 1 || *iflg > 3) return;
-  for (int i = 0; i < *n; ++i) {
-    xx[i] = x[i];
-    gg[i] = g[i];
-  }
-  *yy = *f;
-  *irev = 49 + *iflg;
-}
 
 void OPTDRV_R(const int *nr, const int *n, double *x, double *typsiz, double *fscale, int *method,
               int *iexp, int *msg, int *ndigit, const int *itnlim, int *iagflg, int *iahflg,
@@ -104,9 +273,13 @@ void OPTDRV_R(const int *nr, const int *n, double *x, double *typsiz, double *fs
               double *wrk0, double *wrk1, double *wrk2, double *wrk3, const int *rptflg,
               double *xx, double *yy, double *gg, int *irev) {
   const int nn = *n;
-  const int one = 1, three = 3;
+  const args w{nr, n, x, typsiz, fscale, method, iexp, msg, ndigit, itnlim, iagflg, iahflg, ipr,
+               dlt, gradtl, stepmx, steptl, xpls, fpls, gpls, itncnt, itrmcd, a, udiag, g, p, sx,
+               wrk0, wrk1, wrk2, wrk3, rptflg, xx, yy, gg, irev};
 
-  if (!continues(st.progress, *irev, report_last)) {
+  const resume_row *row =
+      continues(st.progress, *irev, optdrv_last_request) ? row_of_request(*irev) : nullptr;
+  if (row == nullptr) {
     start_afresh(st);
     *irev = 0;
     *itrmcd = 0;
@@ -130,173 +303,38 @@ void OPTDRV_R(const int *nr, const int *n, double *x, double *typsiz, double *fs
     return;
   }
 
-  // Each nested routine is called with its inner state; a request it returns goes out with the
-  // offset of its call site, and `pending` tells the caller of the lambda to return.
-  int inner = 0;
-  double fhat = 0;  // the work value of a forward-difference gradient, needed within one call
-  auto pass_on = [&](int offset) {
-    if (inner == 0) return false;
-    *irev = hand_out(st.progress, inner + offset);
-    return true;
-  };
-  auto request = [&](int r, const double *point) {
-    if (point != nullptr)
-      for (int i = 0; i < nn; ++i) xx[i] = point[i];
-    *irev = hand_out(st.progress, r);
-  };
-  auto fd_gradient_at_x = [&] {
-    FSTOFD_R(&one, &one, n, x, &st.f, g, sx, &st.rnf, &fhat, &one, xx, yy, &inner);
-    return pass_on(fstofd_at_x);
-  };
-  auto check_gradient = [&] {
-    GRDCHK_R(n, x, &st.f, g, typsiz, sx, fscale, &st.rnf, &st.analtl, wrk1, msg, ipr, xx, yy,
-             &inner);
-    return pass_on(grdchk);
-  };
-  auto check_hessian = [&] {
-    HESCHK_R(nr, n, x, &st.f, g, a, typsiz, sx, &st.rnf, &st.analtl, iagflg, udiag, wrk1, wrk2,
-             msg, ipr, xx, yy, gg, &inner);
-    if (inner == 0) return false;
-    const int outer = inner == 4 ? heschk_gradient : inner == 5 ? heschk_hessian : inner + heschk;
-    *irev = hand_out(st.progress, outer);
-    return true;
-  };
-  auto hessian_by_gradients_x = [&] {
-    FSTOFD_R(nr, n, n, x, g, a, sx, &st.rnf, wrk1, &three, xx, gg, &inner);
-    return pass_on(hessian_by_gradients_at_x);
-  };
-  auto hessian_by_values_x = [&] {
-    SNDOFD_R(nr, n, x, &st.f, a, sx, &st.rnf, wrk1, wrk2, xx, yy, &inner);
-    return pass_on(sndofd_at_x);
-  };
-  auto central_gradient_x = [&] {
-    FSTOCD_R(n, x, sx, &st.rnf, g, xx, yy, &inner);
-    return pass_on(fstocd_at_x);
-  };
-  auto global_step = [&] {
-    if (*method == 1) {
-      LNSRCH_R(n, x, &st.f, g, p, xpls, fpls, &st.mxtake, &st.iretcd, stepmx, steptl, sx, ipr, xx,
-               yy, &inner);
-      return pass_on(lnsrch);
-    }
-    if (*method == 2) {
-      DOGDRV_R(nr, n, x, &st.f, g, a, p, xpls, fpls, sx, stepmx, steptl, dlt, &st.iretcd,
-               &st.mxtake, wrk0, wrk1, wrk2, wrk3, ipr, xx, yy, &inner);
-      return pass_on(dogdrv);
-    }
-    HOOKDR_R(nr, n, x, &st.f, g, a, udiag, p, xpls, fpls, sx, stepmx, steptl, dlt, &st.iretcd,
-             &st.mxtake, &st.amu, &st.dltp, &st.phi, &st.phip0, wrk0, wrk1, wrk2, &st.epsm, itncnt,
-             ipr, xx, yy, &inner);
-    return pass_on(hookdr);
-  };
-  auto central_gradient_xpls = [&] {
-    FSTOCD_R(n, xpls, sx, &st.rnf, gpls, xx, yy, &inner);
-    return pass_on(fstocd_at_xpls);
-  };
-  auto fd_gradient_xpls = [&] {
-    FSTOFD_R(&one, &one, n, xpls, fpls, gpls, sx, &st.rnf, &fhat, &one, xx, yy, &inner);
-    return pass_on(fstofd_at_xpls);
-  };
-  auto hessian_by_gradients_xpls = [&] {
-    FSTOFD_R(nr, n, n, xpls, gpls, a, sx, &st.rnf, wrk1, &three, xx, gg, &inner);
-    return pass_on(hessian_by_gradients_at_xpls);
-  };
-  auto hessian_by_values_xpls = [&] {
-    SNDOFD_R(nr, n, xpls, fpls, a, sx, &st.rnf, wrk1, wrk2, xx, yy, &inner);
-    return pass_on(sndofd_at_xpls);
-  };
-  auto report = [&](const double *px, const double *pf, const double *pg, int flag) {
-    RESULT_R(nr, n, px, pf, pg, a, p, itncnt, &flag, ipr, xx, yy, gg, &inner);
-    if (inner == 0) return false;
-    *irev = hand_out(st.progress, inner);
-    return true;
-  };
-
-  // Resume where the request was issued.
+  // Resume where the request was issued: the routine that asked goes on with its own request
+  // number, and when it has finished, the driver goes on where the row says.
   const int answered = *irev;
   *irev = 0;
-  step next;
-  if (answered == at_start) {
-    st.f = *yy;
-    next = step::gradient_at_x;
-  } else if (answered == fstofd_at_x + 1) {
-    inner = 1;
-    if (fd_gradient_at_x()) return;
-    next = step::first_stop_test;
-  } else if (answered == gradient_at_x) {
-    next = step::check_gradient;
-  } else if (answered == grdchk + 1) {
-    inner = 1;
-    if (check_gradient()) return;
-    next = *msg < 0 ? step::checks_failed : step::first_stop_test;
-  } else if ((answered >= heschk + 1 && answered <= heschk + 3) || answered == heschk_gradient ||
-             answered == heschk_hessian) {
-    inner = answered == heschk_gradient ? 4 : answered == heschk_hessian ? 5 : answered - heschk;
-    if (check_hessian()) return;
-    next = *msg < 0 ? step::checks_failed : step::first_report;
-  } else if (answered == hessian_at_x) {
-    next = step::first_report;
-  } else if (answered == hessian_by_gradients_at_x + 1) {
-    inner = 1;
-    if (hessian_by_gradients_x()) return;
-    next = step::first_report;
-  } else if (answered >= sndofd_at_x + 1 && answered <= sndofd_at_x + 3) {
-    inner = answered - sndofd_at_x;
-    if (hessian_by_values_x()) return;
-    next = step::first_report;
-  } else if (answered >= lnsrch + 1 && answered <= hookdr + 1) {
-    inner = 1;
-    if (global_step()) return;
-    next = step::after_global_step;
-  } else if (answered == fstocd_at_x + 1 || answered == fstocd_at_x + 2) {
-    inner = answered - fstocd_at_x;
-    if (central_gradient_x()) return;
-    if (*method == 2) *dlt = st.dltsav;
-    if (*method == 3) {
-      *dlt = st.dltsav;
-      st.amu = st.amusav;
-      st.dltp = st.dlpsav;
-      st.phi = st.phisav;
-      st.phip0 = st.phpsav;
-    }
-    next = *method == 3 ? step::factor : step::newton_step;
-  } else if (answered == fstocd_at_xpls + 1 || answered == fstocd_at_xpls + 2) {
-    inner = answered - fstocd_at_xpls;
-    if (central_gradient_xpls()) return;
-    next = step::stop_test;
-  } else if (answered == gradient_at_xpls) {
-    for (int i = 0; i < nn; ++i) gpls[i] = gg[i];
-    next = step::stop_test;
-  } else if (answered == fstofd_at_xpls + 1) {
-    inner = 1;
-    if (fd_gradient_xpls()) return;
-    next = step::stop_test;
-  } else if (answered == hessian_at_xpls) {
-    next = step::iteration_report;
-  } else if (answered == hessian_by_gradients_at_xpls + 1) {
-    inner = 1;
-    if (hessian_by_gradients_xpls()) return;
-    next = step::iteration_report;
-  } else if (answered >= sndofd_at_xpls + 1 && answered <= sndofd_at_xpls + 3) {
-    inner = answered - sndofd_at_xpls;
-    if (hessian_by_values_xpls()) return;
-    next = step::iteration_report;
-  } else {
-    // A report has been taken: RESULT_R clears it.
-    inner = answered;
-    const int flag = answered - 49;
-    RESULT_R(nr, n, x, fpls, g, a, p, itncnt, &flag, ipr, xx, yy, gg, &inner);
-    next = answered == report_first ? step::iterate
-           : answered == report_first + 1 ? step::accept
-                                          : step::finished;
+  if (run(row->routine, w, answered - row->offset)) return;
+  step next = *msg < 0 ? row->if_failed : row->next;
+  switch (row->routine) {
+    case nested::none:
+      if (answered == at_start) st.f = *yy;
+      if (answered == gradient_at_xpls)
+        for (int i = 0; i < nn; ++i) gpls[i] = gg[i];
+      break;
+    case nested::fstocd_x:
+      if (*method == 2) *dlt = st.dltsav;
+      if (*method == 3) {
+        *dlt = st.dltsav;
+        st.amu = st.amusav;
+        st.dltp = st.dlpsav;
+        st.phi = st.phisav;
+        st.phip0 = st.phpsav;
+        next = step::factor;
+      }
+      break;
+    default:
+      break;
   }
 
   for (;;) {
-    inner = 0;
     switch (next) {
       case step::gradient_at_x:
-        if (*iagflg == 1) return request(gradient_at_x, x);
-        if (fd_gradient_at_x()) return;
+        if (*iagflg == 1) return ask(w, gradient_at_x, x);
+        if (run(nested::fstofd_g_x, w)) return;
         next = step::first_stop_test;
         break;
 
@@ -306,7 +344,7 @@ void OPTDRV_R(const int *nr, const int *n, double *x, double *typsiz, double *fs
           next = step::first_stop_test;
           break;
         }
-        if (check_gradient()) return;
+        if (run(nested::grdchk, w)) return;
         next = *msg < 0 ? step::checks_failed : step::first_stop_test;
         break;
 
@@ -315,7 +353,7 @@ void OPTDRV_R(const int *nr, const int *n, double *x, double *typsiz, double *fs
         OPTSTP(n, x, &st.f, g, wrk1, &zero, &st.icscmx, itrmcd, gradtl, steptl, sx, fscale,
                itnlim, &st.iretcd, &st.mxtake, ipr, msg);
         if (*itrmcd != 0) {
-          // Termination step 2: the starting point is the result.
+          // The starting point already satisfies the stopping test: it is the result.
           *fpls = st.f;
           for (int i = 0; i < nn; ++i) {
             xpls[i] = x[i];
@@ -333,24 +371,24 @@ void OPTDRV_R(const int *nr, const int *n, double *x, double *typsiz, double *fs
           HSNINT(nr, n, a, sx, method);
         } else if (*iahflg == 1) {
           if (msg_bit(*msg, 2) == 0) {
-            if (check_hessian()) return;
+            if (run(nested::heschk, w)) return;
             if (*msg < 0) {
               next = step::checks_failed;
               break;
             }
           } else {
-            return request(hessian_at_x, x);
+            return ask(w, hessian_at_x, x);
           }
         } else if (*iagflg == 1) {
-          if (hessian_by_gradients_x()) return;
+          if (run(nested::fstofd_h_x, w)) return;
         } else {
-          if (hessian_by_values_x()) return;
+          if (run(nested::sndofd_x, w)) return;
         }
         next = step::first_report;
         break;
 
       case step::first_report:
-        if (*rptflg == 1 && report(x, &st.f, g, 1)) return;
+        if (*rptflg == 1 && run(nested::report_start, w)) return;
         next = step::iterate;
         break;
 
@@ -376,7 +414,7 @@ void OPTDRV_R(const int *nr, const int *n, double *x, double *typsiz, double *fs
             st.phpsav = st.phip0;
           }
         }
-        if (global_step()) return;
+        if (run(global_step(w), w)) return;
         next = step::after_global_step;
         break;
 
@@ -384,7 +422,7 @@ void OPTDRV_R(const int *nr, const int *n, double *x, double *typsiz, double *fs
         if (st.iretcd == 1 && *iagflg == 0) {
           // No acceptable point with a forward-difference gradient: central differences from now on.
           *iagflg = -1;
-          if (central_gradient_x()) return;
+          if (run(nested::fstocd_x, w)) return;
           // (FSTOCD_R always asks for values, so this is not reached with N >= 1.)
           next = *method == 3 ? step::factor : step::newton_step;
           break;
@@ -395,11 +433,11 @@ void OPTDRV_R(const int *nr, const int *n, double *x, double *typsiz, double *fs
 
       case step::gradient_at_xpls:
         if (*iagflg == -1) {
-          if (central_gradient_xpls()) return;
+          if (run(nested::fstocd_xpls, w)) return;
         } else if (*iagflg == 1) {
-          return request(gradient_at_xpls, xpls);
+          return ask(w, gradient_at_xpls, xpls);
         } else {
-          if (fd_gradient_xpls()) return;
+          if (run(nested::fstofd_g_xpls, w)) return;
         }
         next = step::stop_test;
         break;
@@ -419,17 +457,17 @@ void OPTDRV_R(const int *nr, const int *n, double *x, double *typsiz, double *fs
             SECFAC(nr, n, x, g, a, xpls, gpls, &st.epsm, itncnt, &st.rnf, iagflg, &st.noupdt, wrk0,
                    wrk1, wrk2, wrk3);
         } else if (*iahflg == 1) {
-          return request(hessian_at_xpls, xpls);
+          return ask(w, hessian_at_xpls, xpls);
         } else if (*iagflg == 1) {
-          if (hessian_by_gradients_xpls()) return;
+          if (run(nested::fstofd_h_xpls, w)) return;
         } else {
-          if (hessian_by_values_xpls()) return;
+          if (run(nested::sndofd_xpls, w)) return;
         }
         next = step::iteration_report;
         break;
 
       case step::iteration_report:
-        if (*rptflg == 1 && report(xpls, fpls, gpls, 2)) return;
+        if (*rptflg == 1 && run(nested::report_iteration, w)) return;
         next = step::accept;
         break;
 
@@ -443,7 +481,7 @@ void OPTDRV_R(const int *nr, const int *n, double *x, double *typsiz, double *fs
         break;
 
       case step::result:
-        if (*itrmcd == 3) {
+        if (*itrmcd == itrmcd_no_lower_point) {
           // The last global step found no lower point: the result is the last accepted iterate.
           *fpls = st.f;
           for (int i = 0; i < nn; ++i) {
@@ -455,7 +493,7 @@ void OPTDRV_R(const int *nr, const int *n, double *x, double *typsiz, double *fs
         break;
 
       case step::final_report:
-        if (*rptflg == 1 && report(xpls, fpls, gpls, 3)) return;
+        if (*rptflg == 1 && run(nested::report_result, w)) return;
         next = step::finished;
         break;
 

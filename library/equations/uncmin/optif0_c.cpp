@@ -8,13 +8,21 @@
 #include "tarvex.h"
 #include "uncmin.h"
 
+namespace {
+
+// Where lwa stands in each form's argument list: an lwa too small is reported by its position.
+constexpr int optif0_lwa_position = 7;
+constexpr int optif0_r_lwa_position = 6;
+
+}  // namespace
+
 extern "C" {
 
 TV_EXPORT void TV_CDECL _optif0(int n, double *x, optif0_callback fcn, double *xpls, double *fpls,
                                 double *wa, int lwa, int *info) {
   const std::int64_t nn = n;
   if (nn * (nn + 11) > lwa) {
-    *info = -7;
+    *info = -optif0_lwa_position;
     tv::report_if_nonzero("optif0", *info);
     return;
   }
@@ -22,7 +30,7 @@ TV_EXPORT void TV_CDECL _optif0(int n, double *x, optif0_callback fcn, double *x
   // The evaluation point behind OPTIF0_R's workspace (n < 2 is refused before it is used).
   double *xx = nn >= 2 ? wa + nn * (nn + 10) : wa;
   if (tv::OPTIF0(fcn, &n, x, xpls, fpls, wa, info, xx) == tv::loop_end::unknown_request)
-    *info = 8;
+    *info = tv::optif0_unknown_request;
   tv::report_if_nonzero("optif0", *info);
 }
 
@@ -34,7 +42,7 @@ TV_EXPORT void TV_CDECL _optif0_r(int n, double *x, double *xpls, double *fpls, 
     // Refused, on a continuation too: the problem in progress ends and irev comes back 0, so that
     // a caller who calls again while irev is not 0 stops.
     tv::finish_problem(tv::optdrv_progress());
-    *info = -6;
+    *info = -optif0_r_lwa_position;
     *irev = 0;
     tv::report_if_nonzero("optif0_r", *info);
     return;

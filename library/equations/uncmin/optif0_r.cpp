@@ -20,8 +20,6 @@ struct optif0_state {
 
 optif0_state st;
 
-constexpr int last_request = 20;  // OPTDRV_R's last with OPTIF0's settings (no reports)
-
 // A new problem: n checked, the fixed settings written. False when the start is refused.
 bool begin(const int *n, double *wa, int *info, int *irev) {
   if (*n < 2) {
@@ -76,22 +74,23 @@ void take_result(double *wa, int *info) {
   switch (st.itrmcd) {
     case 0:
       wa[0] = 0.0;
-      *info = 7;
+      *info = optif0_no_termination;
       break;
-    case 1:
-    case 2:
+    case itrmcd_small_gradient:
+    case itrmcd_small_step:
       *info = 0;
       wa[0] = st.itrmcd;
       break;
-    case 3:
-    case 4:
-    case 5:
+    case itrmcd_no_lower_point:
+    case itrmcd_iteration_limit:
+    case itrmcd_max_steps:
+      // info 1, 2, 3, in the order of the codes.
       wa[0] = 0.0;
-      *info = st.itrmcd - 2;
+      *info = st.itrmcd - itrmcd_small_step;
       break;
     default:
       wa[0] = 0.0;
-      *info = 6;
+      *info = optif0_unknown_termination;
       break;
   }
 }
@@ -102,7 +101,8 @@ void OPTIF0_R(const int *n, double *x, double *xpls, double *fpls, double *wa, i
               double *xx, double *fx, int *irev) {
   // A call that does not continue OPTDRV_R's problem in progress, with the n that cut the
   // workspace, starts one with the fixed settings.
-  if (!continues(optdrv_progress(), *irev, 52, rc_layout{*n}) && !begin(n, wa, info, irev))
+  if (!continues(optdrv_progress(), *irev, optdrv_last_request, rc_layout{*n}) &&
+      !begin(n, wa, info, irev))
     return;
   drive(n, x, xpls, fpls, wa, xx, fx, irev);
   if (*irev == 0) take_result(wa, info);
@@ -116,7 +116,7 @@ loop_end OPTIF0(optif0_callback fcn, const int *n, double *x, double *xpls, doub
   for (;;) {
     drive(n, x, xpls, fpls, wa, xx, &fx, &irev);
     if (irev == 0) break;
-    if (irev > last_request) return loop_end::unknown_request;
+    if (irev > optif0_last_request) return loop_end::unknown_request;
     fcn(*n, xx, &fx);
   }
   take_result(wa, info);

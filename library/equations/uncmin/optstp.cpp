@@ -14,7 +14,7 @@ void OPTSTP(const int *n, const double *xpls, const double *fpls, const double *
             const int *iretcd, const int *mxtake, const int *, const int *) {
   const int nn = *n;
   if (*iretcd == 1) {
-    *itrmcd = 3;
+    *itrmcd = itrmcd_no_lower_point;
     return;
   }
 
@@ -27,7 +27,7 @@ void OPTSTP(const int *n, const double *xpls, const double *fpls, const double *
     if (std::isnan(relgrd) || relgrd > rgx) rgx = relgrd;
   }
   if (rgx <= *gradtl) {
-    *itrmcd = 1;
+    *itrmcd = itrmcd_small_gradient;
     return;
   }
 
@@ -43,18 +43,18 @@ void OPTSTP(const int *n, const double *xpls, const double *fpls, const double *
     if (std::isnan(relstp) || relstp > rsx) rsx = relstp;
   }
   if (rsx <= *steptl) {
-    *itrmcd = 2;
+    *itrmcd = itrmcd_small_step;
     return;
   }
 
   if (*itncnt >= *itnlim) {
-    *itrmcd = 4;
+    *itrmcd = itrmcd_iteration_limit;
     return;
   }
 
   if (is_true(*mxtake)) {
     *icscmx = *icscmx + 1;
-    *itrmcd = *icscmx >= 5 ? 5 : 0;
+    *itrmcd = *icscmx >= 5 ? itrmcd_max_steps : 0;
   } else {
     *icscmx = 0;
     *itrmcd = 0;

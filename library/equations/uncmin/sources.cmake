@@ -29,6 +29,7 @@ list(APPEND TV_CORE_SOURCES
   equations/uncmin/hookst.cpp
   equations/uncmin/hookdr_r.cpp
   equations/uncmin/optdrv_r.cpp
+  equations/uncmin/result_r.cpp
   equations/uncmin/optif0_r.cpp
   equations/uncmin/optif0_c.cpp
   equations/uncmin/optif0_vba.cpp

@@ -88,6 +88,12 @@ void OPTSTP(const int *n, const double *xpls, const double *fpls, const double *
             const double *x, const int *itncnt, int *icscmx, int *itrmcd, const double *gradtl,
             const double *steptl, const double *sx, const double *fscale, const int *itnlim,
             const int *iretcd, const int *mxtake, const int *ipr, const int *msg);
+// OPTSTP's termination codes (ITRMCD 0: go on).
+constexpr int itrmcd_small_gradient = 1;   // the relative gradient is within GRADTL
+constexpr int itrmcd_small_step = 2;       // the relative step is within STEPTL
+constexpr int itrmcd_no_lower_point = 3;   // the last global step found no lower point
+constexpr int itrmcd_iteration_limit = 4;  // ITNLIM iterations made
+constexpr int itrmcd_max_steps = 5;        // five steps of the maximum length in a row
 
 // ---- Finite-difference derivatives and derivative checks -----------------------------------------
 
@@ -166,11 +172,20 @@ void RESULT_R(const int *nr, const int *n, const double *x, const double *f, con
 
 // The progress record of OPTDRV_R's problem.
 rc_progress &optdrv_progress();
+// The highest request of OPTDRV_R: its final report.
+constexpr int optdrv_last_request = 52;
 
 // The simple interface: checks n, fixes every option, splits wa (n(n+10) doubles) and turns the
 // termination code into info. Requests 1 to 20, each for fx = f(xx).
 void OPTIF0_R(const int *n, double *x, double *xpls, double *fpls, double *wa, int *info,
               double *xx, double *fx, int *irev);
+// The highest request of OPTIF0_R, whose settings ask for no reports.
+constexpr int optif0_last_request = 20;
+// OPTIF0_R's info beyond the termination codes: a termination code OPTSTP never gives, and none at
+// all (OPTDRV_R ended in its checks); the callback form's for a request beyond the last.
+constexpr int optif0_unknown_termination = 6;
+constexpr int optif0_no_termination = 7;
+constexpr int optif0_unknown_request = 8;
 // OPTIF0_R's problem with each request answered at once by fcn(n, xx, fx), without the climb
 // through OPTIF0_R. unknown_request for a request beyond 20 (never made). fcn may leave by
 // longjmp; the next start begins afresh.

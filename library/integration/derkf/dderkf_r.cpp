@@ -85,7 +85,7 @@ void split(std::int64_t n) {
 
 std::int64_t derkf_rwork_need(std::int64_t n, bool dense) { return (dense ? 9 : 7) * n + 20; }
 
-const rc_progress &derkf_progress() { return st.progress; }
+rc_progress &derkf_progress() { return st.progress; }
 
 bool derkf_continues(int n, int lrw, const int *info, int liw, int irev) {
   return continues(st.progress, irev, derkf_last_request, derkf_layout(n, lrw, info, liw));

@@ -73,7 +73,7 @@ void DDERKF(const int *n, double *t, double *y, const double *tout, int *info, d
 void DDERKF_INT(const int *n, const double *t, double *y, const double *rwork);
 
 // The progress record of DDERKF_R's calls, for the VBA reverse-communication form.
-const rc_progress &derkf_progress();
+rc_progress &derkf_progress();
 
 // Whether IREV continues DDERKF_R's call in progress, with the layout that call began with: N, LRW,
 // LIW, INFO(2) (vector tolerances) and INFO(3) (mode).

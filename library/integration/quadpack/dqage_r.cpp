@@ -11,6 +11,7 @@
 
 #include "gauss_kronrod_rule.h"
 #include "machine_constants.h"
+#include "published_arrays.h"
 #include "quadpack.h"
 
 namespace tv {
@@ -49,10 +50,6 @@ const rule_routine rules[6] = {DQK15_R, DQK21_R, DQK31_R, DQK41_R, DQK51_R, DQK6
 const gauss_kronrod_table *const tables[6] = {&dqk15_table, &dqk21_table, &dqk31_table,
                                               &dqk41_table, &dqk51_table, &dqk61_table};
 
-// 1-based views of the caller's arrays.
-inline double &at(double *v, int i) { return v[i - 1]; }
-inline int &at(int *v, int i) { return v[i - 1]; }
-
 // The subinterval maxerr is halved; its halves are asked for next.
 void begin_bisection(const double *alist, const double *blist) {
   halve(st.maxerr, alist, blist, st.h);
@@ -62,10 +59,10 @@ void begin_bisection(const double *alist, const double *blist) {
 // After the first approximation: whether the problem is already over.
 bool first_is_final(const double *epsabs, const int *limit, const double *result, int *ier,
                     double *rlist, double *elist, int *iord) {
-  at(rlist, 1) = *result;
-  at(elist, 1) = st.error;
+  vec(rlist, 1) = *result;
+  vec(elist, 1) = st.error;
   st.count = 1;
-  at(iord, 1) = 1;
+  vec(iord, 1) = 1;
   st.errbnd = std::fmax(*epsabs, st.epsrel * std::fabs(*result));
   if (st.error <= 50 * st.epmach * st.defabs && st.error > st.errbnd) *ier = quadpack_ier::roundoff;
   if (*limit == 1) *ier = quadpack_ier::limit_reached;
@@ -91,9 +88,9 @@ bool bisection_is_final(const double *epsabs, const int *limit, int *ier, double
   const double area12 = st.h.area1 + st.h.area2;
   const double erro12 = st.h.error1 + st.h.error2;
   st.errsum = st.errsum + erro12 - st.errmax;
-  st.area = st.area + area12 - at(rlist, st.maxerr);
+  st.area = st.area + area12 - vec(rlist, st.maxerr);
   if (st.defab1 != st.h.error1 && st.defab2 != st.h.error2) {
-    if (std::fabs(at(rlist, st.maxerr) - area12) <= 1.0e-5 * std::fabs(area12) &&
+    if (std::fabs(vec(rlist, st.maxerr) - area12) <= 1.0e-5 * std::fabs(area12) &&
         erro12 >= 0.99 * st.errmax)
       ++st.iroff1;
     if (last > 10 && erro12 > st.errmax) ++st.iroff2;
@@ -133,12 +130,12 @@ void start(const double *a, const double *b, const double *epsabs, const double 
   st.epmach = d1mach(&four);
   st.uflow = d1mach(&one);
   *ier = 0;
-  at(iord, 1) = 0;
+  vec(iord, 1) = 0;
   *result = 0;
-  at(alist, 1) = *a;
-  at(blist, 1) = *b;
-  at(rlist, 1) = 0;
-  at(elist, 1) = 0;
+  vec(alist, 1) = *a;
+  vec(blist, 1) = *b;
+  vec(rlist, 1) = 0;
+  vec(elist, 1) = 0;
   // No absolute tolerance (a NaN counts as none): the relative one is raised to what the
   // arithmetic can give, rather than refused as the published routine does.
   st.epsrel = *epsrel;

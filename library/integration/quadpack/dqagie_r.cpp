@@ -10,6 +10,7 @@
 
 #include "gauss_kronrod_rule.h"
 #include "machine_constants.h"
+#include "published_arrays.h"
 #include "quadpack.h"
 
 namespace tv {
@@ -58,9 +59,6 @@ struct dqagie_state {
 
 dqagie_state st;
 
-inline double &at(double *v, int i) { return v[i - 1]; }
-inline int &at(int *v, int i) { return v[i - 1]; }
-
 void begin_bisection(const double *alist, const double *blist) {
   halve(st.maxerr, alist, blist, st.h);
   st.erlast = st.errmax;
@@ -72,9 +70,9 @@ void begin_bisection(const double *alist, const double *blist) {
 bool first_is_final(const double *epsabs, const int *limit, const double *result, int *ier,
                     double *rlist, double *elist, int *iord) {
   st.count = 1;
-  at(rlist, 1) = *result;
-  at(elist, 1) = st.error;
-  at(iord, 1) = 1;
+  vec(rlist, 1) = *result;
+  vec(elist, 1) = st.error;
+  vec(iord, 1) = 1;
   const double dres = std::fabs(*result);
   st.errbnd = std::fmax(*epsabs, st.epsrel * dres);
   if (st.error <= 100 * st.epmach * st.defabs && st.error > st.errbnd)
@@ -114,9 +112,9 @@ next_step after_bisection(const double *epsabs, const int *limit, double *result
   const double area12 = st.h.area1 + st.h.area2;
   const double erro12 = st.h.error1 + st.h.error2;
   st.errsum = st.errsum + erro12 - st.errmax;
-  st.area = st.area + area12 - at(rlist, st.maxerr);
+  st.area = st.area + area12 - vec(rlist, st.maxerr);
   if (st.defab1 != st.h.error1 && st.defab2 != st.h.error2) {
-    if (std::fabs(at(rlist, st.maxerr) - area12) <= 1.0e-5 * std::fabs(area12) &&
+    if (std::fabs(vec(rlist, st.maxerr) - area12) <= 1.0e-5 * std::fabs(area12) &&
         erro12 >= 0.99 * st.errmax) {
       if (st.extrap)
         ++st.iroff2;
@@ -149,7 +147,7 @@ next_step after_bisection(const double *epsabs, const int *limit, double *result
   if (std::fabs(st.h.b1 - st.h.a1) > st.small) st.erlarg += erro12;
   if (!st.extrap) {
     // Extrapolate only once the interval to be bisected next is among the smallest.
-    if (std::fabs(at(blist, st.maxerr) - at(alist, st.maxerr)) > st.small)
+    if (std::fabs(vec(blist, st.maxerr) - vec(alist, st.maxerr)) > st.small)
       return next_step::bisect;
     st.extrap = true;
     st.nrmax = 2;
@@ -160,9 +158,9 @@ next_step after_bisection(const double *epsabs, const int *limit, double *result
     const int id = st.nrmax;
     const int jupbnd = last > 2 + *limit / 2 ? *limit + 3 - last : last;
     for (int k = id; k <= jupbnd; ++k) {
-      st.maxerr = at(iord, st.nrmax);
-      st.errmax = at(elist, st.maxerr);
-      if (std::fabs(at(blist, st.maxerr) - at(alist, st.maxerr)) > st.small)
+      st.maxerr = vec(iord, st.nrmax);
+      st.errmax = vec(elist, st.maxerr);
+      if (std::fabs(vec(blist, st.maxerr) - vec(alist, st.maxerr)) > st.small)
         return next_step::bisect;
       ++st.nrmax;
     }
@@ -183,8 +181,8 @@ next_step after_bisection(const double *epsabs, const int *limit, double *result
   }
   if (st.numrl2 == 1) st.noext = true;
   if (*ier == no_convergence_until_end) return next_step::final_tests;
-  st.maxerr = at(iord, 1);
-  st.errmax = at(elist, st.maxerr);
+  st.maxerr = vec(iord, 1);
+  st.errmax = vec(elist, st.maxerr);
   st.nrmax = 1;
   st.extrap = false;
   st.small *= 0.5;
@@ -240,11 +238,11 @@ void start(const double *bound, const int *inf, const double *epsabs, const doub
   st.boun = st.inf == 2 ? 0.0 : *bound;
   *ier = 0;
   *neval = 0;
-  at(alist, 1) = 0;
-  at(blist, 1) = 1;
-  at(rlist, 1) = 0;
-  at(elist, 1) = 0;
-  at(iord, 1) = 0;
+  vec(alist, 1) = 0;
+  vec(blist, 1) = 1;
+  vec(rlist, 1) = 0;
+  vec(elist, 1) = 0;
+  vec(iord, 1) = 0;
   *result = 0;
   // As in DQAGE_R: no absolute tolerance raises the relative one instead of being refused.
   st.epsrel = *epsrel;

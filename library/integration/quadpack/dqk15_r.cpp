@@ -41,7 +41,7 @@ gauss_kronrod_state st;
 
 const gauss_kronrod_table dqk15_table = {7, xgk, wgk, wg};
 
-const rc_progress &dqk15_progress() { return st.progress; }
+rc_progress &dqk15_progress() { return st.progress; }
 
 void DQK15_R(const double *a, const double *b, double *result, double *abserr, double *resabs,
              double *resasc, double *xx, const double *yy, int *irev) {

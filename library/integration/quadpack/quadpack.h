@@ -184,7 +184,7 @@ bool admit_call(const char *name, int limit_code, int lenw_code, int last_reques
                 double *abserr, int *neval, int *last, int *ier, int *irev);
 
 // The progress record of DQK15_R, for TvQk15_r.
-const rc_progress &dqk15_progress();
+rc_progress &dqk15_progress();
 
 }  // namespace tv
 

@@ -318,6 +318,57 @@ TEST(HybrdCore, ReportsEveryNprintIterations) {
   EXPECT_EQ(p.x, x);
 }
 
+TEST(HybrdCore, AFinalReportAnsweredOrStaleEndsAtOnceAndChangesNothing) {
+  for (bool answered : {true, false}) {
+    core_problem p(hybrd_systems::rosenbrock, {-1.2, 1.0});
+    p.nprint = 5;
+    if (answered) {
+      do {
+        p.call();
+        if (p.irev >= 1 && p.irev <= 4) p.f(p.n, p.xx.data(), p.yy.data());
+      } while (p.irev != 51);
+    } else {
+      p.run();  // its final report answered too: nothing is outstanding
+    }
+    const core_problem before = p;
+    p.irev = 51;
+    p.call();
+    EXPECT_EQ(p.irev, 0) << answered;
+    EXPECT_EQ(p.x, before.x) << answered;
+    EXPECT_EQ(p.fvec, before.fvec) << answered;
+    EXPECT_EQ(p.info, before.info) << answered;
+    EXPECT_EQ(p.nfev, before.nfev) << answered;
+    EXPECT_EQ(p.xx, before.xx) << answered;
+  }
+}
+
+// Another caller's stale final report, arriving while a problem waits for a difference column,
+// leaves that problem alone: it goes on to the very end an undisturbed run reaches.
+TEST(HybrdCore, AStaleFinalReportLeavesTheProblemInProgressContinuing) {
+  core_problem plain(hybrd_systems::rosenbrock, {-1.2, 1.0});
+  const std::vector<int> plain_requests = plain.run();
+
+  core_problem p(hybrd_systems::rosenbrock, {-1.2, 1.0});
+  p.call();
+  p.f(p.n, p.xx.data(), p.yy.data());
+  p.call();
+  ASSERT_EQ(p.irev, 3);
+  core_problem stale(hybrd_systems::rosenbrock, {0.5, 0.5});
+  stale.irev = 51;
+  stale.call();
+  EXPECT_EQ(stale.irev, 0);
+  EXPECT_EQ(stale.nfev, -1);  // nothing started
+  std::vector<int> requests{1, 3};
+  p.f(p.n, p.xx.data(), p.yy.data());
+  const std::vector<int> rest = p.run();
+  requests.insert(requests.end(), rest.begin(), rest.end());
+  EXPECT_EQ(requests, plain_requests);
+  EXPECT_EQ(p.x, plain.x);
+  EXPECT_EQ(p.fvec, plain.fvec);
+  EXPECT_EQ(p.info, plain.info);
+  EXPECT_EQ(p.nfev, plain.nfev);
+}
+
 // A report state or a request that is not the one handed out last never continues: the published
 // routine would resume at its step with whatever its statics and the workspace held.
 TEST(HybrdCore, StateWordsNotHandedOutStartAfresh) {
