@@ -149,8 +149,8 @@ class Generator:
         self.s = s
         return s
 
-    def double(self, spec):
-        lo, hi, emin, emax = spec
+    def double(self, span):
+        lo, hi, emin, emax = span
         r = self.next()
         k = r % 8
         if k == 0:
@@ -191,31 +191,31 @@ def make_long_double(mant, se):
     return LongDouble.from_buffer_copy(raw)
 
 
-def draw(gen, kind, spec):
+def draw(gen, kind, span):
     """One random argument tuple of a kind, as raw words (the order libm_calls.c draws them in)."""
     if kind in ("d1", "id", "sc"):
-        return [dbits(gen.double(spec))]
+        return [dbits(gen.double(span))]
     if kind == "d2":
-        x = gen.double(spec)
-        return [dbits(x), dbits(gen.double(spec))]
+        x = gen.double(span)
+        return [dbits(x), dbits(gen.double(span))]
     if kind == "di":
-        x = gen.double(spec)
+        x = gen.double(span)
         n = gen.next() % 4400 - 2200
         return [dbits(x), n & MASK]
     if kind in ("c1", "cd"):
-        x = gen.double(spec)
-        return [dbits(x), dbits(gen.double(spec))]
+        x = gen.double(span)
+        return [dbits(x), dbits(gen.double(span))]
     if kind == "c2":
-        return [dbits(gen.double(spec)) for _ in range(4)]
+        return [dbits(gen.double(span)) for _ in range(4)]
     if kind in ("l1", "lsc"):
-        d = gen.double(spec)
+        d = gen.double(span)
         return list(long_double_from(d, gen.next()))
     if kind == "l2":
-        x = long_double_from(gen.double(spec), gen.next())
-        y = long_double_from(gen.double(spec), gen.next())
+        x = long_double_from(gen.double(span), gen.next())
+        y = long_double_from(gen.double(span), gen.next())
         return list(x) + list(y)
     if kind == "f1":
-        return [dbits(gen.double(spec))]
+        return [dbits(gen.double(span))]
     raise ValueError(kind)
 
 
@@ -340,11 +340,11 @@ def worker():
 
     for index, args in job["rows"]:
         out["rows"].append(run(index, args))
-    for index, (name, kind, spec, _) in enumerate(FUNCTIONS):
+    for index, (name, kind, span, _) in enumerate(FUNCTIONS):
         gen = Generator(index, 1)
         h = 0xCBF29CE484222325
         for _ in range(DIGEST_SAMPLE):
-            words, err = run(index, draw(gen, kind, spec))
+            words, err = run(index, draw(gen, kind, span))
             for w in words:
                 h = fnv(h, w)
             h = fnv(h, err)
@@ -372,12 +372,12 @@ def main():
     if " fma " not in flags or " avx2 " not in flags:
         sys.exit("this machine lacks FMA or AVX2: glibc would not run its FMA forms here")
     rows = []
-    for index, (name, kind, spec, specials) in enumerate(FUNCTIONS):
+    for index, (name, kind, span, specials) in enumerate(FUNCTIONS):
         for s in common_specials(kind) + specials:
             rows.append((index, special_words(kind, s)))
         gen = Generator(index, 0)
         for _ in range(ROW_SAMPLE):
-            rows.append((index, draw(gen, kind, spec)))
+            rows.append((index, draw(gen, kind, span)))
     job = {"rows": rows}
     fma = compute(job, None)
     base = compute(job, BASELINE_TUNABLES)
