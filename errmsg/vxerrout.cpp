@@ -42,7 +42,7 @@ extern "C" TV_EXPORT int TV_CDECL vxerrout(int info, const char *name, const cha
   if (name != nullptr) {
     char shown[name_capacity + 1];
     cut_name(name, shown);
-    const bool japanese = tv::system_default_lcid() == tv::lcid_japanese;
+    const bool japanese = tv::system_is_japanese();
     if (info < 0) {
       const unsigned position = 0u - static_cast<unsigned>(info);
       std::fprintf(stderr, japanese ? illegal_value_ja : illegal_value_en, shown, position);

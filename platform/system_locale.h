@@ -12,6 +12,9 @@ constexpr unsigned lcid_japanese = 1041;
 // 1041 (Japanese), anything else 1033.
 unsigned system_default_lcid();
 
+// Whether the system's language is Japanese, read afresh at each call.
+inline bool system_is_japanese() { return system_default_lcid() == lcid_japanese; }
+
 }  // namespace tv
 
 #endif

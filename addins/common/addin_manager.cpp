@@ -22,7 +22,7 @@ LPXLOPER12 manager_info(LPXLOPER12 action, const XCHAR *name_en, const XCHAR *na
                              : Excel12f(xlCoerce, &st.action, 2, action, TempInt12(xltypeInt));
   if (rc == xlretSuccess && st.action.xltype == xltypeInt && st.action.val.w == 1) {
     // The language is the system's, read at each call; it does not follow Excel's own.
-    bool japanese = tv::system_default_lcid() == tv::lcid_japanese;
+    bool japanese = tv::system_is_japanese();
     st.answer.xltype = xltypeStr;
     st.answer.val.str = const_cast<XCHAR *>(japanese ? name_ja : name_en);
   } else {

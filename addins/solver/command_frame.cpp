@@ -190,14 +190,17 @@ int read_cell_number(XLOPER12 *ref, int row, int column, double *x) {
   return code;
 }
 
-cell_position cell_along(const XLOPER12 *ref, int k) {
-  if (is_row_vector(ref)) return {0, k};
+cell_position cell_along(bool row, int k) {
+  if (row) return {0, k};
   return {k, 0};
 }
 
+cell_position cell_along(const XLOPER12 *ref, int k) { return cell_along(is_row_vector(ref), k); }
+
 int read_along(XLOPER12 *ref, int n, double *x) {
+  const bool row = is_row_vector(ref);
   for (int k = 0; k < n; ++k) {
-    cell_position c = cell_along(ref, k);
+    cell_position c = cell_along(row, k);
     if (read_cell_number(ref, c.row, c.column, &x[k]) == conv_other) return 1;
   }
   return 0;
@@ -223,8 +226,9 @@ void write_cell_result(XLOPER12 *ref, int row, int column, bool ok, double x) {
 }
 
 void write_along(XLOPER12 *ref, int n, const double *x, bool ok) {
+  const bool row = is_row_vector(ref);
   for (int k = 0; k < n; ++k) {
-    cell_position c = cell_along(ref, k);
+    cell_position c = cell_along(row, k);
     write_cell_result(ref, c.row, c.column, ok, ok ? x[k] : 0.0);
   }
 }
@@ -241,8 +245,8 @@ void read_scalar_fields(field_reads &f, scalar_command_state &s, XLOPER12 *range
 
 int check_scalar_fields(const scalar_command_state &s, const XLOPER12 *range, int range_columns,
                         double tolerance) {
-  if (ref_rows(&s.variable) < 1 || ref_columns(&s.variable) < 1) return item_variable;
-  if (ref_rows(&s.function) < 1 || ref_columns(&s.function) < 1) return item_function;
+  if (!holds_vector(&s.variable, 1)) return item_variable;
+  if (!holds_vector(&s.function, 1)) return item_function;
   if (ref_rows(range) < 1 || ref_columns(range) < range_columns) return item_range;
   if (tolerance < 0) return item_tolerance;
   return 0;

@@ -177,6 +177,8 @@ struct cell_position {
   int row, column;
 };
 cell_position cell_along(const XLOPER12 *ref, int k);
+// The same for a walk that has decided the direction once: row is is_row_vector(ref).
+cell_position cell_along(bool row, int k);
 // Reads n numbers along the reference into x: an empty cell reads 0. 1 at the first cell that is
 // neither a number nor empty.
 int read_along(XLOPER12 *ref, int n, double *x);

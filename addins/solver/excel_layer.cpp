@@ -59,7 +59,7 @@ const XCHAR *const messages_ja[message_count] = {
 // ---- Language ----
 
 void fix_language() {
-  st.lang = tv::system_default_lcid() == tv::lcid_japanese ? language::japanese : language::english;
+  st.lang = tv::system_is_japanese() ? language::japanese : language::english;
 }
 
 language current_language() { return st.lang; }

@@ -97,7 +97,7 @@ int nlopt_compute(XLOPER12 *definition, int bound) {
 
   if (n <= 1) return refuse(item.n);
   if (!holds_vector(&s.variable, n)) return refuse(item.variable);
-  if (ref_rows(&s.function) < 1 || ref_columns(&s.function) < 1) return refuse(item.function);
+  if (!holds_vector(&s.function, 1)) return refuse(item.function);
   if (method == method_mng && !holds_vector(&s.extra, n)) return refuse(item.extra);
   if (!resolve_end(in.start, s, n)) return refuse(in.start.item);
   if (!resolve_end(in.output, s, n)) return refuse(in.output.item);

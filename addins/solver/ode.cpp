@@ -149,7 +149,7 @@ int ode_compute(XLOPER12 *definition, int bound) {
   read_int(f, item_ode_method, &method);
   if (f.failed != 0) return refuse(f.failed);
   if (n <= 0) return refuse(item_n);
-  if (ref_rows(&ode.t_cell) < 1 || ref_columns(&ode.t_cell) < 1) return refuse(item_t);
+  if (!holds_vector(&ode.t_cell, 1)) return refuse(item_t);
   if (!holds_vector(&ode.y_cells, n)) return refuse(item_y);
   if (!holds_vector(&ode.dydt_cells, n)) return refuse(item_dydt);
   if (ref_rows(&table) < 1 || ref_columns(&table) < std::int64_t(n) + 1) return refuse(item_table);

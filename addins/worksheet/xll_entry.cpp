@@ -18,10 +18,10 @@ struct entry_state {
 entry_state st;
 
 // The language is the system's, read at each use; it does not follow Excel's own.
-bool japanese() { return tv::system_default_lcid() == tv::lcid_japanese; }
-
 using registration_table = registration_row[registration_rows];
-const registration_table &table_for_locale() { return japanese() ? japanese_table : english_table; }
+const registration_table &table_for_locale() {
+  return tv::system_is_japanese() ? japanese_table : english_table;
+}
 
 // Registers every row of a table with Excel; a row Excel refuses is skipped.
 void register_functions(XLOPER12 *module_name, const registration_row *table, size_t table_bytes) {
