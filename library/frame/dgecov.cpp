@@ -5,16 +5,11 @@
 
 #include "error_hooks.h"
 #include "lapack.h"
+#include "published_arrays.h"
 
 namespace tv {
 
 namespace {
-
-// Element (i, j), 1-based, of a column-major matrix with leading dimension lda.
-inline double *at(double *a, int lda, int i, int j) {
-  return a + (static_cast<std::ptrdiff_t>(i) - 1) +
-         (static_cast<std::ptrdiff_t>(j) - 1) * lda;
-}
 
 void refuse(int *info, int k) {
   *info = -k;
@@ -45,7 +40,7 @@ void dgecov(const int *job, const int *n, double *a, const int *lda, double *ci,
     // R^-1 R^-T = (R^T R)^-1.
     for (int i = 1; i <= nn; ++i) {
       const int len = nn - i + 1;
-      const double *row = at(a, *lda, i, i);
+      const double *row = &mat(a, *lda, i, i);
       ci[i - 1] = ddot_(&len, row, lda, row, lda);
     }
     return;
@@ -54,7 +49,7 @@ void dgecov(const int *job, const int *n, double *a, const int *lda, double *ci,
   std::fill(ci, ci + nn, 0.0);
   ci[k - 1] = 1.0;
   const int tail = nn - k + 1;
-  dtrsv_("U", "T", "N", &tail, at(a, *lda, k, k), lda, ci + (k - 1), &one, 1, 1, 1);
+  dtrsv_("U", "T", "N", &tail, &mat(a, *lda, k, k), lda, ci + (k - 1), &one, 1, 1, 1);
   dtrsv_("U", "N", "N", n, a, lda, ci, &one, 1, 1, 1);
 }
 

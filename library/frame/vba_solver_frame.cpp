@@ -71,8 +71,10 @@ void release_work(rc_workspace_vba &rec) {
   release(rec.iwork, rec.isize);
 }
 
-bool continues_problem(const rc_workspace_vba &rec, const rc_progress &family, std::int64_t need) {
-  return rec.state != 0 && rec.generation == family.generation && rec.size >= need;
+bool continues_problem(const rc_workspace_vba &rec, const rc_progress &family, std::int64_t need,
+                       std::int64_t longs) {
+  return rec.state != 0 && rec.generation == family.generation && rec.size >= need &&
+         rec.isize >= longs;
 }
 
 void end_vba_call(rc_workspace_vba &rec, const vba_rc_form &form, std::int32_t *irev) {
@@ -96,8 +98,8 @@ bool admit_vba_call(rc_workspace_vba &rec, const rc_progress &family, const vba_
     rec.layout = form.layout;
     if (code == 0) return true;
     *info = code;
-  } else if (*irev < 1 || *irev > form.last_irev || !continues_problem(rec, family, form.doubles) ||
-             rec.isize < form.longs || rec.layout != form.layout) {
+  } else if (*irev < 1 || *irev > form.last_irev || !continues_problem(rec, family, form.doubles, form.longs) ||
+             rec.layout != form.layout) {
     *info = -form.irev_position;
   } else {
     return true;

@@ -101,9 +101,17 @@ bool reserve_work(rc_workspace_vba &rec, std::int64_t need);
 void release_work(rc_workspace_vba &rec);
 
 // Whether a continuation finds the record's problem still the family's problem in progress, with
-// a work array of at least `need` doubles. A problem that ended, was never started, or gave way to
-// another problem of the family (through any form) in between does not continue.
-bool continues_problem(const rc_workspace_vba &rec, const rc_progress &family, std::int64_t need);
+// work arrays of at least `need` doubles and `longs` Longs. A problem that ended, was never
+// started, or gave way to another problem of the family (through any form) in between does not
+// continue.
+bool continues_problem(const rc_workspace_vba &rec, const rc_progress &family, std::int64_t need,
+                       std::int64_t longs = 0);
+
+// The Kind of a family whose requests 1..last are all of one kind: 1 for those, 0 for any other
+// state.
+constexpr auto single_request_kind(int last) {
+  return [last](int state) { return state >= 1 && state <= last ? 1 : 0; };
+}
 
 // IRev := 0: the record's problem is over, its state word 0, its work arrays freed unless the
 // form says they outlive it.

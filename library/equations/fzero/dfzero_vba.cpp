@@ -32,7 +32,7 @@ TV_EXPORT void TV_STDCALL TvDfzero_r(double *b, double *c, const double *r, cons
   *info = 0;
   tv::vba_reverse_step(
       dfzero_record, tv::dfzero_progress(), dfzero_form, irev, info,
-      [](int state) { return state >= 1 && state <= tv::dfzero_last_request ? 1 : 0; },
+      tv::single_request_kind(tv::dfzero_last_request),
       [&](double *, int, std::int32_t *, int *state) {
         _dfzero_r(b, c, *r, *re, *ae, info, xx, *yy, state);
       });

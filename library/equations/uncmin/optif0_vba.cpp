@@ -80,7 +80,7 @@ TV_EXPORT void TV_STDCALL TvOptif0_r(const int32_t *n, SAFEARRAY **x, SAFEARRAY 
   const tv::vba_rc_form form{need, 0, {}, 1, irev_position};
   tv::vba_reverse_step(
       optif0_record, tv::optdrv_progress(), form, irev, info,
-      [](int state) { return state >= 1 && state <= tv::optif0_last_request ? 1 : 0; },
+      tv::single_request_kind(tv::optif0_last_request),
       [&](double *work, int lwa, std::int32_t *, int *state) {
         _optif0_r(*n, doubles(X), doubles(Xpls), fpls, work, lwa, info, doubles(XX), *yy, state);
       });

@@ -178,7 +178,7 @@ TV_EXPORT void TV_STDCALL TvDerkf_r(const int32_t *n, double *t, SAFEARRAY **y,
     }
     tv::finish_vba_call(
         rec.ws, tv::derkf_progress(), form,
-        [](int state) { return state >= 1 && state <= tv::derkf_last_request ? 1 : 0; }, irev,
+        tv::single_request_kind(tv::derkf_last_request), irev,
         info);
   } else {
     *irev = 0;

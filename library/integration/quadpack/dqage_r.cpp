@@ -22,6 +22,7 @@ constexpr int rule_requests = 5;
 constexpr int left_offset = rule_requests;
 constexpr int right_offset = 2 * rule_requests;
 constexpr int last_request = 3 * rule_requests;
+static_assert(last_request == dqage_last_request, "the request numbers quadpack.h publishes");
 
 
 struct dqage_state {

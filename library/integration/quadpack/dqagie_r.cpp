@@ -21,6 +21,7 @@ constexpr int rule_requests = 6;
 constexpr int left_offset = rule_requests;
 constexpr int right_offset = 2 * rule_requests;
 constexpr int last_request = 3 * rule_requests;
+static_assert(last_request == dqagie_last_request, "the request numbers quadpack.h publishes");
 
 // Until its end the published routine counts the codes above 2 one higher, and its end takes one
 // off: 3 is then the roundoff found in the extrapolation table, which ends as 2.

@@ -60,7 +60,7 @@ void reverse_step(quad_rc_record &rec, const tv::rc_progress &family, int last_s
   const tv::vba_rc_form form{work_size(rec.saved.limit), rec.saved.limit, {}, 1, irev_position};
   tv::vba_reverse_step(
       rec.rc, family, form, irev, info,
-      [last_state](int state) { return state >= 1 && state <= last_state ? 1 : 0; }, call);
+      tv::single_request_kind(last_state), call);
 }
 
 // The workspace of a callback form, for the call only: Info -100 or -101 when it cannot be had.
