@@ -8,6 +8,8 @@
 #ifndef TARVEX_EQUATIONS_MINPACK_LMDIF_H
 #define TARVEX_EQUATIONS_MINPACK_LMDIF_H
 
+#include <cstdint>
+
 #include "solver_frame.h"
 #include "tarvex.h"
 
@@ -61,6 +63,15 @@ loop_end LMDIF(lmdif1_callback fcn, const int *m, const int *n, double *x, doubl
                const int *nprint, int *nfev, double *fjac, const int *ldfjac, int *ipvt,
                double *qtf, double *wa1, double *wa2, double *wa3, double *wa4, int *info,
                double *xx, double *yy);
+
+// The doubles LMDIF1 needs in wa: m + n(m+5), formed in 64 bits. A callback form also keeps x and
+// f for the user's function behind them: n + m more.
+inline std::int64_t lmdif1_driver_work(int m, int n) {
+  return std::int64_t{m} + std::int64_t{n} * (std::int64_t{m} + 5);
+}
+inline std::int64_t lmdif1_callback_work(int m, int n) {
+  return lmdif1_driver_work(m, n) + n + m;
+}
 
 // LMDIF1's settings over LMDIF_R: tests m, n, tol and lwa (at least m + n(m+5)) when a problem
 // starts, splits wa, and turns the core's code 4 into success with kind 4.0. Requests 1-3 as the

@@ -30,8 +30,8 @@ TV_EXPORT void TV_CDECL _lmdif1(lmdif1_callback fcn, int m, int n, double *x, do
   // xx and yy lie where the driver's part ends. They are placed only when wa has room for them
   // there; for any other sizes the driver refuses the start, never uses them, and no pointer past
   // wa is formed.
-  const std::int64_t driver_part = std::int64_t{m} + std::int64_t{n} * (std::int64_t{m} + 5);
-  const bool fits = n >= 1 && m >= n && driver_part + n + m <= lwa;
+  const std::int64_t driver_part = tv::lmdif1_driver_work(m, n);
+  const bool fits = n >= 1 && m >= n && tv::lmdif1_callback_work(m, n) <= lwa;
   double *xx = fits ? wa + driver_part : nullptr;
   double *yy = fits ? xx + n : nullptr;
 

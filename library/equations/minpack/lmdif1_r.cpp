@@ -40,7 +40,7 @@ int argument_code(int m, int n, double tol, int lwa) {
   if (n < 1) code = -2;
   if (m < n) code = -1;
   if (tol < 0) code = -5;
-  if (lwa < std::int64_t{m} + std::int64_t{n} * (std::int64_t{m} + 5)) code = -8;
+  if (lwa < lmdif1_driver_work(m, n)) code = -8;
   return code;
 }
 

@@ -52,7 +52,7 @@ TV_EXPORT void TV_STDCALL TvLmdif1(vba_lmdif1_procedure fcn, const int32_t *m, c
   if (!tv::hold_doubles(X, x, *n)) return void(*info = -4);
   if (!tv::hold_doubles(Fvec, fvec, *m)) return void(*info = -5);
 
-  const std::int64_t lwa = std::int64_t{*n} * (std::int64_t{*m} + 6) + 2 * std::int64_t{*m};
+  const std::int64_t lwa = tv::lmdif1_callback_work(*m, *n);
   tv::held_block work(allocate_doubles(lwa));
   tv::held_block iwork(tv::allocate_zeroed(*n, sizeof(std::int32_t)));
   if (work.block == nullptr) *info = tv::no_work_array;
@@ -87,8 +87,7 @@ TV_EXPORT void TV_STDCALL TvLmdif1_r(const int32_t *m, const int32_t *n, SAFEARR
 
   // A continuation must bring the M and N its problem started with: the driver placed the
   // Jacobian for those sizes when the problem started.
-  const tv::vba_rc_form form{std::int64_t{*m} + std::int64_t{*n} * (std::int64_t{*m} + 5), *n,
-                             {*m, *n}, 2, irev_position};
+  const tv::vba_rc_form form{tv::lmdif1_driver_work(*m, *n), *n, {*m, *n}, 2, irev_position};
   tv::vba_reverse_step(
       lmdif1_record, tv::lmdif_progress(), form, irev, info,
       [](int state) { return state == 1 || state == 2 ? 1 : state == 3 ? 2 : 0; },
