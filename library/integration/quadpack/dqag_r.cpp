@@ -14,10 +14,9 @@ void DQAG_R(const double *a, const double *b, const double *epsabs, const double
   if (!admit_call("DQAG_R", -6, -12, dqage_last_request, limit, lenw, dqage_progress(), result,
                   abserr, neval, last, ier, irev))
     return;
-  const int l = *limit;
-  DQAGE_R(a, b, epsabs, epsrel, key, limit, result, abserr, neval, ier, work, work + l,
-          work + 2 * static_cast<long long>(l), work + 3 * static_cast<long long>(l), iwork, last,
-          xx, yy, irev);
+  const quad_blocks w = split_work(work, *limit);
+  DQAGE_R(a, b, epsabs, epsrel, key, limit, result, abserr, neval, ier, w.alist, w.blist, w.rlist,
+          w.elist, iwork, last, xx, yy, irev);
 }
 
 void DQAG(scalar_callback f, const double *a, const double *b, const double *epsabs,
@@ -27,9 +26,9 @@ void DQAG(scalar_callback f, const double *a, const double *b, const double *eps
   if (!admit_call("DQAG_R", -6, -12, dqage_last_request, limit, lenw, dqage_progress(), result,
                   abserr, neval, last, ier, &irev))
     return;
-  const int l = *limit;
-  DQAGE(f, a, b, epsabs, epsrel, key, limit, result, abserr, neval, ier, work, work + l,
-        work + 2 * static_cast<long long>(l), work + 3 * static_cast<long long>(l), iwork, last);
+  const quad_blocks w = split_work(work, *limit);
+  DQAGE(f, a, b, epsabs, epsrel, key, limit, result, abserr, neval, ier, w.alist, w.blist, w.rlist,
+        w.elist, iwork, last);
 }
 
 }  // namespace tv

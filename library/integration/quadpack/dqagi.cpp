@@ -12,10 +12,9 @@ void DQAGI(const double *bound, const int *inf, const double *epsabs, const doub
   if (!admit_call("DQAGI", -5, -11, dqagie_last_request, limit, lenw, dqagie_progress(), result,
                   abserr, neval, last, ier, irev))
     return;
-  const int l = *limit;
-  DQAGIE_R(bound, inf, epsabs, epsrel, limit, result, abserr, neval, ier, work, work + l,
-           work + 2 * static_cast<long long>(l), work + 3 * static_cast<long long>(l), iwork, last,
-           xx, yy, irev);
+  const quad_blocks w = split_work(work, *limit);
+  DQAGIE_R(bound, inf, epsabs, epsrel, limit, result, abserr, neval, ier, w.alist, w.blist, w.rlist,
+           w.elist, iwork, last, xx, yy, irev);
 }
 
 void DQAGI(scalar_callback f, const double *bound, const int *inf, const double *epsabs,
@@ -25,9 +24,9 @@ void DQAGI(scalar_callback f, const double *bound, const int *inf, const double 
   if (!admit_call("DQAGI", -5, -11, dqagie_last_request, limit, lenw, dqagie_progress(), result,
                   abserr, neval, last, ier, &irev))
     return;
-  const int l = *limit;
-  DQAGIE(f, bound, inf, epsabs, epsrel, limit, result, abserr, neval, ier, work, work + l,
-         work + 2 * static_cast<long long>(l), work + 3 * static_cast<long long>(l), iwork, last);
+  const quad_blocks w = split_work(work, *limit);
+  DQAGIE(f, bound, inf, epsabs, epsrel, limit, result, abserr, neval, ier, w.alist, w.blist, w.rlist,
+         w.elist, iwork, last);
 }
 
 }  // namespace tv

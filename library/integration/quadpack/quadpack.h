@@ -11,6 +11,8 @@
 #ifndef TARVEX_INTEGRATION_QUADPACK_QUADPACK_H
 #define TARVEX_INTEGRATION_QUADPACK_QUADPACK_H
 
+#include <cstddef>
+
 #include "solver_frame.h"
 #include "tarvex.h"
 
@@ -173,6 +175,15 @@ void DQAG(scalar_callback f, const double *a, const double *b, const double *eps
 void DQAGI(scalar_callback f, const double *bound, const int *inf, const double *epsabs,
            const double *epsrel, const int *limit, double *result, double *abserr, int *neval,
            int *last, double *work, const int *lenw, int *iwork, int *ier);
+
+// The drivers' WORK of 4 LIMIT doubles as the cores' ALIST, BLIST, RLIST and ELIST, in that order.
+struct quad_blocks {
+  double *alist, *blist, *rlist, *elist;
+};
+inline quad_blocks split_work(double *work, int limit) {
+  const std::ptrdiff_t l = limit;
+  return {work, work + l, work + 2 * l, work + 3 * l};
+}
 
 // Whether a driver's call goes on to its core: a continuation with the LIMIT and LENW the problem
 // started with, or a start whose LIMIT (limit_code when below 1) and LENW (lenw_code when below
