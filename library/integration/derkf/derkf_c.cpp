@@ -40,6 +40,15 @@ bool keeps_tolerance_kind(int info, int itol, const int *iwork, int liwork) {
   return (kind != 0 && kind != 1) || kind == (itol == 1 ? 1 : 0);
 }
 
+// The refusal of a call whose code (take_code) or kind of tolerances (keeps_tolerance_kind) cannot
+// be taken, in that order: minus the entry's position of info or itol; 0 when the call goes on.
+int start_refusal(int info, int itol, int mode, int *iwork, int liwork, int info_position,
+                  int itol_position) {
+  if (!take_code(info, itol, mode, iwork, liwork)) return -info_position;
+  if (!keeps_tolerance_kind(info, itol, iwork, liwork)) return -itol_position;
+  return 0;
+}
+
 // Only the codes below 0 or above 10 are reported: 1 and 2 are the ordinary ends of a call.
 void report_derkf(const char *name, int info) {
   if (info < 0 || info > 10) tv::report_if_nonzero(name, info);
@@ -57,14 +66,11 @@ extern "C" {
 TV_EXPORT void TV_CDECL _derkf(int n, derkf_callback f, double *t, double *y, double tout,
                                double *rtol, double *atol, int itol, int mode, double *work,
                                int lwork, int *iwork, int liwork, int *info) {
-  if (!take_code(*info, itol, mode, iwork, liwork)) {
-    *info = -tv::derkf_c_position::info;
-    tv::report_if_nonzero("derkf", *info);
-    return;
-  }
-  if (!keeps_tolerance_kind(*info, itol, iwork, liwork)) {
-    *info = -tv::derkf_c_position::itol;
-    tv::report_if_nonzero("derkf", *info);
+  if (const int code = start_refusal(*info, itol, mode, iwork, liwork, tv::derkf_c_position::info,
+                                     tv::derkf_c_position::itol);
+      code != 0) {
+    *info = code;
+    report_derkf("derkf", *info);
     return;
   }
   // The point and the derivative of the callback follow the part of work that DDERKF_R uses; that
@@ -91,11 +97,8 @@ TV_EXPORT void TV_CDECL _derkf_r(int n, double *t, double *y, double tout, doubl
                                  int *iwork, int liwork, int *info, double *tt, double *yy,
                                  double *yp, int *irev) {
   if (!tv::derkf_continues(n, lwork, iwork, liwork, *irev)) {
-    int code = 0;
-    if (!take_code(*info, itol, mode, iwork, liwork))
-      code = -tv::derkf_r_c_position::info;
-    else if (!keeps_tolerance_kind(*info, itol, iwork, liwork))
-      code = -tv::derkf_r_c_position::itol;
+    const int code = start_refusal(*info, itol, mode, iwork, liwork,
+                                   tv::derkf_r_c_position::info, tv::derkf_r_c_position::itol);
     if (code != 0) {
       *info = code;
       *irev = 0;
