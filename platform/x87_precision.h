@@ -16,17 +16,18 @@ class x87_extended_precision {
  public:
   x87_extended_precision() {
 #if defined(__i386__) || defined(__x86_64__)
-    // Only the fldcw below must stay in order with it, and volatile asm keeps that order.
-    __asm__ __volatile__("fnstcw %0" : "=m"(saved_));
-    if (!extended_already()) {
+    if (!rounds_to_64_bits()) {
+      // Only the fldcw below must stay in order with it, and volatile asm keeps that order.
+      __asm__ __volatile__("fnstcw %0" : "=m"(saved_));
       const std::uint16_t extended = saved_ | precision_bits;
       __asm__ __volatile__("fldcw %0" : : "m"(extended) : "memory");
+      changed_ = true;
     }
 #endif
   }
   ~x87_extended_precision() {
 #if defined(__i386__) || defined(__x86_64__)
-    if (!extended_already()) __asm__ __volatile__("fldcw %0" : : "m"(saved_) : "memory");
+    if (changed_) __asm__ __volatile__("fldcw %0" : : "m"(saved_) : "memory");
 #endif
   }
   x87_extended_precision(const x87_extended_precision &) = delete;
@@ -35,9 +36,32 @@ class x87_extended_precision {
  private:
   // The precision-control field of the control word: 11 is 64 bits, 10 is 53, 00 is 24.
   static constexpr std::uint16_t precision_bits = 0x300;
-  // Whether the caller's precision is 64 bits already: then nothing is changed, nor put back.
-  bool extended_already() const { return (saved_ & precision_bits) == precision_bits; }
-  std::uint16_t saved_ = precision_bits;
+
+#if defined(__i386__) || defined(__x86_64__)
+  // Whether the unit rounds to 64 bits now, asked of its arithmetic rather than of its control
+  // word: 1 + 2^-63 keeps its last bit only in a 64-bit significand (at 53 or 24 bits it becomes 1
+  // or, rounding upward, 1 plus that precision's unit), and taking 1 away again is exact. Reading
+  // the control word with fnstcw made the long double code after it, Boost's sin_pi and cos_pi
+  // with their own control-word switches for floor and trunc, take some 60 ns longer a call on the
+  // AMD processors we measured; ordinary x87 arithmetic does not. At 53 or 24 bits the sum is
+  // inexact, which raises the precision flag, as the long double arithmetic of any computation
+  // run under the guard does.
+  static bool rounds_to_64_bits() {
+    static const double tiny = 0x1p-63, one = 1.0;
+    double difference;
+    __asm__ __volatile__(
+        "fld1\n\t"
+        "faddl %1\n\t"
+        "fsubl %2\n\t"
+        "fstpl %0"
+        : "=m"(difference)
+        : "m"(tiny), "m"(one));
+    return difference == tiny;
+  }
+#endif
+
+  std::uint16_t saved_ = 0;
+  bool changed_ = false;
 };
 
 }  // namespace tv

@@ -2,18 +2,16 @@
 // order nu. Each settles NaN, infinities, poles, domain errors and the orders Boost cannot take
 // before it calls Boost; whatever Boost raises is caught, and a NaN that Boost makes of arguments
 // that are not NaN (its recurrences overflow into inf - inf) becomes the infinity it stands for.
+// The ordinary cases are taken inline (special_functions.h); here are the rules for every other
+// argument, in their order, and what the ordinary cases need out of line.
 #include "boost_front.h"
 #include "special_functions.h"
-
-#include <boost/math/special_functions/bessel.hpp>
 
 #include <cmath>
 
 namespace tv {
 
 namespace {
-
-enum class bessel_kind { j, y, i, k };
 
 bool is_integer(double nu) { return nu == std::floor(nu); }
 
@@ -60,44 +58,14 @@ double unbounded_sign(bessel_kind kind, double nu, double x) {
   return 0;
 }
 
-// Boost's function of the kind. Orders 0 and 1 are handed over as the integers they are, which
-// takes Boost's own kernels for them directly, as a caller of Boost gets them.
-template <bessel_kind Kind, typename Order>
-double boost_bessel(Order nu, double x) {
-  const boost_guarded_policy policy;
-  if constexpr (Kind == bessel_kind::j) return boost::math::cyl_bessel_j(nu, x, policy);
-  if constexpr (Kind == bessel_kind::y) return boost::math::cyl_neumann(nu, x, policy);
-  if constexpr (Kind == bessel_kind::i) return boost::math::cyl_bessel_i(nu, x, policy);
-  if constexpr (Kind == bessel_kind::k) return boost::math::cyl_bessel_k(nu, x, policy);
-}
-
-// Boost's value, with a NaN it returns for non-NaN arguments turned into its signed infinity
-// (ERANGE) or, where no sign is sure, left NaN with ERANGE. What Boost raises stays NaN with ERANGE:
-// there the value may well be finite. No narrowing test here. Kept inline, so that the ordinary
-// case makes one call, Boost's.
-template <bessel_kind Kind, typename Order>
-__attribute__((always_inline)) inline double bessel_value(Order nu, double x) {
-  double v;
-  try {
-    v = boost_bessel<Kind>(nu, x);
-  } catch (...) {
-    return with_errno(nan_value(), ERANGE);
-  }
-  if (!std::isnan(v)) return v;
-  double sign = unbounded_sign(Kind, nu, x);
-  return with_errno(sign == 0 ? nan_value() : sign * inf_value(), ERANGE);
-}
-
 // Boost's I and K run a recurrence over every integer between 0 and the order, which at orders
-// near 2^31 takes many seconds. Beyond ten million the leading term of Debye's uniform expansion
-// decides instead: with z = x/nu and eta = sqrt(1+z^2) + ln(z/(1+sqrt(1+z^2))),
+// near 2^31 takes many seconds. Beyond ten million (recurrence_limit) the leading term of Debye's
+// uniform expansion decides instead: with z = x/nu and eta = sqrt(1+z^2) + ln(z/(1+sqrt(1+z^2))),
 //   ln K_nu(x) = ln sqrt(pi/(2 nu)) - nu eta - ln(1+z^2)/4,
 //   ln I_nu(x) = -ln sqrt(2 pi nu) + nu eta - ln(1+z^2)/4,
 // with a relative error of order 1/nu. A value that lies more than a factor e beyond the overflow
 // threshold is infinite, one more than a factor e below the smallest subnormal is zero; anything
 // between is an answer we cannot give to double precision there, NaN with ERANGE.
-constexpr double recurrence_limit = 1e7;
-
 enum class magnitude { zero, finite, infinite };
 
 magnitude classify_log(double log_value) {
@@ -156,30 +124,10 @@ double besinu_large_order(double nu, double x) {
                         i_wins ? 1.0 : sin_pi_sign(mu));
 }
 
-// Orders 0 and 1 of J, Y and I: the narrowing test follows Boost's value.
-template <bessel_kind Kind, int Order>
-double order_01(double x) {
-  return narrowed(bessel_value<Kind>(Order, x));
-}
-
-// Whether x is finite, and whether it is positive and finite: the test of the ordinary case, so
-// that it reaches Boost after one or two comparisons (a NaN fails both); the rules for the other
-// arguments follow it, in their order.
-bool finite(double x) { return std::fabs(x) <= DBL_MAX; }
-bool positive_finite(double x) { return x > 0 && x <= DBL_MAX; }
-// An order that needs no rule of its own (a NaN fails).
-bool ordinary_order(double nu) { return std::fabs(nu) <= 2147483647.0; }
-
-// Up to this argument nothing inside Boost's K0 and K1 underflows (exp(-x) and the values stay
-// normal to about 705), so Boost sets errno there only with a value that is not finite.
-constexpr double k_quiet_limit = 700;
-
-// K0 and K1 share their rules. No narrowing test: a subnormal K0 or K1 of a large x sets nothing,
-// whatever Boost's inner steps set. Up to k_quiet_limit there is nothing to undo, so the ordinary
-// case goes to Boost without saving errno.
+// K0 and K1 beyond the ordinary case: errno is kept where the value is finite (a subnormal K0 or
+// K1 of a large x sets nothing, whatever Boost's inner steps set).
 template <int Order>
-double besk_order_01(double x) {
-  if (x > 0 && x <= k_quiet_limit) return bessel_value<bessel_kind::k>(Order, x);
+double besk_order_01_rules(double x) {
   if (!positive_finite(x)) {
     if (std::isnan(x)) return x;
     if (x < 0) return with_errno(nan_value(), EDOM);
@@ -192,32 +140,27 @@ double besk_order_01(double x) {
   return v;
 }
 
+}  // namespace
+
+double unbounded_bessel_value(bessel_kind kind, double nu, double x) {
+  double sign = unbounded_sign(kind, nu, x);
+  return with_errno(sign == 0 ? nan_value() : sign * inf_value(), ERANGE);
+}
+
+// J0 and J1 of an infinity or a NaN.
+double besj01_rules(double x) {
+  if (std::isnan(x)) return x;
+  return with_errno(0.0, ERANGE);  // either infinity
+}
+
 // Y0 and Y1 share their rules.
-template <int Order>
-double besy_order_01(double x) {
-  if (positive_finite(x)) return order_01<bessel_kind::y, Order>(x);
+double besy01_rules(double x) {
   if (std::isnan(x)) return x;
   if (x == inf_value()) return with_errno(0.0, ERANGE);
   return with_errno(nan_value(), EDOM);  // x <= 0
 }
 
-}  // namespace
-
-double besj0(double x) {
-  if (finite(x)) return order_01<bessel_kind::j, 0>(x);
-  if (std::isnan(x)) return x;
-  return with_errno(0.0, ERANGE);  // either infinity
-}
-
-double besj1(double x) {
-  if (finite(x)) return order_01<bessel_kind::j, 1>(x);
-  if (std::isnan(x)) return x;
-  return with_errno(0.0, ERANGE);
-}
-
-double besjnu(double nu, double x) {
-  if (positive_finite(x) && ordinary_order(nu))
-    return narrowed(bessel_value<bessel_kind::j>(nu, x));
+double besjnu_rules(double nu, double x) {
   if (std::isnan(nu) || std::isnan(x)) return nan_value();
   if (x < 0 && !is_integer(nu)) return with_errno(nan_value(), EDOM);  // -Infinity too
   if (std::isinf(x) || std::isinf(nu)) return with_errno(0.0, ERANGE);
@@ -226,13 +169,7 @@ double besjnu(double nu, double x) {
   return narrowed(bessel_value<bessel_kind::j>(nu, x));
 }
 
-double besy0(double x) { return besy_order_01<0>(x); }
-
-double besy1(double x) { return besy_order_01<1>(x); }
-
-double besynu(double nu, double x) {
-  if (positive_finite(x) && ordinary_order(nu))
-    return narrowed(bessel_value<bessel_kind::y>(nu, x));
+double besynu_rules(double nu, double x) {
   if (std::isnan(nu) || std::isnan(x)) return nan_value();
   if (std::isinf(nu)) return with_errno(nan_value(), ERANGE);
   if (x < 0) return with_errno(nan_value(), EDOM);
@@ -242,21 +179,17 @@ double besynu(double nu, double x) {
   return narrowed(bessel_value<bessel_kind::y>(nu, x));
 }
 
-double besi0(double x) {
-  if (finite(x)) return order_01<bessel_kind::i, 0>(x);
+double besi0_rules(double x) {
   if (std::isnan(x)) return x;
   return with_errno(inf_value(), ERANGE);  // either infinity
 }
 
-double besi1(double x) {
-  if (finite(x)) return order_01<bessel_kind::i, 1>(x);
+double besi1_rules(double x) {
   if (std::isnan(x)) return x;
   return with_errno(x, ERANGE);  // the infinity of x's sign
 }
 
-double besinu(double nu, double x) {
-  if (positive_finite(x) && std::fabs(nu) <= recurrence_limit)
-    return narrowed(bessel_value<bessel_kind::i>(nu, x));
+double besinu_rules(double nu, double x) {
   if (std::isnan(nu) || std::isnan(x)) return nan_value();
   if (std::isinf(nu)) return with_errno(nan_value(), ERANGE);
   if (x == inf_value()) return with_errno(inf_value(), ERANGE);
@@ -276,13 +209,11 @@ double besinu(double nu, double x) {
   return narrowed(bessel_value<bessel_kind::i>(nu, x));
 }
 
-double besk0(double x) { return besk_order_01<0>(x); }
+double besk0_rules(double x) { return besk_order_01_rules<0>(x); }
 
-double besk1(double x) { return besk_order_01<1>(x); }
+double besk1_rules(double x) { return besk_order_01_rules<1>(x); }
 
-double besknu(double nu, double x) {
-  if (positive_finite(x) && std::fabs(nu) <= recurrence_limit)
-    return narrowed(bessel_value<bessel_kind::k>(nu, x));
+double besknu_rules(double nu, double x) {
   if (std::isnan(nu) || std::isnan(x)) return nan_value();
   if (x == -inf_value()) return with_errno(nan_value(), EDOM);
   if (x == inf_value()) return with_errno(0.0, ERANGE);

@@ -30,9 +30,10 @@ inline double with_errno(double r, int e) {
 }
 
 // Boost's value of compute(), or NaN with ERANGE when Boost raises anything: the value could not be
-// reached in double precision (a series past its iteration limit, an order past an int).
+// reached in double precision (a series past its iteration limit, an order past an int). Always
+// inline, so that a front end's ordinary case makes one call, Boost's.
 template <class F>
-double guarded_boost_value(F &&compute) {
+__attribute__((always_inline)) inline double guarded_boost_value(F &&compute) {
   try {
     return compute();
   } catch (...) {

@@ -21,7 +21,11 @@
 //     }
 //
 // Both layers compute with the x87 unit at its full precision, whatever precision the caller keeps
-// (x87_precision.h), so that a Windows host gives the results of a Linux one.
+// (x87_precision.h), so that a Windows host gives the results of a Linux one. A routine that
+// computes in double throughout, with no long double of its own, of Boost's or of the math
+// library's on its way, may say so (tv::x87_use::none): on x86-64, where double arithmetic never
+// touches the x87 unit, its precision cannot change such a result, and the entry point leaves it
+// alone. 32-bit x86 keeps the guard for every routine.
 //
 // The checks stay in the entry point, written as the comparisons they are (a NaN passes X <= 0).
 // An entry point that maps errno otherwise (one code for EDOM, another for the rest) calls
@@ -40,10 +44,24 @@
 
 namespace tv {
 
+// What a computation asks of the x87 unit: long double arithmetic somewhere inside it, which must
+// run at 64 bits; or none at all.
+enum class x87_use { long_double, none };
+
+// The guard a computation of that kind needs: x87_extended_precision, or nothing.
+struct no_x87_guard {};
+template <x87_use Use>
+using x87_guard_for =
+#if defined(__x86_64__)
+    std::conditional_t<Use == x87_use::none, no_x87_guard, x87_extended_precision>;
+#else
+    x87_extended_precision;
+#endif
+
 // errno := 0; r := compute(); *err := errno; returns r (or nothing when compute returns nothing).
-template <typename F>
+template <x87_use Use = x87_use::long_double, typename F>
 auto errno_to_err(int *err, F &&compute) -> decltype(compute()) {
-  x87_extended_precision precision;
+  [[maybe_unused]] x87_guard_for<Use> precision;
   errno = 0;
   if constexpr (std::is_void_v<decltype(compute())>) {
     std::forward<F>(compute)();
@@ -68,19 +86,19 @@ struct result_with_errno {
   int error;
 };
 
-template <typename F>
+template <x87_use Use = x87_use::long_double, typename F>
 auto errno_of(F &&compute) -> result_with_errno<decltype(compute())> {
-  x87_extended_precision precision;
+  [[maybe_unused]] x87_guard_for<Use> precision;
   errno = 0;
   auto r = std::forward<F>(compute)();
   return {r, errno};
 }
 
-// errno := 0; r := compute(); Info := 1 when errno is non-zero (else Info keeps the 0 the entry point
-// stored first); returns r.
-template <typename F>
+// errno := 0; r := compute(); Info := 1 when errno is non-zero (else Info keeps the 0 the entry
+// point stored first); returns r.
+template <x87_use Use = x87_use::long_double, typename F>
 auto errno_to_info(std::int32_t *info, F &&compute) -> decltype(compute()) {
-  auto r = errno_of(std::forward<F>(compute));
+  auto r = errno_of<Use>(std::forward<F>(compute));
   if (r.error != 0) *info = 1;
   return r.value;
 }

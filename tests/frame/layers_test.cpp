@@ -41,6 +41,12 @@ TEST(Layers, SpecialFunctionLayerHandsErrnoBackInErr) {
     errno = r.before;
     EXPECT_EQ(tv::errno_to_err(&err, [&] { return leaves_errno(2.5, r.code); }), 2.5);
     EXPECT_EQ(err, r.err);
+    // The same for a routine that computes in double throughout.
+    err = 12345;
+    errno = r.before;
+    EXPECT_EQ(tv::errno_to_err<tv::x87_use::none>(&err, [&] { return leaves_errno(2.5, r.code); }),
+              2.5);
+    EXPECT_EQ(err, r.err);
   }
 }
 

@@ -1,6 +1,7 @@
 // The special functions' x_ and Tv entry points through the shared library: errno handed back in
 // err, the VBA checks and their Info codes in the order each entry point makes them, TvChebs's
-// array, and a sweep over extreme orders and arguments that every entry point must survive.
+// array, a sweep over extreme orders and arguments that every entry point must survive, and every
+// answer bit for bit as the entry points gave it before their fast paths changed.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <limits>
 #include <vector>
 
+#include "special_function_digests_check.h"
 #include "tarvex.h"
 #include "tarvex_vba.h"
 #include "vba_host.h"
@@ -320,6 +322,16 @@ TEST(SpecialFunctionEntries, ExtremeOrdersAndArgumentsReturn) {
     vba::call(TvCelli1, x, info);
     vba::call(TvCelli2, x, info);
   }
+}
+
+// ---- The answers as they were ------------------------------------------------------------------
+
+// Every x_ special and elementary function and every Tv special function, over the boundaries of
+// their rules and a spread of ordinary arguments: the value's bits, err or Info, and the errno left
+// behind, as tools/refgen/special_function_digests.c recorded them before the entry points' fast
+// paths changed. (x87_precision_test asks the same of a caller that keeps the x87 unit at 53 bits.)
+TEST(SpecialFunctionEntries, AnswersBitForBitAsRecorded) {
+  expect_special_function_digests([] {});
 }
 
 }  // namespace

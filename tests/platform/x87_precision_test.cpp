@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "layers.h"
+#include "special_function_digests_check.h"
 #include "tarvex.h"
 #include "tarvex_vba.h"
 #include "x87_precision.h"
@@ -75,6 +76,28 @@ TEST(X87Precision, TheLayersComputeAtSixtyFourBitsAndGiveTheControlWordBack) {
   }
 }
 
+// A routine that computes in double throughout leaves the x87 unit alone on x86-64, where double
+// arithmetic never uses it; 32-bit x86 raises the precision for it as for any other.
+TEST(X87Precision, RoutinesInDoubleKeepTheCallersControlWordOnX8664) {
+  control_word_kept kept;
+  for (const caller_row &r : callers) {
+    SCOPED_TRACE(r.what);
+#if defined(__x86_64__)
+    const std::uint16_t during = r.cw;
+#else
+    const std::uint16_t during = r.cw | 0x300;
+#endif
+    set_control_word(r.cw);
+    int err = 12345;
+    EXPECT_EQ(tv::errno_to_err<tv::x87_use::none>(&err, [] { return control_word(); }), during);
+    EXPECT_EQ(control_word(), r.cw);
+    set_control_word(r.cw);
+    std::int32_t info = 0;
+    EXPECT_EQ(tv::errno_to_info<tv::x87_use::none>(&info, [] { return control_word(); }), during);
+    EXPECT_EQ(control_word(), r.cw);
+  }
+}
+
 struct order_argument {
   double nu;
   double x;
@@ -93,7 +116,8 @@ const order_argument arguments[] = {
     {10.25, 45.5},
 };
 
-// Each special function of a real order, at 53 and at 64 bits: the same bits and the same err.
+// Each special function of a real order, at 53 and at 64 bits: the same bits and the same err. (The
+// entry points' test compares every special function at both precisions over a wider set.)
 TEST(X87Precision, BesselFunctionsGiveTheSameBitsAtFiftyThreeBits) {
   control_word_kept kept;
   struct function_row {
@@ -131,6 +155,14 @@ TEST(X87Precision, BesselFunctionsGiveTheSameBitsAtFiftyThreeBits) {
         << v64 << " at 64 bits, " << v53 << " at 53";
     EXPECT_EQ(info64, info53);
   }
+}
+
+// Every special function, over the arguments of the entry points' digests (tools/refgen), answers a
+// caller at 53 bits with the bits, codes and errno recorded at 64, and gives its control word back.
+TEST(X87Precision, EverySpecialFunctionAnswersAtFiftyThreeBitsAsRecorded) {
+  control_word_kept kept;
+  set_control_word(0x027f);
+  expect_special_function_digests([] { EXPECT_EQ(control_word(), 0x027f); });
 }
 
 #else
