@@ -11,6 +11,13 @@
 // point makes one call, Boost's. Every other argument goes to the routine's out-of-line rules
 // (name_rules, in special_integrals.cpp and bessel.cpp), which apply the rules in their order and
 // end in the same Boost value where one remains.
+//
+// In the ordinary cases the narrowing test is Boost's own: every Boost function called here ends
+// in its checked narrowing of the value, which under boost_guarded_policy sets ERANGE exactly when
+// narrowed would (an infinite value, a subnormal one; nothing for zero or NaN), and returns the
+// value unchanged. J and Y still apply narrowed after it, as they did: without it the compiler
+// placed Boost's long double sin_pi and cos_pi, which J and Y of a real order call, so that
+// x_besjnu took some 100 ns a call longer on the machine measured (README, Benchmarks).
 #ifndef TARVEX_FRAME_SPECIAL_FUNCTIONS_H
 #define TARVEX_FRAME_SPECIAL_FUNCTIONS_H
 
@@ -125,40 +132,38 @@ double besknu_rules(double nu, double x);
 // ---- Exponential and logarithmic integrals, digamma, complete elliptic integrals ----------------
 
 inline double li(double x) {
-  if (x > 0 && x <= DBL_MAX && x != 1) return narrowed(boost_ei(std::log(x)));
+  if (x > 0 && x <= DBL_MAX && x != 1) return boost_ei(std::log(x));
   return li_rules(x);
 }
 
 inline double ei(double x) {
-  if (std::fabs(x) <= DBL_MAX && x != 0) return narrowed(boost_ei(x));
+  if (std::fabs(x) <= DBL_MAX && x != 0) return boost_ei(x);
   return ei_rules(x);
 }
 
 // E1(x) = -Ei(-x); for x < 0 this is the real value -Ei(-x) as well.
 inline double e1(double x) {
-  if (std::fabs(x) <= DBL_MAX && x != 0) return -narrowed(boost_ei(-x));
+  if (std::fabs(x) <= DBL_MAX && x != 0) return -boost_ei(-x);
   return e1_rules(x);
 }
 
-// Boost's digamma ends with its own narrowing test, which under our policy is narrowed's (ERANGE
-// for an infinite or subnormal value): the ordinary case needs no second one.
 inline double digamma(double x) {
   if (x > 0 && x <= DBL_MAX) return boost_digamma(x);
   return digamma_rules(x);
 }
 
 inline double celli1(double k) {
-  if (std::fabs(k) < 1) return narrowed(boost_ellint_1(k));
+  if (std::fabs(k) < 1) return boost_ellint_1(k);
   return celli1_rules(k);
 }
 
 inline double celli2(double k) {
-  if (std::fabs(k) <= 1) return narrowed(boost_ellint_2(k));
+  if (std::fabs(k) <= 1) return boost_ellint_2(k);
   return celli2_rules(k);
 }
 
 inline double celli3(double n, double k) {
-  if (n < 1 && n >= -DBL_MAX && std::fabs(k) < 1) return narrowed(boost_ellint_3(n, k));
+  if (n < 1 && n >= -DBL_MAX && std::fabs(k) < 1) return boost_ellint_3(n, k);
   return celli3_rules(n, k);
 }
 
@@ -185,12 +190,12 @@ inline double besy1(double x) {
 }
 
 inline double besi0(double x) {
-  if (finite(x)) return narrowed(bessel_value<bessel_kind::i>(0, x));
+  if (finite(x)) return bessel_value<bessel_kind::i>(0, x);
   return besi0_rules(x);
 }
 
 inline double besi1(double x) {
-  if (finite(x)) return narrowed(bessel_value<bessel_kind::i>(1, x));
+  if (finite(x)) return bessel_value<bessel_kind::i>(1, x);
   return besi1_rules(x);
 }
 
@@ -221,13 +226,13 @@ inline double besynu(double nu, double x) {
 
 inline double besinu(double nu, double x) {
   if (positive_finite(x) && std::fabs(nu) <= recurrence_limit)
-    return narrowed(bessel_value<bessel_kind::i>(nu, x));
+    return bessel_value<bessel_kind::i>(nu, x);
   return besinu_rules(nu, x);
 }
 
 inline double besknu(double nu, double x) {
   if (positive_finite(x) && std::fabs(nu) <= recurrence_limit)
-    return narrowed(bessel_value<bessel_kind::k>(nu, x));
+    return bessel_value<bessel_kind::k>(nu, x);
   return besknu_rules(nu, x);
 }
 
