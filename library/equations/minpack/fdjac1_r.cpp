@@ -13,6 +13,7 @@ namespace tv {
 namespace {
 
 using minpack::copy;
+using minpack::difference_column;
 using minpack::mat;
 using minpack::vec;
 
@@ -37,17 +38,8 @@ double relative_step(const double *epsfcn) {
   return std::sqrt(std::fmax(*epsfcn, DPMPAR(&one)));
 }
 
-double step_for(double eps, double xj) {
-  const double h = eps * std::fabs(xj);
-  return h == 0 ? eps : h;
-}
+double step_for(double eps, double xj) { return minpack::difference_step(eps, xj); }
 double step_for(double xj) { return step_for(st.eps, xj); }
-
-// Column j of fjac from F at x + h·e_j in wa1.
-void difference_column(std::int64_t n, const double *fvec, double *fjac, std::int64_t ld, int j,
-                  const double *wa1, double h) {
-  for (std::int64_t i = 1; i <= n; ++i) mat(fjac, ld, i, j) = (vec(wa1, i) - vec(fvec, i)) / h;
-}
 
 // Perturbs the columns k, k + msum, ... of a banded group, keeping x's components in wa2.
 void perturb_group(int n, double *x, double *wa2, double eps, int k, int msum) {
