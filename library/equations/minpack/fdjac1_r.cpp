@@ -120,18 +120,16 @@ void FDJAC1_R(const int *n, double *x, const double *fvec, double *fjac, const i
 }
 
 bool FDJAC1(hybrd1_callback fcn, const int *n, double *x, const double *fvec, double *fjac,
-            const int *ldfjac, const int *ml, const int *mu, const double *epsfcn, double *wa1,
-            double *wa2, double *xx, double *yy) {
+            const int *ldfjac, const int *ml, const int *mu, const double *epsfcn, double *wa2,
+            double *xx, double *yy) {
   const std::int64_t ld = *ldfjac;
   const double eps = relative_step(epsfcn);
-  // F at xx into yy and on into wa1, as FDJAC1_R takes it from its caller.
+  // F at xx into yy, whence the differences are taken.
   const auto values = [&] {
     copy(*n, x, xx);
     int iflag = 2;
     fcn(*n, xx, yy, &iflag);
-    if (iflag < 0) return false;
-    copy(*n, yy, wa1);
-    return true;
+    return iflag >= 0;
   };
   const std::int64_t msum = static_cast<std::int64_t>(*ml) + *mu + 1;
   if (msum >= *n) {
@@ -141,7 +139,7 @@ bool FDJAC1(hybrd1_callback fcn, const int *n, double *x, const double *fvec, do
       vec(x, j) = temp + h;
       if (!values()) return false;  // x(j) stays perturbed, as FDJAC1_R leaves it
       vec(x, j) = temp;
-      difference_column(*n, fvec, fjac, ld, j, wa1, h);
+      difference_column(*n, fvec, fjac, ld, j, yy, h);
     }
     return true;
   }
@@ -149,7 +147,7 @@ bool FDJAC1(hybrd1_callback fcn, const int *n, double *x, const double *fvec, do
   for (int k = 1; k <= groups; ++k) {
     perturb_group(*n, x, wa2, eps, k, groups);
     if (!values()) return false;
-    group_columns(*n, x, fvec, fjac, ld, *ml, *mu, wa1, wa2, eps, k, groups);
+    group_columns(*n, x, fvec, fjac, ld, *ml, *mu, yy, wa2, eps, k, groups);
   }
   return true;
 }

@@ -67,8 +67,7 @@ void FDJAC2_R(const int *m, const int *n, double *x, const double *fvec, double 
 }
 
 bool FDJAC2(lmdif1_callback fcn, const int *m, const int *n, double *x, const double *fvec,
-            double *fjac, const int *ldfjac, const double *epsfcn, double *wa, double *xx,
-            double *yy) {
+            double *fjac, const int *ldfjac, const double *epsfcn, double *xx, double *yy) {
   const double eps = relative_step(epsfcn);
   for (int j = 1; j <= *n; ++j) {
     const double temp = vec(x, j);
@@ -79,8 +78,7 @@ bool FDJAC2(lmdif1_callback fcn, const int *m, const int *n, double *x, const do
     fcn(*m, *n, xx, yy, &iflag);
     vec(x, j) = temp;
     if (iflag < 0) return false;
-    copy(*m, yy, wa);
-    difference_column(*m, fvec, fjac, *ldfjac, j, wa, h);
+    difference_column(*m, fvec, fjac, *ldfjac, j, yy, h);
   }
   return true;
 }

@@ -377,7 +377,7 @@ loop_end HYBRD(hybrd1_callback fcn, const int *n, double *x, double *fvec, const
   take_first_values(a);
   for (;;) {
     st.jeval = minpack::flag_true;
-    if (!FDJAC1(fcn, n, x, fvec, fjac, ldfjac, ml, mu, epsfcn, wa4, wa2, xx, yy))
+    if (!FDJAC1(fcn, n, x, fvec, fjac, ldfjac, ml, mu, epsfcn, wa2, xx, yy))
       return loop_end::stopped;
     *nfev += st.msum;
     factorise(a);

@@ -390,7 +390,7 @@ loop_end LMDIF(lmdif1_callback fcn, const int *m, const int *n, double *x, doubl
     verdict next = verdict::new_jacobian;
     bool intact = true;
     while (intact && next == verdict::new_jacobian) {
-      if (!FDJAC2(fcn, m, n, x, fvec, fjac, ldfjac, epsfcn, wa4, xx, yy))
+      if (!FDJAC2(fcn, m, n, x, fvec, fjac, ldfjac, epsfcn, xx, yy))
         return loop_end::stopped;
       *nfev += *n;
       next = factorise(a);

@@ -190,13 +190,13 @@ TEST_P(Fdjac1Oracle, ServedInPlaceAsksForTheSamePointsAndGivesTheSameJacobian) {
   const std::vector<double> by_requests = run_fdjac1(k, &requests, &points);
   const int n = static_cast<int>(k.x.size());
   for (int stop = 0; stop <= static_cast<int>(points.size()); ++stop) {
-    std::vector<double> x = k.x, fvec(n), fjac(n * n, -9.0), wa1(n), wa2(n), xx(n), yy(n);
+    std::vector<double> x = k.x, fvec(n), fjac(n * n, -9.0), wa2(n), xx(n), yy(n);
     hybrd_systems::broyden_tridiagonal(n, x.data(), fvec.data());
     fdjac1_asked.clear();
     fdjac1_stop_at = stop;
     const bool complete = tv::FDJAC1(tridiagonal_logged, &n, x.data(), fvec.data(), fjac.data(),
-                                     &n, &k.ml, &k.mu, &k.epsfcn, wa1.data(), wa2.data(),
-                                     xx.data(), yy.data());
+                                     &n, &k.ml, &k.mu, &k.epsfcn, wa2.data(), xx.data(),
+                                     yy.data());
     fdjac1_stop_at = 0;
     EXPECT_EQ(complete, stop == 0) << k.what << ", stop at " << stop;
     if (stop == 0) {

@@ -527,7 +527,7 @@ TEST(Fdjac2, ServedInPlaceAsksForTheSamePointsAndGivesTheSameJacobian) {
       fdjac2_asked.clear();
       fdjac2_stop_at = stop;
       const bool complete = tv::FDJAC2(fdjac2_logged, &m, &n, x.data(), fvec.data(), fjac.data(),
-                                       &ld, &epsfcn, wa.data(), xx.data(), yy.data());
+                                       &ld, &epsfcn, xx.data(), yy.data());
       fdjac2_stop_at = 0;
       EXPECT_EQ(complete, stop == 0) << "stop at " << stop;
       EXPECT_EQ(x, c.x) << "x is put back, stop at " << stop;
