@@ -371,6 +371,7 @@ loop_end HYBRD(hybrd1_callback fcn, const int *n, double *x, double *fvec, const
   // no reverse-communication call can take this problem up if fcn leaves by longjmp.
   start(a);
   if (irev == 0) return loop_end::finished;
+  st.progress.outstanding = 0;  // the start's request is answered here too
   int iflag = 1;
   fcn(*n, xx, yy, &iflag);
   if (iflag < 0) return loop_end::stopped;

@@ -383,6 +383,7 @@ loop_end LMDIF(lmdif1_callback fcn, const int *m, const int *n, double *x, doubl
   for (;;) {
     start(a);
     if (irev == 0) return loop_end::finished;
+    st.progress.outstanding = 0;  // the start's request is answered here too
     int iflag = 1;
     fcn(*m, *n, xx, yy, &iflag);
     if (iflag < 0) return loop_end::stopped;

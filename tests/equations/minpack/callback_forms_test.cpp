@@ -165,29 +165,33 @@ TEST(Hybrd1CallbackForm, RestartsCleanAfterAJumpAtAnyCall) {
   }
 }
 
-// The callback form hands no request out: a `_r` problem waiting on a difference column, the
-// request the callback form was serving when it was left by longjmp, starts afresh rather than
-// going on with the interrupted problem's state.
+// The callback form hands no request out: a `_r` problem waiting on its start or on a difference
+// column, the requests the callback form was serving when it was left by longjmp, starts afresh
+// rather than going on with the interrupted problem's state.
 TEST(Hybrd1CallbackForm, AJumpOutLeavesNoRequestAReverseProblemCouldAnswer) {
   const system_case &c = systems[3];
   const int n = static_cast<int>(c.start.size());
-  std::vector<double> x = c.start, fvec(n), wa(n * (3 * n + 13) / 2), xx(n), yy(n);
-  int info = 0, irev = 0;
-  auto step = [&] {
-    _hybrd1_r(n, x.data(), fvec.data(), c.tol, wa.data(), static_cast<int>(wa.size()), &info,
-              xx.data(), yy.data(), &irev);
-  };
-  step();
-  while (irev != 3) {
+  for (const int waiting : {1, 3}) {
+    std::vector<double> x = c.start, fvec(n), wa(n * (3 * n + 13) / 2), xx(n), yy(n);
+    int info = 0, irev = 0;
+    auto step = [&] {
+      _hybrd1_r(n, x.data(), fvec.data(), c.tol, wa.data(), static_cast<int>(wa.size()), &info,
+                xx.data(), yy.data(), &irev);
+    };
+    step();
+    while (irev != waiting) {
+      c.f(n, xx.data(), yy.data());
+      step();
+    }
+    for (const int k : {1, 3}) {  // the callback form left on its start or a difference column
+      hybrd1_interrupted(c, k);
+      ASSERT_EQ(asked.back().kind, k == 1 ? 1 : 2);
+    }
     c.f(n, xx.data(), yy.data());
     step();
+    EXPECT_EQ(irev, 1) << "a new start, waiting on " << waiting;
+    EXPECT_TRUE(same_bits(xx, x)) << "waiting on " << waiting;
   }
-  hybrd1_interrupted(c, 3);  // left on its second difference column, the same sizes
-  ASSERT_EQ(asked.back().kind, 2);
-  c.f(n, xx.data(), yy.data());
-  step();
-  EXPECT_EQ(irev, 1) << "a new start";
-  EXPECT_TRUE(same_bits(xx, x));
 }
 
 // ---- LMDIF1 --------------------------------------------------------------------------------------
@@ -346,14 +350,18 @@ TEST(Lmdif1CallbackForm, RestartsCleanAfterAJumpAtAnyCall) {
 }
 
 TEST(Lmdif1CallbackForm, AJumpOutLeavesNoRequestAReverseProblemCouldAnswer) {
-  reverse_fit r(fits[2]);
-  for (r.call(); r.irev != 3; r.call()) r.answer();
-  lmdif1_interrupted(r.c, 3);  // left on its second difference column, the same sizes
-  ASSERT_EQ(asked.back().kind, 2);
-  r.answer();
-  r.call();
-  EXPECT_EQ(r.irev, 1) << "a new start";
-  EXPECT_TRUE(same_bits(r.xx, r.x));
+  for (const int waiting : {1, 3}) {
+    reverse_fit r(fits[2]);
+    for (r.call(); r.irev != waiting; r.call()) r.answer();
+    for (const int k : {1, 3}) {  // the callback form left on its start or a difference column
+      lmdif1_interrupted(r.c, k);
+      ASSERT_EQ(asked.back().kind, k == 1 ? 1 : 2);
+    }
+    r.answer();
+    r.call();
+    EXPECT_EQ(r.irev, 1) << "a new start, waiting on " << waiting;
+    EXPECT_TRUE(same_bits(r.xx, r.x)) << "waiting on " << waiting;
+  }
 }
 
 }  // namespace
