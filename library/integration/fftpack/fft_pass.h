@@ -15,12 +15,22 @@
 
 #include "fft_views.h"
 
-namespace tv {
+#if defined(__AVX__)
+#include <immintrin.h>
+#endif
+
+TV_FFT_BEGIN
 
 // Two doubles that one instruction adds, subtracts or multiplies (SSE2 on x86; GCC's generic
 // vector code elsewhere). Each lane is rounded as the same operation on a double would be, so a
 // kernel written once for both types gives the same bits on one lane or on two.
 typedef double fft_pair __attribute__((vector_size(16)));
+
+#if defined(__AVX__)
+// Four doubles on the lanes of one AVX register (the AVX copy, fft_isa.h), for four columns at a
+// time; rounded lane by lane as fft_pair is.
+typedef double fft_quad __attribute__((vector_size(32)));
+#endif
 
 // A complex value: the element at column I-1 and the one at I.
 template <typename T>
@@ -105,11 +115,17 @@ fft_pass_rows<P> fft_backward_rows(const fft_view3<const double> &CC, const fft_
 // with stride 1), or the same column of the next group.
 enum class fft_lanes { columns, groups };
 
-// The rows of group k as a kernel reads and writes them: T = double, or fft_pair with lanes L.
+// The rows of group k as a kernel reads and writes them: T = double, or fft_pair with lanes L,
+// or (AVX copy, stride 1) fft_quad with lanes columns, whose four lanes hold the columns I, I+4,
+// I+2 and I+6 (or IC, IC-4, IC-2, IC-6 at a mirror): the order in which one unpacking separates
+// the real and imaginary parts of four consecutive complex values, and restores them.
 // Element positions are 1-based; a complex value at column I is the pair (I-1, I).
 template <typename T, fft_lanes L, int P, typename S>
 class fft_rows {
   static constexpr bool pair = std::is_same_v<T, fft_pair>;
+#if defined(__AVX__)
+  static constexpr bool quad = std::is_same_v<T, fft_quad>;
+#endif
   static constexpr bool by_group = L == fft_lanes::groups;
 
  public:
@@ -159,6 +175,10 @@ class fft_rows {
   // A complex value at p (re) and p + s (im); the second lane `column` elements on when the lanes
   // are columns (s = 1), `group` elements on when they are groups.
   static fft_cx<T> load(const double *p, std::ptrdiff_t s, int column, std::ptrdiff_t group) {
+#if defined(__AVX__)
+    if constexpr (quad) return load_quad(p, column);
+    else
+#endif
     if constexpr (!pair) {
       return {p[0], p[s]};
     } else if constexpr (by_group) {
@@ -172,6 +192,10 @@ class fft_rows {
   }
   static void store(double *p, std::ptrdiff_t s, int column, std::ptrdiff_t group,
                     fft_cx<T> v) {
+#if defined(__AVX__)
+    if constexpr (quad) store_quad(p, column, v);
+    else
+#endif
     if constexpr (!pair) {
       p[0] = v.re;
       p[s] = v.im;
@@ -186,6 +210,31 @@ class fft_rows {
       std::memcpy(p + column, &b, sizeof b);
     }
   }
+
+#if defined(__AVX__)
+  // Four complex values from p on (column > 0) or at p, p-2, p-4, p-6 (a mirror), in the lanes'
+  // order; and back.
+  static fft_cx<fft_quad> load_quad(const double *p, int column) {
+    if (column > 0) {
+      const __m256d a = _mm256_loadu_pd(p), b = _mm256_loadu_pd(p + 4);
+      return {_mm256_unpacklo_pd(a, b), _mm256_unpackhi_pd(a, b)};
+    }
+    const __m256d a = halves_swapped(_mm256_loadu_pd(p - 2));
+    const __m256d b = halves_swapped(_mm256_loadu_pd(p - 6));
+    return {_mm256_unpacklo_pd(a, b), _mm256_unpackhi_pd(a, b)};
+  }
+  static void store_quad(double *p, int column, fft_cx<fft_quad> v) {
+    const __m256d a = _mm256_unpacklo_pd(v.re, v.im), b = _mm256_unpackhi_pd(v.re, v.im);
+    if (column > 0) {
+      _mm256_storeu_pd(p, a);
+      _mm256_storeu_pd(p + 4, b);
+    } else {
+      _mm256_storeu_pd(p - 2, halves_swapped(a));
+      _mm256_storeu_pd(p - 6, halves_swapped(b));
+    }
+  }
+  static __m256d halves_swapped(__m256d v) { return _mm256_permute2f128_pd(v, v, 1); }
+#endif
 
   const fft_pass_rows<P> &rows_;
   std::ptrdiff_t in_at_, out_at_;  // group k's distance from group 1
@@ -297,6 +346,10 @@ __attribute__((noinline)) void fft_pass_scaled(int ido, int in1, int in2,
     first(single);
     int i = 3;
     if constexpr (std::is_same_v<S, fft_unit_stride>) {
+#if defined(__AVX__)
+      const auto quads = scaled(fft_rows<fft_quad, fft_lanes::columns, P, S>(rows, 1, s1, s2));
+      for (; i + 6 <= ido; i += 8) column(quads, i);
+#endif
       const auto pairs = scaled(fft_rows<fft_pair, fft_lanes::columns, P, S>(rows, 1, s1, s2));
       for (; i + 2 <= ido; i += 4) column(pairs, i);
     }
@@ -353,6 +406,10 @@ void fft_pass(int ido, int l1, int in1, int in2, const fft_pass_rows<P> &rows, F
           const two_columns pairs(rows, k, s1, s2);
           const one single(rows, k, s1, s2);
           int i = 3;
+#if defined(__AVX__)
+          const fft_rows<fft_quad, fft_lanes::columns, P, S> quads(rows, k, s1, s2);
+          for (; i + 6 <= ido; i += 8) column(quads, i);
+#endif
           for (; i + 2 <= ido; i += 4) column(pairs, i);
           if (i <= ido) column(single, i);
           if (ido % 2 == 0) last(single);
@@ -401,6 +458,6 @@ inline void fft_scale_pairs(int nl, const double *from, std::ptrdiff_t sfrom, do
   }
 }
 
-}  // namespace tv
+TV_FFT_END
 
 #endif
