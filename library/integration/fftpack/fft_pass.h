@@ -444,6 +444,15 @@ inline void fft_scale_pairs(int nl, const double *from, std::ptrdiff_t sfrom, do
                             std::ptrdiff_t sto, double a, double b) {
   int j = 2;
   if (sfrom == 1 && sto == 1) {
+#if defined(__AVX__)
+    const fft_quad abab{a, b, a, b};
+    for (; j + 2 <= nl; j += 4) {
+      fft_quad x;
+      std::memcpy(&x, from + (j - 1), sizeof x);
+      x = abab * x;
+      std::memcpy(to + (j - 1), &x, sizeof x);
+    }
+#endif
     const fft_pair ab{a, b};
     for (; j <= nl; j += 2) {
       fft_pair x;
