@@ -368,8 +368,9 @@ __attribute__((noinline)) void fft_pass_scaled(int ido, int in1, int in2,
 // a time; where both strides are 1 and a group has more than three complex columns (or there is
 // only one group), its complex columns go two at a time instead.
 template <int P, typename F1, typename F2, typename F3>
-void fft_pass(int ido, int l1, int in1, int in2, const fft_pass_rows<P> &rows, F1 first,
-              F2 column, F3 last) {
+__attribute__((always_inline)) inline void fft_pass(int ido, int l1, int in1, int in2,
+                                                    const fft_pass_rows<P> &rows, F1 first,
+                                                    F2 column, F3 last) {
   if (rows.scale) {
     fft_pass_scaled(ido, in1, in2, rows, first, column, last);
     return;
