@@ -331,6 +331,60 @@ class fft_rows_one_column {
   mutable fft_pair out_[forward ? P : 1];
 };
 
+// Two groups k, k+1 of a pass whose IDO is 4, both strides 1, lanes as
+// fft_rows<fft_pair, groups>: each row of a group is four consecutive elements, read as two pairs
+// and regrouped in registers into the two groups' values of each column; the values set are kept
+// and written back as pairs after the kernel has run (store()). Pairs in and out, where single
+// elements cost twice the loads and stores.
+template <int P>
+class fft_rows_short {
+  static constexpr int IDO = 4;
+
+ public:
+  fft_rows_short(const fft_pass_rows<P> &rows, int k) : rows_(rows), k_(k) {}
+  fft_pair at(int j, int i) const { return load(j, i); }
+  void set(int j, int i, fft_pair v) const { out_[j - 1][i - 1] = v; }
+  fft_cx<fft_pair> in(int j, int i) const { return {load(j, i - 1), load(j, i)}; }
+  fft_cx<fft_pair> in_mirror(int j, int ic) const { return in(j, ic); }
+  fft_cx<fft_pair> twiddle(int j, int i) const {
+    const double *w = rows_.tw[j - 1] + (i - 3);
+    return {fft_pair{w[0], w[0]}, fft_pair{w[1], w[1]}};
+  }
+  void out(int j, int i, fft_cx<fft_pair> v) const {
+    out_[j - 1][i - 2] = v.re;
+    out_[j - 1][i - 1] = v.im;
+  }
+  void out_mirror(int j, int ic, fft_cx<fft_pair> v) const { out(j, ic, v); }
+  // Writes what the kernel set: every element of the two groups' output rows.
+  void store() const {
+#pragma GCC unroll 8
+    for (int j = 0; j < P; ++j) {
+      double *p = rows_.out[j] + static_cast<std::ptrdiff_t>(k_ - 1) * rows_.out_group;
+#pragma GCC unroll 4
+      for (int c = 0; c < IDO; c += 2) {
+        const fft_pair x{out_[j][c][0], out_[j][c + 1][0]}, y{out_[j][c][1], out_[j][c + 1][1]};
+        std::memcpy(p + c, &x, sizeof x);
+        std::memcpy(p + rows_.out_group + c, &y, sizeof y);
+      }
+    }
+  }
+
+ private:
+  // Element i of row j in groups k and k+1, from the pair that holds it in each group.
+  fft_pair load(int j, int i) const {
+    const double *p = rows_.in[j - 1] + static_cast<std::ptrdiff_t>(k_ - 1) * rows_.in_group +
+                      ((i - 1) & ~1);
+    fft_pair x, y;
+    std::memcpy(&x, p, sizeof x);
+    std::memcpy(&y, p + rows_.in_group, sizeof y);
+    return (i - 1) % 2 == 0 ? fft_pair{x[0], y[0]} : fft_pair{x[1], y[1]};
+  }
+
+  const fft_pass_rows<P> &rows_;
+  int k_;
+  mutable fft_pair out_[P][IDO];
+};
+
 // The last forward pass (one group, ido > 1) with the normalisation, as fft_pass runs it. A
 // function of its own, so that the code of the other passes stays as it was.
 template <int P, typename F1, typename F2, typename F3>
@@ -398,7 +452,24 @@ __attribute__((always_inline)) inline void fft_pass(int ido, int l1, int in1, in
       for (; k <= l1; ++k) first(one(rows, k, s1, s2));
       return;
     }
+    auto whole = [&](const auto &r) __attribute__((always_inline)) {
+      first(r);
+      for (int i = 3; i <= ido; i += 2) column(r, i);
+      if (ido % 2 == 0) last(r);
+    };
     if constexpr (std::is_same_v<S, fft_unit_stride>) {
+      // An ido of 4 comes only with radix 2 and 4, the passes before the last factor 4.
+      if constexpr (P == 2 || P == 4) {
+        if (ido == 4 && l1 > 1) {
+          for (; k + 1 <= l1; k += 2) {
+            const fft_rows_short<P> r(rows, k);
+            whole(r);
+            r.store();
+          }
+          if (k <= l1) whole(one(rows, k, s1, s2));
+          return;
+        }
+      }
       if (ido >= 8 || l1 == 1) {
         using two_columns = fft_rows<fft_pair, fft_lanes::columns, P, S>;
         for (; k + 1 <= l1; k += 2) first(two_groups(rows, k, s1, s2));
@@ -418,11 +489,6 @@ __attribute__((always_inline)) inline void fft_pass(int ido, int l1, int in1, in
         return;
       }
     }
-    auto whole = [&](const auto &r) __attribute__((always_inline)) {
-      first(r);
-      for (int i = 3; i <= ido; i += 2) column(r, i);
-      if (ido % 2 == 0) last(r);
-    };
     for (; k + 1 <= l1; k += 2) whole(two_groups(rows, k, s1, s2));
     if (k <= l1) whole(one(rows, k, s1, s2));
   };
