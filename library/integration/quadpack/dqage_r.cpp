@@ -149,6 +149,8 @@ void start(const double *a, const double *b, const double *epsabs, const double 
 // abscissa handed out to the caller as a request of the block `offset` begins (apply returns false
 // when one is), or at once with the user function called in place.
 struct handed_out_rule {
+  // IWORK waits in the caller's hands between the requests: its order is checked before use.
+  static constexpr bool hands_out = true;
   rule_routine rule;
   double *xx;
   const double *yy;
@@ -165,11 +167,15 @@ struct handed_out_rule {
 };
 
 struct served_rule {
+  // The whole problem runs within one call, which built IWORK from its start and alone writes
+  // it: the order is the one DQPSRT left.
+  static constexpr bool hands_out = false;
   const gauss_kronrod_table *table;
   scalar_callback f;
+  rule_constants m;  // fetched once for the problem's rules
   bool apply(int, const double *a, const double *b, double *result, double *abserr,
              double *resabs, double *resasc) {
-    gauss_kronrod_apply(*table, *a, *b, f, result, abserr, resabs, resasc);
+    gauss_kronrod_apply(*table, *a, *b, f, m, result, abserr, resabs, resasc);
     return true;
   }
   void restart() {}
@@ -204,7 +210,7 @@ bool advance(Rule &rule, const double *a, const double *b, const double *epsabs,
         if (!rule.apply(right_offset, &st.h.a2, &st.h.b2, &st.h.area2, &st.h.error2, &st.unused,
                         &st.defab2))
           return false;
-        if (!order_intact(iord, *limit, st.count + 1, st.nrmax)) {
+        if (Rule::hands_out && !order_intact(iord, *limit, st.count + 1, st.nrmax)) {
           // The order of the subintervals was changed in the caller's IWORK meanwhile.
           start(a, b, epsabs, epsrel, key, result, ier, alist, blist, rlist, elist, iord);
           rule.restart();
@@ -246,7 +252,7 @@ void DQAGE(scalar_callback f, const double *a, const double *b, const double *ep
            double *abserr, int *neval, int *ier, double *alist, double *blist, double *rlist,
            double *elist, int *iord, int *last) {
   start(a, b, epsabs, epsrel, key, result, ier, alist, blist, rlist, elist, iord);
-  served_rule rule{tables[st.keyf - 1], f};
+  served_rule rule{tables[st.keyf - 1], f, fetch_rule_constants()};
   advance(rule, a, b, epsabs, epsrel, key, limit, result, abserr, neval, ier, alist, blist, rlist,
           elist, iord, last);
 }

@@ -255,6 +255,8 @@ void start(const double *bound, const int *inf, const double *epsabs, const doub
 // reverse communication (apply returns false when a request is), or at once with the user
 // function called in place.
 struct handed_out_rule {
+  // IWORK waits in the caller's hands between the requests: its order is checked before use.
+  static constexpr bool hands_out = true;
   double *xx;
   const double *yy;
   int *irev;
@@ -270,10 +272,15 @@ struct handed_out_rule {
 };
 
 struct served_rule {
+  // The whole problem runs within one call, which built IWORK from its start and alone writes
+  // it: the order is the one DQPSRT left.
+  static constexpr bool hands_out = false;
   scalar_callback f;
+  dqk15i_range r;    // the problem's range, as DQK15I_R would take it at each start
+  rule_constants m;  // fetched once for the problem's rules
   bool apply(int, const double *a, const double *b, double *result, double *abserr,
              double *resabs, double *resasc) {
-    dqk15i_apply(&st.boun, &st.inf, *a, *b, f, result, abserr, resabs, resasc);
+    dqk15i_apply(r, *a, *b, f, m, result, abserr, resabs, resasc);
     return true;
   }
   void restart() {}
@@ -309,7 +316,7 @@ bool advance(Rule &rule, const double *bound, const int *inf, const double *epsa
         if (!rule.apply(right_offset, &st.h.a2, &st.h.b2, &st.h.area2, &st.h.error2, &st.unused,
                         &st.defab2))
           return false;
-        if (!order_intact(iord, *limit, st.count + 1, st.nrmax)) {
+        if (Rule::hands_out && !order_intact(iord, *limit, st.count + 1, st.nrmax)) {
           // The order of the subintervals was changed in the caller's IWORK meanwhile.
           start(bound, inf, epsabs, epsrel, result, ier, neval, alist, blist, rlist, elist, iord);
           rule.restart();
@@ -355,7 +362,7 @@ void DQAGIE(scalar_callback f, const double *bound, const int *inf, const double
             int *ier, double *alist, double *blist, double *rlist, double *elist, int *iord,
             int *last) {
   start(bound, inf, epsabs, epsrel, result, ier, neval, alist, blist, rlist, elist, iord);
-  served_rule rule{f};
+  served_rule rule{f, dqk15i_range_of(&st.boun, &st.inf), fetch_rule_constants()};
   advance(rule, bound, inf, epsabs, epsrel, limit, result, abserr, neval, ier, alist, blist,
           rlist, elist, iord, last);
 }

@@ -52,7 +52,8 @@ void DQK15(scalar_callback f, const double *a, const double *b, double *result, 
            double *resabs, double *resasc) {
   // A problem of DQK15_R in progress ends here, as it would if this rule were run by DQK15_R.
   finish_problem(st.progress);
-  gauss_kronrod_apply(dqk15_table, *a, *b, f, result, abserr, resabs, resasc);
+  gauss_kronrod_apply(dqk15_table, *a, *b, f, fetch_rule_constants(), result, abserr, resabs,
+                      resasc);
 }
 
 }  // namespace tv

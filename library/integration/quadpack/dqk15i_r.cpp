@@ -59,54 +59,61 @@ int ask(int request, double x, double *xx) {
 }
 
 int ask_pair(double *xx) {
-  dqk15i_points(st);
+  st.t1 = dqk15i_left(st.centr, st.hlgth, st.pair);
+  st.t2 = dqk15i_right(st.centr, st.hlgth, st.pair);
+  st.x1 = dqk15i_image(st.r, st.t1);
+  st.x2 = dqk15i_image(st.r, st.t2);
   return ask(at_left, st.x1, xx);
+}
+
+// The centre's value is complete: on to the first pair.
+int take_centre(double *xx) {
+  st.fc = dqk15i_scaled(st.fval1, st.centr);
+  st.pair = 1;
+  return ask_pair(xx);
 }
 
 // The pair is complete: on to the next, or the results.
 int take_pair(double *result, double *abserr, double *resabs, double *resasc, double *xx) {
-  dqk15i_pair(st);
+  st.fv1[st.pair - 1] = dqk15i_scaled(st.fval1, st.t1);
+  st.fv2[st.pair - 1] = dqk15i_scaled(st.fval2, st.t2);
   if (st.pair < dqk15i_pairs) {
     ++st.pair;
     return ask_pair(xx);
   }
-  dqk15i_results(st, result, abserr, resabs, resasc);
+  dqk15i_results(st.fc, st.fv1, st.fv2, st.hlgth, st.m, result, abserr, resabs, resasc);
   finish_problem(st.progress);
   return 0;
 }
 
 }  // namespace
 
-void dqk15i_begin(dqk15i_state &st, const double *boun, const int *inf, double a, double b) {
-  st.whole_line = *inf != 1 && *inf != -1;
-  st.boun = st.whole_line ? 0.0 : *boun;
-  st.dinf = st.whole_line ? 1.0 : *inf;
-  const int four = 4, one = 1;
-  st.epmach = d1mach(&four);
-  st.uflow = d1mach(&one);
-  st.centr = 0.5 * (a + b);
-  st.hlgth = 0.5 * (b - a);
-  st.x1 = dqk15i_image(st, st.centr);
+dqk15i_range dqk15i_range_of(const double *boun, const int *inf) {
+  const bool whole_line = *inf != 1 && *inf != -1;
+  return {whole_line, whole_line ? 0.0 : *boun, whole_line ? 1.0 : *inf};
 }
 
-void dqk15i_centre(dqk15i_state &st) {
-  st.fc = st.fval1 / st.centr / st.centr;
-  st.resg = dqk15i_wg[dqk15i_pairs] * st.fc;
-  st.resk = dqk15i_wgk[dqk15i_pairs] * st.fc;
-  st.resabs = std::fabs(st.resk);
-  st.pair = 1;
-}
-
-void dqk15i_results(const dqk15i_state &st, double *result, double *abserr, double *resabs,
+void dqk15i_results(double fc, const double *fv1, const double *fv2, double hlgth,
+                    const rule_constants &m, double *result, double *abserr, double *resabs,
                     double *resasc) {
-  const double reskh = st.resk * 0.5;
-  double asc = dqk15i_wgk[dqk15i_pairs] * std::fabs(st.fc - reskh);
+  double resg = dqk15i_wg[dqk15i_pairs] * fc;
+  double resk = dqk15i_wgk[dqk15i_pairs] * fc;
+  double sabs = std::fabs(resk);
+  for (int j = 0; j < dqk15i_pairs; ++j) {
+    // The zeros of wg at the odd places leave the Kronrod-only points out of the Gauss sum.
+    const double fsum = fv1[j] + fv2[j];
+    resg += dqk15i_wg[j] * fsum;
+    resk += dqk15i_wgk[j] * fsum;
+    sabs += dqk15i_wgk[j] * (std::fabs(fv1[j]) + std::fabs(fv2[j]));
+  }
+  const double reskh = resk * 0.5;
+  double asc = dqk15i_wgk[dqk15i_pairs] * std::fabs(fc - reskh);
   for (int k = 0; k < dqk15i_pairs; ++k)
-    asc += dqk15i_wgk[k] * (std::fabs(st.fv1[k] - reskh) + std::fabs(st.fv2[k] - reskh));
-  *result = st.resk * st.hlgth;
-  *resasc = asc * st.hlgth;
-  *resabs = st.resabs * st.hlgth;
-  *abserr = kronrod_error(st.resk, st.resg, st.hlgth, *resabs, *resasc, st.epmach, st.uflow);
+    asc += dqk15i_wgk[k] * (std::fabs(fv1[k] - reskh) + std::fabs(fv2[k] - reskh));
+  *result = resk * hlgth;
+  *resasc = asc * hlgth;
+  *resabs = sabs * hlgth;
+  *abserr = kronrod_error(resk, resg, hlgth, *resabs, *resasc, m.epmach, m.uflow);
 }
 
 void DQK15I_R(const double *boun, const int *inf, const double *a, const double *b, double *result,
@@ -114,7 +121,11 @@ void DQK15I_R(const double *boun, const int *inf, const double *a, const double 
               int *irev) {
   if (!continues(st.progress, *irev, at_right_mirror)) {
     start_afresh(st);
-    dqk15i_begin(st, boun, inf, *a, *b);
+    st.r = dqk15i_range_of(boun, inf);
+    st.m = fetch_rule_constants();
+    st.centr = 0.5 * (*a + *b);
+    st.hlgth = 0.5 * (*b - *a);
+    st.x1 = dqk15i_image(st.r, st.centr);
     *irev = ask(at_centre, st.x1, xx);
     return;
   }
@@ -122,17 +133,15 @@ void DQK15I_R(const double *boun, const int *inf, const double *a, const double 
   switch (*irev) {
     case at_centre:
       st.fval1 = f;
-      if (st.whole_line) {
+      if (st.r.whole_line) {
         *irev = ask(at_centre_mirror, -st.x1, xx);
         return;
       }
-      dqk15i_centre(st);
-      *irev = ask_pair(xx);
+      *irev = take_centre(xx);
       return;
     case at_centre_mirror:
       st.fval1 += f;
-      dqk15i_centre(st);
-      *irev = ask_pair(xx);
+      *irev = take_centre(xx);
       return;
     case at_left:
       st.fval1 = f;
@@ -140,7 +149,7 @@ void DQK15I_R(const double *boun, const int *inf, const double *a, const double 
       return;
     case at_right:
       st.fval2 = f;
-      if (st.whole_line) {
+      if (st.r.whole_line) {
         *irev = ask(at_left_mirror, -st.x1, xx);
         return;
       }

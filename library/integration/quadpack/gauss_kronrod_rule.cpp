@@ -14,43 +14,69 @@ constexpr int at_gauss_right = 3;
 constexpr int at_kronrod_left = 4;
 constexpr int at_kronrod_right = 5;
 
+// The abscissa number (0-based) of the current pair of the kind a request names.
+int abscissa_of(const gauss_kronrod_state &st, int request) {
+  return request <= at_gauss_right ? gauss_abscissa(st.pair) : kronrod_abscissa(st.pair);
+}
+
 // Asks for the left point of the current pair.
 int ask_left(const gauss_kronrod_table &t, gauss_kronrod_state &st, int request, double *xx) {
-  *xx = st.centr - gk_offset(t, st, request == at_gauss_left);
+  st.absc = st.hlgth * t.xgk[abscissa_of(st, request)];
+  *xx = st.centr - st.absc;
   return hand_out(st.progress, request);
 }
 
 }  // namespace
 
-int gauss_pairs(const gauss_kronrod_table &t) { return t.n / 2; }
-int kronrod_pairs(const gauss_kronrod_table &t) { return t.n - t.n / 2; }
-
-void gk_begin(gauss_kronrod_state &st, double a, double b) {
+rule_constants fetch_rule_constants() {
   const int four = 4, one = 1;
-  st.epmach = d1mach(&four);
-  st.uflow = d1mach(&one);
-  st.centr = 0.5 * (a + b);
-  st.hlgth = 0.5 * (b - a);
+  return {d1mach(&four), d1mach(&one)};
 }
 
-void gk_results(const gauss_kronrod_table &t, const gauss_kronrod_state &st, double *result,
-                double *abserr, double *resabs, double *resasc) {
-  const double reskh = st.resk * 0.5;
-  double asc = t.wgk[t.n] * std::fabs(st.fc - reskh);
+void gk_results(const gauss_kronrod_table &t, double fc, const double *fv1, const double *fv2,
+                double hlgth, const rule_constants &m, double *result, double *abserr,
+                double *resabs, double *resasc) {
+  double resk = t.wgk[t.n] * fc;
+  // An odd Gauss order puts the centre among the Gauss points; its weight is wg's last.
+  double resg = t.n % 2 == 1 ? t.wg[t.n / 2] * fc : 0.0;
+  double sabs = std::fabs(resk);
+  for (int j = 1; j <= gauss_pairs(t); ++j) {
+    const int k = gauss_abscissa(j);
+    const double fsum = fv1[k] + fv2[k];
+    resg += t.wg[j - 1] * fsum;
+    resk += t.wgk[k] * fsum;
+    sabs += t.wgk[k] * (std::fabs(fv1[k]) + std::fabs(fv2[k]));
+  }
+  for (int j = 1; j <= kronrod_pairs(t); ++j) {
+    const int k = kronrod_abscissa(j);
+    const double fsum = fv1[k] + fv2[k];
+    resk += t.wgk[k] * fsum;
+    sabs += t.wgk[k] * (std::fabs(fv1[k]) + std::fabs(fv2[k]));
+  }
+  const double reskh = resk * 0.5;
+  double asc = t.wgk[t.n] * std::fabs(fc - reskh);
   for (int k = 0; k < t.n; ++k)
-    asc += t.wgk[k] * (std::fabs(st.fv1[k] - reskh) + std::fabs(st.fv2[k] - reskh));
-  const double dhlgth = std::fabs(st.hlgth);
-  *result = st.resk * st.hlgth;
-  *resabs = st.resabs * dhlgth;
+    asc += t.wgk[k] * (std::fabs(fv1[k] - reskh) + std::fabs(fv2[k] - reskh));
+  const double dhlgth = std::fabs(hlgth);
+  *result = resk * hlgth;
+  *resabs = sabs * dhlgth;
   *resasc = asc * dhlgth;
-  *abserr = kronrod_error(st.resk, st.resg, st.hlgth, *resabs, *resasc, st.epmach, st.uflow);
+  *abserr = kronrod_error(resk, resg, hlgth, *resabs, *resasc, m.epmach, m.uflow);
 }
 
 double kronrod_error(double resk, double resg, double hlgth, double resabs, double resasc,
                      double epmach, double uflow) {
+  // std::fmin and std::fmax spelt out, with their values (a NaN loses to a number), so that the
+  // estimate makes no call into the math library but pow's.
   double err = std::fabs((resk - resg) * hlgth);
-  if (resasc != 0 && err != 0) err = resasc * std::fmin(1.0, std::pow(200 * err / resasc, 1.5));
-  if (resabs > uflow / (50 * epmach)) err = std::fmax(epmach * 50 * resabs, err);
+  if (resasc != 0 && err != 0) {
+    const double scale = std::pow(200 * err / resasc, 1.5);
+    err = resasc * (scale < 1.0 ? scale : 1.0);
+  }
+  if (resabs > uflow / (50 * epmach)) {
+    const double floor = epmach * 50 * resabs;
+    err = err > floor ? err : floor;
+  }
   return err;
 }
 
@@ -59,7 +85,9 @@ void gauss_kronrod_step(const gauss_kronrod_table &t, gauss_kronrod_state &st, c
                         double *resasc, double *xx, const double *yy, int *irev) {
   if (!continues(st.progress, *irev, at_kronrod_right)) {
     start_afresh(st);
-    gk_begin(st, *a, *b);
+    st.m = fetch_rule_constants();
+    st.centr = 0.5 * (*a + *b);
+    st.hlgth = 0.5 * (*b - *a);
     *xx = st.centr;
     *irev = hand_out(st.progress, at_centre);
     return;
@@ -67,18 +95,18 @@ void gauss_kronrod_step(const gauss_kronrod_table &t, gauss_kronrod_state &st, c
   const double f = *yy;
   switch (*irev) {
     case at_centre:
-      gk_centre(t, st, f);
+      st.fc = f;
       st.pair = 1;
       *irev = ask_left(t, st, gauss_pairs(t) > 0 ? at_gauss_left : at_kronrod_left, xx);
       return;
     case at_gauss_left:
     case at_kronrod_left:
-      st.fval1 = f;
+      st.fv1[abscissa_of(st, *irev)] = f;
       *xx = st.centr + st.absc;
       *irev = hand_out(st.progress, *irev + 1);
       return;
     case at_gauss_right:
-      gk_pair(t, st, true, st.fval1, f);
+      st.fv2[abscissa_of(st, *irev)] = f;
       if (st.pair < gauss_pairs(t)) {
         ++st.pair;
         *irev = ask_left(t, st, at_gauss_left, xx);
@@ -88,13 +116,13 @@ void gauss_kronrod_step(const gauss_kronrod_table &t, gauss_kronrod_state &st, c
       }
       return;
     default:  // at_kronrod_right
-      gk_pair(t, st, false, st.fval1, f);
+      st.fv2[abscissa_of(st, *irev)] = f;
       if (st.pair < kronrod_pairs(t)) {
         ++st.pair;
         *irev = ask_left(t, st, at_kronrod_left, xx);
         return;
       }
-      gk_results(t, st, result, abserr, resabs, resasc);
+      gk_results(t, st.fc, st.fv1, st.fv2, st.hlgth, st.m, result, abserr, resabs, resasc);
       finish_problem(st.progress);
       *irev = 0;
       return;

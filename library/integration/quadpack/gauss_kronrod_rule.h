@@ -3,8 +3,9 @@
 // asked for one abscissa at a time (each published rule keeps its state in its statics and calls
 // gauss_kronrod_step, or DQK15I_R's own step, with its own table); and, for the callback forms of
 // the integrators, applied at once with the function called in place (gauss_kronrod_apply,
-// dqk15i_apply). Both forms take the same steps below: the same abscissae in the same order, and
-// the same sums in the same order, so that their results agree bit for bit.
+// dqk15i_apply). Both forms ask for the same abscissae in the same order, gather the values, and
+// hand them to one routine that sums them (gk_results, dqk15i_results), so that their results
+// agree bit for bit.
 #ifndef TARVEX_INTEGRATION_QUADPACK_GAUSS_KRONROD_RULE_H
 #define TARVEX_INTEGRATION_QUADPACK_GAUSS_KRONROD_RULE_H
 
@@ -16,16 +17,22 @@ namespace tv {
 
 constexpr int max_kronrod_abscissae = 30;  // n of the 30/61 pair
 
+// The machine constants the error estimate takes, d1mach(4) and d1mach(1), fetched at each start.
+struct rule_constants {
+  double epmach, uflow;
+};
+rule_constants fetch_rule_constants();
+
+// A finite-interval rule gathers its values first and sums them once all are in (gk_results), so
+// that both forms sum in one place and in one order.
 struct gauss_kronrod_state {
   rc_progress progress;
-  double epmach, uflow;  // d1mach(4) and d1mach(1), fetched at each start
+  rule_constants m;
   double centr, hlgth;
-  double fc;             // f at the centre
-  double resg, resk, resabs;
-  double fval1;          // the left value of the current pair
-  double absc;           // hlgth * xgk of the current pair
+  double fc;    // f at the centre
+  double absc;  // hlgth * xgk of the current pair
   double fv1[max_kronrod_abscissae], fv2[max_kronrod_abscissae];  // by abscissa number - 1
-  int pair;              // the current pair, from 1
+  int pair;     // the current pair, from 1
 };
 
 void gauss_kronrod_step(const gauss_kronrod_table &t, gauss_kronrod_state &st, const double *a,
@@ -38,149 +45,123 @@ void gauss_kronrod_step(const gauss_kronrod_table &t, gauss_kronrod_state &st, c
 double kronrod_error(double resk, double resg, double hlgth, double resabs, double resasc,
                      double epmach, double uflow);
 
-// ---- The steps of a finite-interval rule ---------------------------------------------------------
+// Pairs of Gauss-Kronrod abscissae, and of Kronrod-only ones.
+inline int gauss_pairs(const gauss_kronrod_table &t) { return t.n / 2; }
+inline int kronrod_pairs(const gauss_kronrod_table &t) { return t.n - t.n / 2; }
 
-int gauss_pairs(const gauss_kronrod_table &t);    // pairs of Gauss-Kronrod abscissae
-int kronrod_pairs(const gauss_kronrod_table &t);  // pairs of Kronrod-only abscissae
+// The abscissa numbers (0-based) of pair j (from 1): xgk(2j) for a Gauss-Kronrod pair, xgk(2j - 1)
+// for a Kronrod-only pair.
+inline int gauss_abscissa(int j) { return 2 * j - 1; }
+inline int kronrod_abscissa(int j) { return 2 * j - 2; }
 
-// A rule over [a, b] begins: the machine constants, the centre and the half length.
-void gk_begin(gauss_kronrod_state &st, double a, double b);
-
-// f at the centre starts the sums.
-inline void gk_centre(const gauss_kronrod_table &t, gauss_kronrod_state &st, double f) {
-  st.fc = f;
-  st.resk = t.wgk[t.n] * f;
-  // An odd Gauss order puts the centre among the Gauss points; its weight is wg's last.
-  st.resg = t.n % 2 == 1 ? t.wg[t.n / 2] * f : 0.0;
-  st.resabs = std::fabs(st.resk);
-}
-
-// The distance of the current pair's points from the centre: Gauss-Kronrod pairs use xgk(2j),
-// Kronrod-only pairs xgk(2j - 1).
-inline double gk_offset(const gauss_kronrod_table &t, gauss_kronrod_state &st, bool gauss) {
-  const int k = gauss ? 2 * st.pair : 2 * st.pair - 1;
-  st.absc = st.hlgth * t.xgk[k - 1];
-  return st.absc;
-}
-
-// The current pair's values f1 (left) and f2 (right) join the sums; the Gauss sum only for a
-// Gauss-Kronrod pair.
-inline void gk_pair(const gauss_kronrod_table &t, gauss_kronrod_state &st, bool gauss, double f1,
-                    double f2) {
-  const int k = gauss ? 2 * st.pair : 2 * st.pair - 1;
-  const double fsum = f1 + f2;
-  st.fv1[k - 1] = f1;
-  st.fv2[k - 1] = f2;
-  if (gauss) st.resg += t.wg[st.pair - 1] * fsum;
-  st.resk += t.wgk[k - 1] * fsum;
-  st.resabs += t.wgk[k - 1] * (std::fabs(f1) + std::fabs(f2));
-}
-
-// The four results from the sums.
-void gk_results(const gauss_kronrod_table &t, const gauss_kronrod_state &st, double *result,
-                double *abserr, double *resabs, double *resasc);
+// The four results from the values: fc at the centre, fv1 and fv2 at the left and right point of
+// each abscissa (by number - 1). The sums run as QUADPACK's rule runs them: the centre, the
+// Gauss-Kronrod pairs, the Kronrod-only pairs.
+void gk_results(const gauss_kronrod_table &t, double fc, const double *fv1, const double *fv2,
+                double hlgth, const rule_constants &m, double *result, double *abserr,
+                double *resabs, double *resasc);
 
 // The rule applied at once, f(x) called in place for each abscissa: the centre, the Gauss-Kronrod
-// pairs, the Kronrod-only pairs, each pair left point first. No statics.
+// pairs, the Kronrod-only pairs, each pair left point first. Only the centre and the half length
+// live across the calls of f. No statics.
 template <typename F>
-void gauss_kronrod_apply(const gauss_kronrod_table &t, double a, double b, F &f, double *result,
-                         double *abserr, double *resabs, double *resasc) {
-  gauss_kronrod_state st;
-  gk_begin(st, a, b);
-  gk_centre(t, st, f(st.centr));
-  for (int kind = 0; kind < 2; ++kind) {
-    const bool gauss = kind == 0;
-    const int pairs = gauss ? gauss_pairs(t) : kronrod_pairs(t);
-    for (st.pair = 1; st.pair <= pairs; ++st.pair) {
-      const double absc = gk_offset(t, st, gauss);
-      const double f1 = f(st.centr - absc);
-      const double f2 = f(st.centr + absc);
-      gk_pair(t, st, gauss, f1, f2);
-    }
+void gauss_kronrod_apply(const gauss_kronrod_table &t, double a, double b, F &f,
+                         const rule_constants &m, double *result, double *abserr, double *resabs,
+                         double *resasc) {
+  const double centr = 0.5 * (a + b);
+  const double hlgth = 0.5 * (b - a);
+  double fv1[max_kronrod_abscissae], fv2[max_kronrod_abscissae];
+  const double fc = f(centr);
+  const int ng = gauss_pairs(t), nk = kronrod_pairs(t);
+  for (int j = 1; j <= ng; ++j) {
+    const int k = gauss_abscissa(j);
+    const double absc = hlgth * t.xgk[k];
+    fv1[k] = f(centr - absc);
+    fv2[k] = f(centr + absc);
   }
-  gk_results(t, st, result, abserr, resabs, resasc);
+  for (int j = 1; j <= nk; ++j) {
+    const int k = kronrod_abscissa(j);
+    const double absc = hlgth * t.xgk[k];
+    fv1[k] = f(centr - absc);
+    fv2[k] = f(centr + absc);
+  }
+  gk_results(t, fc, fv1, fv2, hlgth, m, result, abserr, resabs, resasc);
 }
 
 // ---- The steps of the 15-point rule on a transformed range (DQK15I) ------------------------------
 
 constexpr int dqk15i_pairs = 7;
 
+// The range that x(t) = boun + dinf (1 - t)/t maps onto (0, 1]: the half line above or below
+// boun, or (inf neither 1 nor -1) the whole line, each value then joined by its mirror's.
+struct dqk15i_range {
+  bool whole_line;
+  double boun;  // the effective bound (0 on the whole line)
+  double dinf;  // +1 or -1: the direction of the half line
+};
+dqk15i_range dqk15i_range_of(const double *boun, const int *inf);
+
+inline double dqk15i_image(const dqk15i_range &r, double t) {
+  return r.boun + r.dinf * (1 - t) / t;
+}
+
+// The points of pair j (from 1) of (0, 1].
+inline double dqk15i_left(double centr, double hlgth, int j) {
+  return centr - hlgth * dqk15i_xgk[j - 1];
+}
+inline double dqk15i_right(double centr, double hlgth, int j) {
+  return centr + hlgth * dqk15i_xgk[j - 1];
+}
+
+// A value at t's image (plus its mirror's), divided by t twice, the Jacobian of the map.
+inline double dqk15i_scaled(double fval, double t) { return fval / t / t; }
+
+// Like the finite-interval rules, DQK15I gathers its scaled values and sums them once all are in.
 struct dqk15i_state {
   rc_progress progress;
-  bool whole_line;   // the effective INF is 2
-  double boun;       // the effective bound
-  double dinf;       // +1 or -1: the direction of the half line
-  double epmach, uflow;
+  dqk15i_range r;
+  rule_constants m;
   double centr, hlgth;
-  double fc;
-  double resg, resk, resabs;
-  double t1, t2;     // the current pair's points of (0, 1]
-  double x1, x2;     // and their images
-  double fval1, fval2;
-  double fv1[dqk15i_pairs], fv2[dqk15i_pairs];
-  int pair;          // from 1
+  double fc;       // the centre's scaled value
+  double t1, t2;   // the current pair's points of (0, 1]
+  double x1, x2;   // and their images (x1 the centre's before the first pair)
+  double fval1, fval2;  // the values at x1 and x2 so far (their mirrors' to come on the whole line)
+  double fv1[dqk15i_pairs], fv2[dqk15i_pairs];  // the scaled values of the pairs
+  int pair;        // from 1
 };
 
-// The rule over [a, b] of (0, 1] begins: the range and its direction, the machine constants, the
-// centre and the half length; x1 := the centre's image.
-void dqk15i_begin(dqk15i_state &st, const double *boun, const int *inf, double a, double b);
-
-inline double dqk15i_image(const dqk15i_state &st, double t) {
-  return st.boun + st.dinf * (1 - t) / t;
-}
-
-// fval1, the value at the centre's image (plus the one at its mirror on the whole line), starts
-// the sums; the first pair comes next.
-void dqk15i_centre(dqk15i_state &st);
-
-// The points of the current pair, t1 and t2, and their images x1 and x2.
-inline void dqk15i_points(dqk15i_state &st) {
-  const double absc = st.hlgth * dqk15i_xgk[st.pair - 1];
-  st.t1 = st.centr - absc;
-  st.t2 = st.centr + absc;
-  st.x1 = dqk15i_image(st, st.t1);
-  st.x2 = dqk15i_image(st, st.t2);
-}
-
-// fval1 and fval2, the values at the pair's images (plus those at their mirrors on the whole
-// line), join the sums, each divided by t twice.
-inline void dqk15i_pair(dqk15i_state &st) {
-  const double f1 = st.fval1 / st.t1 / st.t1;
-  const double f2 = st.fval2 / st.t2 / st.t2;
-  const int j = st.pair;
-  st.fv1[j - 1] = f1;
-  st.fv2[j - 1] = f2;
-  const double fsum = f1 + f2;
-  st.resg += dqk15i_wg[j - 1] * fsum;
-  st.resk += dqk15i_wgk[j - 1] * fsum;
-  st.resabs += dqk15i_wgk[j - 1] * (std::fabs(f1) + std::fabs(f2));
-}
-
-void dqk15i_results(const dqk15i_state &st, double *result, double *abserr, double *resabs,
+// The four results from the scaled values, summed as QUADPACK's DQK15I sums them: the centre, then
+// the pairs in order.
+void dqk15i_results(double fc, const double *fv1, const double *fv2, double hlgth,
+                    const rule_constants &m, double *result, double *abserr, double *resabs,
                     double *resasc);
 
-// DQK15I applied at once, f(x) called in place for each abscissa in the order DQK15I_R asks for
-// them: the centre's image (and its mirror), then for each pair its left and right image (and on
-// the whole line their mirrors). No statics.
+// DQK15I applied at once over [a, b] of (0, 1], f(x) called in place for each abscissa in the
+// order DQK15I_R asks for them: the centre's image (and its mirror), then for each pair its left
+// and right image (and on the whole line their mirrors). No statics.
 template <typename F>
-void dqk15i_apply(const double *boun, const int *inf, double a, double b, F &f, double *result,
-                  double *abserr, double *resabs, double *resasc) {
-  dqk15i_state st;
-  dqk15i_begin(st, boun, inf, a, b);
-  st.fval1 = f(st.x1);
-  if (st.whole_line) st.fval1 += f(-st.x1);
-  dqk15i_centre(st);
-  for (st.pair = 1; st.pair <= dqk15i_pairs; ++st.pair) {
-    dqk15i_points(st);
-    st.fval1 = f(st.x1);
-    st.fval2 = f(st.x2);
-    if (st.whole_line) {
-      st.fval1 += f(-st.x1);
-      st.fval2 += f(-st.x2);
+void dqk15i_apply(const dqk15i_range &r, double a, double b, F &f, const rule_constants &m,
+                  double *result, double *abserr, double *resabs, double *resasc) {
+  const double centr = 0.5 * (a + b);
+  const double hlgth = 0.5 * (b - a);
+  double fv1[dqk15i_pairs], fv2[dqk15i_pairs];
+  const double xc = dqk15i_image(r, centr);
+  double fval = f(xc);
+  if (r.whole_line) fval += f(-xc);
+  const double fc = dqk15i_scaled(fval, centr);
+  for (int j = 1; j <= dqk15i_pairs; ++j) {
+    const double t1 = dqk15i_left(centr, hlgth, j), t2 = dqk15i_right(centr, hlgth, j);
+    const double x1 = dqk15i_image(r, t1), x2 = dqk15i_image(r, t2);
+    double fval1 = f(x1);
+    double fval2 = f(x2);
+    if (r.whole_line) {
+      fval1 += f(-x1);
+      fval2 += f(-x2);
     }
-    dqk15i_pair(st);
+    fv1[j - 1] = dqk15i_scaled(fval1, t1);
+    fv2[j - 1] = dqk15i_scaled(fval2, t2);
   }
-  dqk15i_results(st, result, abserr, resabs, resasc);
+  dqk15i_results(fc, fv1, fv2, hlgth, m, result, abserr, resabs, resasc);
 }
 
 }  // namespace tv
