@@ -46,6 +46,9 @@ double ENORM(const int *n, const double *x) {
   }
   if (s1 != 0) return x1max * std::sqrt(s1 + (s2 / x1max) / x1max);
   if (s2 != 0) {
+    // Without small components the published formula below is sqrt(s2 * (1 + 0)): the same
+    // number, without its division.
+    if (x3max == 0) return std::sqrt(s2);
     if (s2 >= x3max) return std::sqrt(s2 * (1 + (x3max / s2) * (x3max * s3)));
     return std::sqrt(x3max * ((s2 / x3max) + (x3max * s3)));
   }

@@ -13,6 +13,7 @@ namespace tv {
 namespace {
 
 using minpack::copy;
+using minpack::difference_column;
 using minpack::mat;
 using minpack::vec;
 
@@ -31,9 +32,34 @@ fdjac1_state st;
 constexpr int dense_column = 1;
 constexpr int banded_group = 2;
 
-double step_for(double xj) {
-  const double h = st.eps * std::fabs(xj);
-  return h == 0 ? st.eps : h;
+// The relative step: the square root of epsfcn, or of MINPACK's machine precision if larger.
+double relative_step(const double *epsfcn) {
+  const int one = 1;
+  return std::sqrt(std::fmax(*epsfcn, DPMPAR(&one)));
+}
+
+double step_for(double eps, double xj) { return minpack::difference_step(eps, xj); }
+double step_for(double xj) { return step_for(st.eps, xj); }
+
+// Perturbs the columns k, k + msum, ... of a banded group, keeping x's components in wa2.
+void perturb_group(int n, double *x, double *wa2, double eps, int k, int msum) {
+  for (int j = k; j <= n; j += msum) {
+    vec(wa2, j) = vec(x, j);
+    vec(x, j) = vec(wa2, j) + step_for(eps, vec(wa2, j));
+  }
+}
+
+// The columns of a banded group from F in wa1, x put back from wa2.
+void group_columns(int n, double *x, const double *fvec, double *fjac, std::int64_t ld, int ml,
+                   int mu, const double *wa1, const double *wa2, double eps, int k, int msum) {
+  for (int j = k; j <= n; j += msum) {
+    vec(x, j) = vec(wa2, j);
+    const double h = step_for(eps, vec(wa2, j));
+    for (int i = 1; i <= n; ++i) {
+      const bool in_band = i >= j - mu && i <= j + ml;
+      mat(fjac, ld, i, j) = in_band ? (vec(wa1, i) - vec(fvec, i)) / h : 0.0;
+    }
+  }
 }
 
 void ask_dense(const int *n, double *x, double *xx, int *irev) {
@@ -55,10 +81,7 @@ void ask_banded(const int *n, double *x, double *wa2, double *xx, int *irev) {
     *irev = 0;
     return;
   }
-  for (int j = st.k; j <= *n; j += st.msum) {
-    vec(wa2, j) = vec(x, j);
-    vec(x, j) = vec(wa2, j) + step_for(vec(wa2, j));
-  }
+  perturb_group(*n, x, wa2, st.eps, st.k, st.msum);
   copy(*n, x, xx);
   *irev = hand_out(st.progress, banded_group);
 }
@@ -71,8 +94,7 @@ void FDJAC1_R(const int *n, double *x, const double *fvec, double *fjac, const i
   const std::int64_t ld = *ldfjac;
   if (!continues(st.progress, *irev, banded_group)) {
     start_afresh(st);
-    const int one = 1;
-    st.eps = std::sqrt(std::fmax(*epsfcn, DPMPAR(&one)));
+    st.eps = relative_step(epsfcn);
     // In 64 bits: a band wider than the matrix is merely dense.
     const std::int64_t msum = static_cast<std::int64_t>(*ml) + *mu + 1;
     if (msum >= *n) {
@@ -87,21 +109,47 @@ void FDJAC1_R(const int *n, double *x, const double *fvec, double *fjac, const i
   copy(*n, yy, wa1);
   if (*irev == dense_column) {
     vec(x, st.j) = st.temp;
-    for (int i = 1; i <= *n; ++i) mat(fjac, ld, i, st.j) = (vec(wa1, i) - vec(fvec, i)) / st.h;
+    difference_column(*n, fvec, fjac, ld, st.j, wa1, st.h);
     ++st.j;
     return ask_dense(n, x, xx, irev);
   }
 
-  for (int j = st.k; j <= *n; j += st.msum) {
-    vec(x, j) = vec(wa2, j);
-    const double h = step_for(vec(wa2, j));
-    for (int i = 1; i <= *n; ++i) {
-      const bool in_band = i >= j - *mu && i <= j + *ml;
-      mat(fjac, ld, i, j) = in_band ? (vec(wa1, i) - vec(fvec, i)) / h : 0.0;
-    }
-  }
+  group_columns(*n, x, fvec, fjac, ld, *ml, *mu, wa1, wa2, st.eps, st.k, st.msum);
   ++st.k;
   ask_banded(n, x, wa2, xx, irev);
+}
+
+bool FDJAC1(hybrd1_callback fcn, const int *n, double *x, const double *fvec, double *fjac,
+            const int *ldfjac, const int *ml, const int *mu, const double *epsfcn, double *wa2,
+            double *xx, double *yy) {
+  const std::int64_t ld = *ldfjac;
+  const double eps = relative_step(epsfcn);
+  // F at xx into yy, whence the differences are taken.
+  const auto values = [&] {
+    copy(*n, x, xx);
+    int iflag = 2;
+    fcn(*n, xx, yy, &iflag);
+    return iflag >= 0;
+  };
+  const std::int64_t msum = static_cast<std::int64_t>(*ml) + *mu + 1;
+  if (msum >= *n) {
+    for (int j = 1; j <= *n; ++j) {
+      const double temp = vec(x, j);
+      const double h = step_for(eps, temp);
+      vec(x, j) = temp + h;
+      if (!values()) return false;  // x(j) stays perturbed, as FDJAC1_R leaves it
+      vec(x, j) = temp;
+      difference_column(*n, fvec, fjac, ld, j, yy, h);
+    }
+    return true;
+  }
+  const int groups = static_cast<int>(msum);
+  for (int k = 1; k <= groups; ++k) {
+    perturb_group(*n, x, wa2, eps, k, groups);
+    if (!values()) return false;
+    group_columns(*n, x, fvec, fjac, ld, *ml, *mu, yy, wa2, eps, k, groups);
+  }
+  return true;
 }
 
 }  // namespace tv

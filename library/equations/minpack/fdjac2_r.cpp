@@ -12,7 +12,8 @@ namespace tv {
 namespace {
 
 using minpack::copy;
-using minpack::mat;
+using minpack::difference_column;
+using minpack::difference_step;
 using minpack::vec;
 
 struct fdjac2_state {
@@ -24,6 +25,12 @@ struct fdjac2_state {
 };
 
 fdjac2_state st;
+
+// The relative step. MINPACK's table value of the machine precision, not d1mach's.
+double relative_step(const double *epsfcn) {
+  const int one = 1;
+  return std::sqrt(std::max(*epsfcn, DPMPAR(&one)));
+}
 
 }  // namespace
 
@@ -37,16 +44,14 @@ void FDJAC2_R(const int *m, const int *n, double *x, const double *fvec, double 
               const int *ldfjac, const double *epsfcn, double *wa, double *xx, const double *yy,
               int *irev) {
   if (*irev != 1) {
-    const int one = 1;
     st = fdjac2_state{};
-    // MINPACK's table value of the machine precision, not d1mach's.
-    st.eps = std::sqrt(std::max(*epsfcn, DPMPAR(&one)));
+    st.eps = relative_step(epsfcn);
     st.j = 1;
   } else {
     copy(*m, yy, wa);
     vec(x, st.j) = st.temp;
     st.perturbed = false;
-    for (int i = 1; i <= *m; ++i) mat(fjac, *ldfjac, i, st.j) = (vec(wa, i) - vec(fvec, i)) / st.h;
+    difference_column(*m, fvec, fjac, *ldfjac, st.j, wa, st.h);
     ++st.j;
   }
   if (st.j > *n) {
@@ -54,12 +59,28 @@ void FDJAC2_R(const int *m, const int *n, double *x, const double *fvec, double 
     return;
   }
   st.temp = vec(x, st.j);
-  st.h = st.eps * std::fabs(st.temp);
-  if (st.h == 0) st.h = st.eps;
+  st.h = difference_step(st.eps, st.temp);
   vec(x, st.j) = st.temp + st.h;
   st.perturbed = true;
   copy(*n, x, xx);
   *irev = 1;
+}
+
+bool FDJAC2(lmdif1_callback fcn, const int *m, const int *n, double *x, const double *fvec,
+            double *fjac, const int *ldfjac, const double *epsfcn, double *xx, double *yy) {
+  const double eps = relative_step(epsfcn);
+  for (int j = 1; j <= *n; ++j) {
+    const double temp = vec(x, j);
+    const double h = difference_step(eps, temp);
+    vec(x, j) = temp + h;
+    copy(*n, x, xx);
+    int iflag = 2;
+    fcn(*m, *n, xx, yy, &iflag);
+    vec(x, j) = temp;
+    if (iflag < 0) return false;
+    difference_column(*m, fvec, fjac, *ldfjac, j, yy, h);
+  }
+  return true;
 }
 
 }  // namespace tv

@@ -32,6 +32,14 @@ void FDJAC1_R(const int *n, double *x, const double *fvec, double *fjac, const i
               const int *ml, const int *mu, const double *epsfcn, double *wa1, double *wa2,
               double *xx, const double *yy, int *irev);
 
+// FDJAC1_R's Jacobian with each request answered in place by fcn(n, xx, yy, iflag), iflag 2, in
+// the same order and at the same points, the differences taken from yy (FDJAC1_R's wa1 is not
+// needed). False when fcn left iflag negative: x keeps the perturbation of that request, as
+// FDJAC1_R's caller finds it. Keeps nothing in statics.
+bool FDJAC1(hybrd1_callback fcn, const int *n, double *x, const double *fvec, double *fjac,
+            const int *ldfjac, const int *ml, const int *mu, const double *epsfcn, double *wa2,
+            double *xx, double *yy);
+
 // The dogleg step within the trust region delta: x receives the convex combination of the
 // Gauss-Newton direction R⁻¹·qtb and the scaled gradient direction that minimises the model
 // ||qtb - R·x|| within ||diag·x|| <= delta. r is the packed upper triangle (lr not otherwise used).

@@ -93,8 +93,9 @@ void finish(const args &a) {
   *a.irev = end_or_final_report(st.progress, *a.nprint, *a.info, final_report);
 }
 
-// The step from the current factors: DOGLEG within delta, then F at the trial point.
-void request_trial(const args &a) {
+// The step from the current factors: DOGLEG within delta, and the trial point x + p in wa2 and
+// in xx.
+void trial_point(const args &a) {
   const int n = *a.n;
   DOGLEG(a.n, a.r, a.lr, a.diag, a.qtf, &st.delta, a.wa1, a.wa2, a.wa3);
   for (int j = 1; j <= n; ++j) {
@@ -105,6 +106,11 @@ void request_trial(const args &a) {
   st.pnorm = ENORM(a.n, a.wa3);
   if (st.iter == 1) st.delta = std::min(st.delta, st.pnorm);
   copy(n, a.wa2, a.xx);
+}
+
+// The step, then F at the trial point.
+void request_trial(const args &a) {
+  trial_point(a);
   *a.irev = ask(at_trial);
 }
 
@@ -187,7 +193,8 @@ void start(const args &a) {
   *a.irev = ask(at_start);
 }
 
-void first_values(const args &a) {
+// F at the starting point has come back: the norm and the counters of a new iteration.
+void take_first_values(const args &a) {
   copy(*a.n, a.yy, a.fvec);
   *a.nfev = 1;
   st.fnorm = ENORM(a.n, a.fvec);
@@ -195,12 +202,23 @@ void first_values(const args &a) {
   st.msum = static_cast<int>(
       std::min<std::int64_t>(static_cast<std::int64_t>(*a.ml) + *a.mu + 1, *a.n));
   st.ncsuc = st.ncfail = st.nslow1 = st.nslow2 = 0;
+}
+
+void first_values(const args &a) {
+  take_first_values(a);
   new_jacobian(a);
 }
 
+// What follows a trial step.
+enum class verdict {
+  ended,         // the problem is over, info says how
+  new_jacobian,  // two steps in a row went badly: a new difference Jacobian
+  next_step,     // the factors are updated: the next step from them
+};
+
 // F at the trial point has come back: judge the step, adjust the bound, accept or not, test for
-// the end, and update the factors or start a new Jacobian.
-void trial_values(const args &a) {
+// the end, and update the factors or ask for a new Jacobian.
+verdict judge_trial(const args &a) {
   const int n = *a.n;
   copy(n, a.yy, a.wa4);
   *a.nfev += 1;
@@ -254,7 +272,7 @@ void trial_values(const args &a) {
   if (actred >= 0.1) st.nslow2 = 0;
 
   // Convergence comes first; among the other ends the last test that holds names it.
-  if (st.delta <= *a.xtol * st.xnorm || st.fnorm == 0) return finish(a);
+  if (st.delta <= *a.xtol * st.xnorm || st.fnorm == 0) return verdict::ended;
   int code = 0;
   if (*a.nfev >= *a.maxfev) code = hybrd_evaluation_limit;
   if (0.1 * std::max(0.1 * st.delta, st.pnorm) <= st.epsmch * st.xnorm) code = hybrd_xtol_too_small;
@@ -262,10 +280,10 @@ void trial_values(const args &a) {
   if (st.nslow1 == 10) code = hybrd_slow_steps;
   if (code != 0) {
     *a.info = code;
-    return finish(a);
+    return verdict::ended;
   }
 
-  if (st.ncfail == 2) return new_jacobian(a);
+  if (st.ncfail == 2) return verdict::new_jacobian;
 
   // Broyden's rank-one update of R, of Q and of Qᵀ·F.
   const std::int64_t ld = *a.ldfjac;
@@ -282,7 +300,18 @@ void trial_values(const args &a) {
   const int one = 1;
   R1MPYQ(&one, a.n, a.qtf, &one, a.wa2, a.wa3);
   st.jeval = minpack::flag_false;
-  inner_iteration(a);
+  return verdict::next_step;
+}
+
+void trial_values(const args &a) {
+  switch (judge_trial(a)) {
+    case verdict::ended:
+      return finish(a);
+    case verdict::new_jacobian:
+      return new_jacobian(a);
+    case verdict::next_step:
+      return inner_iteration(a);
+  }
 }
 
 }  // namespace
@@ -337,21 +366,35 @@ loop_end HYBRD(hybrd1_callback fcn, const int *n, double *x, double *fvec, const
   int irev = 0;
   const args a{n,  x,      fvec, xtol, maxfev, ml,  mu,  epsfcn, diag, mode, factor, nprint, nfev,
                fjac, ldfjac, r,  lr,   qtf,    wa1, wa2, wa3,    wa4,  info, xx,     yy,     &irev};
+  // HYBRD_R's course with its requests answered where they arise: F at xx into yy, iflag 1 for
+  // an ordinary value, 2 for a difference column (inside FDJAC1). No request is handed out, so
+  // no reverse-communication call can take this problem up if fcn leaves by longjmp.
   start(a);
-  while (irev != 0) {
-    if (irev == final_report) {
-      finish_problem(st.progress);
-      break;
-    }
-    if (irev != progress_report) {
-      // A value of F: an ordinary one (iflag 1) or a difference column's (iflag 2).
-      int iflag = irev == at_start || irev == at_trial ? 1 : 2;
+  if (irev == 0) return loop_end::finished;
+  st.progress.outstanding = 0;  // the start's request is answered here too
+  int iflag = 1;
+  fcn(*n, xx, yy, &iflag);
+  if (iflag < 0) return loop_end::stopped;
+  take_first_values(a);
+  for (;;) {
+    st.jeval = minpack::flag_true;
+    if (!FDJAC1(fcn, n, x, fvec, fjac, ldfjac, ml, mu, epsfcn, wa2, xx, yy))
+      return loop_end::stopped;
+    *nfev += st.msum;
+    factorise(a);
+    verdict next;
+    do {
+      trial_point(a);  // progress reports are passed over
+      iflag = 1;
       fcn(*n, xx, yy, &iflag);
       if (iflag < 0) return loop_end::stopped;
+      next = judge_trial(a);
+    } while (next == verdict::next_step);
+    if (next == verdict::ended) {
+      finish_problem(st.progress);
+      return loop_end::finished;
     }
-    resume(a);
   }
-  return loop_end::finished;
 }
 
 }  // namespace tv

@@ -37,6 +37,12 @@ void FDJAC2_R(const int *m, const int *n, double *x, const double *fvec, double 
               const int *ldfjac, const double *epsfcn, double *wa, double *xx, const double *yy,
               int *irev);
 
+// FDJAC2_R's Jacobian with each request answered in place by fcn(m, n, xx, yy, iflag), iflag 2,
+// in the same order and at the same points, the differences taken from yy (FDJAC2_R's wa is not
+// needed). False when fcn left iflag negative; x is put back either way. Keeps nothing in statics.
+bool FDJAC2(lmdif1_callback fcn, const int *m, const int *n, double *x, const double *fvec,
+            double *fjac, const int *ldfjac, const double *epsfcn, double *xx, double *yy);
+
 // Puts back the component of x that FDJAC2_R perturbed for its outstanding request, if one is
 // outstanding; for a caller that abandons a problem in the middle of a Jacobian.
 void fdjac2_restore(double *x);

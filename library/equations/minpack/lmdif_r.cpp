@@ -82,8 +82,15 @@ void finish(const lmdif_args &a) {
   *a.irev = end_or_final_report(st.progress, *a.nprint, *a.info, final_report);
 }
 
-// The Levenberg-Marquardt step for the current delta and its trial point.
-void request_trial(const lmdif_args &a) {
+// What follows a factorisation or a trial step.
+enum class verdict {
+  ended,         // the problem is over: info and wa1(1) say how
+  new_jacobian,  // a successful step: a new difference Jacobian at the new x
+  next_step,     // a step (again) from the factors in hand
+};
+
+// The Levenberg-Marquardt step for the current delta: the trial point x + p in wa2 and in xx.
+void trial_point(const lmdif_args &a) {
   const int n = *a.n;
   LMPAR(a.n, a.fjac, a.ldfjac, a.ipvt, a.diag, a.qtf, &st.delta, &st.par, a.wa1, a.wa2, a.wa3,
         a.wa4);
@@ -96,11 +103,17 @@ void request_trial(const lmdif_args &a) {
   // On the first iteration the initial step bound is cut down to the first step.
   if (st.iter == 1) st.delta = std::min(st.delta, st.pnorm);
   copy(n, a.wa2, a.xx);
+}
+
+// The step, then F at the trial point.
+void request_trial(const lmdif_args &a) {
+  trial_point(a);
   *a.irev = hand_out(st.progress, at_trial);
 }
 
-// The factorisation of the new Jacobian, the scaling, Q^T·fvec and the gradient test.
-void factorise(const lmdif_args &a) {
+// The factorisation of the new Jacobian, the scaling, Q^T·fvec and the gradient test, which may
+// end the problem.
+verdict factorise(const lmdif_args &a) {
   const int m = *a.m;
   const int n = *a.n;
   const std::int64_t ld = *a.ldfjac;
@@ -144,11 +157,17 @@ void factorise(const lmdif_args &a) {
   }
   if (st.gnorm <= *a.gtol) {
     vec(a.wa1, 1) = lmdif_converged_orthogonal;
-    return finish(a);
+    return verdict::ended;
   }
 
   if (*a.mode != 2)
     for (int j = 1; j <= n; ++j) vec(a.diag, j) = std::max(vec(a.diag, j), vec(a.wa2, j));
+  return verdict::next_step;
+}
+
+// The factorisation, then the first step from it.
+void factorise_and_step(const lmdif_args &a) {
+  if (factorise(a) == verdict::ended) return finish(a);
   request_trial(a);
 }
 
@@ -166,12 +185,21 @@ void jacobian(const lmdif_args &a, int state) {
     *a.irev = hand_out(st.progress, progress_report);
     return;
   }
-  factorise(a);
+  factorise_and_step(a);
+}
+
+// F at the starting point has come back: its norm, and the counters of the first iteration.
+void take_first_values(const lmdif_args &a) {
+  copy(*a.m, a.yy, a.fvec);
+  *a.nfev = 1;
+  st.fnorm = ENORM(a.m, a.fvec);
+  st.par = 0;
+  st.iter = 1;
 }
 
 // The values at the trial point, the reductions, the new step bound, the step's acceptance and the
 // termination tests.
-void evaluate_trial(const lmdif_args &a) {
+verdict judge_trial(const lmdif_args &a) {
   const int m = *a.m;
   const int n = *a.n;
   const std::int64_t ld = *a.ldfjac;
@@ -223,7 +251,7 @@ void evaluate_trial(const lmdif_args &a) {
     vec(a.wa1, 1) = reduced && small_step ? lmdif_converged_both
                     : reduced             ? lmdif_converged_sum
                                           : lmdif_converged_x;
-    return finish(a);
+    return verdict::ended;
   }
   int code = 0;
   if (*a.nfev >= *a.maxfev) code = lmdif_evaluation_limit;
@@ -234,13 +262,26 @@ void evaluate_trial(const lmdif_args &a) {
   if (code != 0) {
     *a.info = code;
     vec(a.wa1, 1) = 0.0;
-    return finish(a);
+    return verdict::ended;
   }
-  if (ratio < p0001)
-    request_trial(a);  // the same Jacobian, a shorter step
-  else
-    jacobian(a, 0);
+  // A failed step tries a shorter one from the same Jacobian.
+  return ratio < p0001 ? verdict::next_step : verdict::new_jacobian;
 }
+
+void evaluate_trial(const lmdif_args &a) {
+  switch (judge_trial(a)) {
+    case verdict::ended:
+      return finish(a);
+    case verdict::next_step:
+      return request_trial(a);
+    case verdict::new_jacobian:
+      return jacobian(a, 0);
+  }
+}
+
+// The permutation of the last factorisation waits in the caller's ipvt; an entry that is not a
+// column number is never used as one: the problem starts afresh instead.
+bool permutation_intact(const lmdif_args &a) { return indices_within(a.ipvt, *a.n, 1, *a.n); }
 
 // The argument tests of a new problem; the last failing test gives the code, and the diagonal of
 // mode 2 is tested last of all.
@@ -271,24 +312,18 @@ namespace {
 bool resume(const lmdif_args &a) {
   switch (*a.irev) {
     case at_start:
-      copy(*a.m, a.yy, a.fvec);
-      *a.nfev = 1;
-      st.fnorm = ENORM(a.m, a.fvec);
-      st.par = 0;
-      st.iter = 1;
+      take_first_values(a);
       jacobian(a, 0);
       return true;
     case at_trial:
-      // The permutation of the last factorisation waits in the caller's ipvt; an entry that is
-      // not a column number is never used as one: the problem starts afresh instead.
-      if (!indices_within(a.ipvt, *a.n, 1, *a.n)) return false;
+      if (!permutation_intact(a)) return false;
       evaluate_trial(a);
       return true;
     case at_column:
       jacobian(a, at_column - fdjac_offset);
       return true;
     case progress_report:
-      factorise(a);
+      factorise_and_step(a);
       return true;
     case final_report:
       finish_problem(st.progress);
@@ -341,22 +376,40 @@ loop_end LMDIF(lmdif1_callback fcn, const int *m, const int *n, double *x, doubl
   const lmdif_args a{m,    n,    x,      fvec,   ftol, xtol, gtol,   maxfev, epsfcn,
                      diag, mode, factor, nprint, nfev, fjac, ldfjac, ipvt,   qtf,
                      wa1,  wa2,  wa3,    wa4,    info, xx,   yy,     &irev};
-  start(a);
-  while (irev != 0) {
-    if (irev == at_start || irev == at_trial || irev == at_column) {
-      // A value of F: an ordinary one (iflag 1) or a difference column's (iflag 2).
-      int iflag = irev == at_column ? 2 : 1;
-      fcn(*m, *n, xx, yy, &iflag);
-      if (iflag < 0) {
-        // x holds the last accepted iterate again, also when the stop came during a column,
-        // for which one of its components was perturbed.
-        if (irev == at_column) fdjac2_restore(x);
+  // LMDIF_R's course with its requests answered where they arise: F at xx into yy, iflag 1 for
+  // an ordinary value, 2 for a difference column (inside FDJAC2, which puts x back on a stop).
+  // No request is handed out, so no reverse-communication call can take this problem up if fcn
+  // leaves by longjmp. Progress reports are passed over.
+  for (;;) {
+    start(a);
+    if (irev == 0) return loop_end::finished;
+    st.progress.outstanding = 0;  // the start's request is answered here too
+    int iflag = 1;
+    fcn(*m, *n, xx, yy, &iflag);
+    if (iflag < 0) return loop_end::stopped;
+    take_first_values(a);
+    verdict next = verdict::new_jacobian;
+    bool intact = true;
+    while (intact && next == verdict::new_jacobian) {
+      if (!FDJAC2(fcn, m, n, x, fvec, fjac, ldfjac, epsfcn, xx, yy))
         return loop_end::stopped;
+      *nfev += *n;
+      next = factorise(a);
+      while (next == verdict::next_step) {
+        trial_point(a);
+        iflag = 1;
+        fcn(*m, *n, xx, yy, &iflag);
+        if (iflag < 0) return loop_end::stopped;
+        intact = permutation_intact(a);
+        if (!intact) break;  // a new problem from the x in hand, as LMDIF_R would start
+        next = judge_trial(a);
       }
     }
-    if (!resume(a)) start(a);
+    if (intact) {
+      finish_problem(st.progress);
+      return loop_end::finished;
+    }
   }
-  return loop_end::finished;
 }
 
 }  // namespace tv

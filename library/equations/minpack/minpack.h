@@ -6,6 +6,7 @@
 #ifndef TARVEX_EQUATIONS_MINPACK_MINPACK_H
 #define TARVEX_EQUATIONS_MINPACK_MINPACK_H
 
+#include <cmath>
 #include <cstdint>
 
 #include "published_arrays.h"
@@ -24,6 +25,18 @@ using tv::vec;
 // to(1..n) := from(1..n), element by element in order.
 inline void copy(std::int64_t n, const double *from, double *to) {
   for (std::int64_t i = 1; i <= n; ++i) vec(to, i) = vec(from, i);
+}
+
+// The forward-difference step for a component xj of x: eps·|xj|, or eps itself at 0.
+inline double difference_step(double eps, double xj) {
+  const double h = eps * std::fabs(xj);
+  return h == 0 ? eps : h;
+}
+
+// Column j of the m-row Jacobian fjac: (F(x + h·e_j) - F(x)) / h, with F(x + h·e_j) in wa.
+inline void difference_column(std::int64_t m, const double *fvec, double *fjac, std::int64_t ld,
+                              std::int64_t j, const double *wa, double h) {
+  for (std::int64_t i = 1; i <= m; ++i) mat(fjac, ld, i, j) = (vec(wa, i) - vec(fvec, i)) / h;
 }
 
 }  // namespace minpack

@@ -165,6 +165,35 @@ TEST(Hybrd1CallbackForm, RestartsCleanAfterAJumpAtAnyCall) {
   }
 }
 
+// The callback form hands no request out: a `_r` problem waiting on its start or on a difference
+// column, the requests the callback form was serving when it was left by longjmp, starts afresh
+// rather than going on with the interrupted problem's state.
+TEST(Hybrd1CallbackForm, AJumpOutLeavesNoRequestAReverseProblemCouldAnswer) {
+  const system_case &c = systems[3];
+  const int n = static_cast<int>(c.start.size());
+  for (const int waiting : {1, 3}) {
+    std::vector<double> x = c.start, fvec(n), wa(n * (3 * n + 13) / 2), xx(n), yy(n);
+    int info = 0, irev = 0;
+    auto step = [&] {
+      _hybrd1_r(n, x.data(), fvec.data(), c.tol, wa.data(), static_cast<int>(wa.size()), &info,
+                xx.data(), yy.data(), &irev);
+    };
+    step();
+    while (irev != waiting) {
+      c.f(n, xx.data(), yy.data());
+      step();
+    }
+    for (const int k : {1, 3}) {  // the callback form left on its start or a difference column
+      hybrd1_interrupted(c, k);
+      ASSERT_EQ(asked.back().kind, k == 1 ? 1 : 2);
+    }
+    c.f(n, xx.data(), yy.data());
+    step();
+    EXPECT_EQ(irev, 1) << "a new start, waiting on " << waiting;
+    EXPECT_TRUE(same_bits(xx, x)) << "waiting on " << waiting;
+  }
+}
+
 // ---- LMDIF1 --------------------------------------------------------------------------------------
 
 struct fit_case {
@@ -264,26 +293,37 @@ TEST(Lmdif1CallbackForm, AStopEndsAtOnceWithInfoFive) {
   }
 }
 
+// A `_r` problem of a fit, called and answered one request at a time.
+struct reverse_fit {
+  const fit_case &c;
+  int n, m;
+  std::vector<double> x, fvec, wa, xx, yy;
+  std::vector<int> iwa;
+  int info = 0, irev = 0;
+  explicit reverse_fit(const fit_case &fit)
+      : c(fit), n(static_cast<int>(fit.start.size())), m(fit.m), x(fit.start), fvec(m),
+        wa(m + n * (m + 5)), xx(n), yy(m), iwa(n) {}
+  void call() {
+    _lmdif1_r(m, n, x.data(), fvec.data(), c.tol, wa.data(), static_cast<int>(wa.size()),
+              iwa.data(), &info, xx.data(), yy.data(), &irev);
+  }
+  void answer() { lmtest::evaluate(c.p, m, n, xx.data(), yy.data()); }
+};
+
 // A callback form run while a `_r` problem waits on a request takes the family's record over:
 // the waiting problem's next call starts it afresh, at its starting point.
 TEST(Lmdif1CallbackForm, RunInBetweenEndsTheWaitingReverseProblem) {
-  const fit_case &c = fits[2];
-  const int n = static_cast<int>(c.start.size()), m = c.m;
-  std::vector<double> x = c.start, fvec(m), wa(m + n * (m + 5)), xx(n), yy(m);
-  std::vector<int> iwa(n);
-  int info = 0, irev = 0;
-  auto step = [&] {
-    _lmdif1_r(m, n, x.data(), fvec.data(), c.tol, wa.data(), static_cast<int>(wa.size()),
-              iwa.data(), &info, xx.data(), yy.data(), &irev);
-    lmtest::evaluate(c.p, m, n, xx.data(), yy.data());
-  };
-  for (int k = 0; k < 12; ++k) step();
-  ASSERT_GT(irev, 1);
-  const std::vector<double> reached = x;
+  reverse_fit r(fits[2]);
+  for (int k = 0; k < 12; ++k) {
+    r.call();
+    r.answer();
+  }
+  ASSERT_GT(r.irev, 1);
+  const std::vector<double> reached = r.x;
   lmdif1_callback(fits[0]);
-  step();
-  EXPECT_EQ(irev, 1);
-  EXPECT_TRUE(same_bits(xx, reached)) << "a new problem from the x it was handed";
+  r.call();
+  EXPECT_EQ(r.irev, 1);
+  EXPECT_TRUE(same_bits(r.xx, reached)) << "a new problem from the x it was handed";
 }
 
 void lmdif1_interrupted(const fit_case &c, int k) {
@@ -306,6 +346,21 @@ TEST(Lmdif1CallbackForm, RestartsCleanAfterAJumpAtAnyCall) {
     lmdif1_interrupted(c, k);
     EXPECT_EQ(static_cast<int>(asked.size()), k);
     EXPECT_TRUE(lmdif1_callback(c) == clean) << "jump at call " << k;
+  }
+}
+
+TEST(Lmdif1CallbackForm, AJumpOutLeavesNoRequestAReverseProblemCouldAnswer) {
+  for (const int waiting : {1, 3}) {
+    reverse_fit r(fits[2]);
+    for (r.call(); r.irev != waiting; r.call()) r.answer();
+    for (const int k : {1, 3}) {  // the callback form left on its start or a difference column
+      lmdif1_interrupted(r.c, k);
+      ASSERT_EQ(asked.back().kind, k == 1 ? 1 : 2);
+    }
+    r.answer();
+    r.call();
+    EXPECT_EQ(r.irev, 1) << "a new start, waiting on " << waiting;
+    EXPECT_TRUE(same_bits(r.xx, r.x)) << "waiting on " << waiting;
   }
 }
 

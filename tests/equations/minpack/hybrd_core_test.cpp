@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bits.h"
 #include "equations/minpack/hybrd.h"
 #include "hybrd_systems.h"
 #include "equations/minpack/minpack.h"
@@ -139,7 +140,8 @@ TEST(R1mpyq, OneColumnIsLeftAlone) {
 }
 
 // FDJAC1_R driven to the end, with the tridiagonal function of the reference script.
-std::vector<double> run_fdjac1(const fdjac1_reference &k, std::vector<int> *requests) {
+std::vector<double> run_fdjac1(const fdjac1_reference &k, std::vector<int> *requests,
+                               std::vector<std::vector<double>> *points = nullptr) {
   const int n = static_cast<int>(k.x.size());
   std::vector<double> x = k.x, fvec(n), fjac(n * n, -9.0), wa1(n), wa2(n), xx(n), yy(n);
   hybrd_systems::broyden_tridiagonal(n, x.data(), fvec.data());
@@ -149,6 +151,7 @@ std::vector<double> run_fdjac1(const fdjac1_reference &k, std::vector<int> *requ
                  wa2.data(), xx.data(), yy.data(), &irev);
     if (irev == 0) break;
     requests->push_back(irev);
+    if (points) points->push_back(xx);
     EXPECT_EQ(xx, x) << "xx is a copy of the perturbed x";
     hybrd_systems::broyden_tridiagonal(n, xx.data(), yy.data());
   }
@@ -166,6 +169,46 @@ TEST_P(Fdjac1Oracle, AgreesWithMinpack) {
   const int n = static_cast<int>(k.x.size());
   const bool dense = k.ml + k.mu + 1 >= n;
   EXPECT_EQ(requests, std::vector<int>(dense ? n : k.ml + k.mu + 1, dense ? 1 : 2));
+}
+
+// FDJAC1, which the callback form runs, calls the function where FDJAC1_R hands a request out:
+// the same points in the same order, and the same Jacobian bit for bit, dense or banded. A stop
+// on the k-th call leaves x as FDJAC1_R's caller finds it at its k-th request.
+std::vector<std::vector<double>> fdjac1_asked;
+int fdjac1_stop_at = 0;
+void TV_CDECL tridiagonal_logged(int n, const double *x, double *fvec, int *iflag) {
+  EXPECT_EQ(*iflag, 2);
+  fdjac1_asked.emplace_back(x, x + n);
+  hybrd_systems::broyden_tridiagonal(n, x, fvec);
+  if (static_cast<int>(fdjac1_asked.size()) == fdjac1_stop_at) *iflag = -1;
+}
+
+TEST_P(Fdjac1Oracle, ServedInPlaceAsksForTheSamePointsAndGivesTheSameJacobian) {
+  const auto &k = GetParam();
+  std::vector<int> requests;
+  std::vector<std::vector<double>> points;
+  const std::vector<double> by_requests = run_fdjac1(k, &requests, &points);
+  const int n = static_cast<int>(k.x.size());
+  for (int stop = 0; stop <= static_cast<int>(points.size()); ++stop) {
+    std::vector<double> x = k.x, fvec(n), fjac(n * n, -9.0), wa2(n), xx(n), yy(n);
+    hybrd_systems::broyden_tridiagonal(n, x.data(), fvec.data());
+    fdjac1_asked.clear();
+    fdjac1_stop_at = stop;
+    const bool complete = tv::FDJAC1(tridiagonal_logged, &n, x.data(), fvec.data(), fjac.data(),
+                                     &n, &k.ml, &k.mu, &k.epsfcn, wa2.data(), xx.data(),
+                                     yy.data());
+    fdjac1_stop_at = 0;
+    EXPECT_EQ(complete, stop == 0) << k.what << ", stop at " << stop;
+    if (stop == 0) {
+      EXPECT_EQ(fdjac1_asked, points) << k.what;
+      EXPECT_TRUE(tvtest::same_bits(fjac, by_requests)) << k.what;
+      EXPECT_EQ(x, k.x) << k.what << ": x is restored";
+    } else {
+      ASSERT_EQ(static_cast<int>(fdjac1_asked.size()), stop) << k.what;
+      EXPECT_EQ(fdjac1_asked.back(), points[stop - 1]) << k.what << ", stop at " << stop;
+      EXPECT_EQ(x, points[stop - 1]) << k.what << ": the perturbation stays, stop at " << stop;
+    }
+  }
 }
 INSTANTIATE_TEST_SUITE_P(Minpack, Fdjac1Oracle, ::testing::ValuesIn(fdjac1_cases));
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bits.h"
 #include "equations/minpack/lmdif.h"
 #include "lmdif_problems.h"
 #include "recording_hooks.h"
@@ -481,6 +482,64 @@ TEST(Fdjac2, ColumnsOfALinearFunctionAndXRestored) {
   EXPECT_EQ(x, (std::vector<double>{0.75, -2.5}));
   tv::fdjac2_restore(x.data());  // nothing outstanding any more
   EXPECT_EQ(x, (std::vector<double>{0.75, -2.5}));
+}
+
+// FDJAC2, which the callback form runs, calls the function where FDJAC2_R hands a request out:
+// the same points in the same order and the same Jacobian bit for bit; a stop on any call puts
+// x back.
+lmtest::problem fdjac2_target;
+std::vector<std::vector<double>> fdjac2_asked;
+int fdjac2_stop_at = 0;
+void TV_CDECL fdjac2_logged(int m, int n, const double *x, double *fvec, int *iflag) {
+  EXPECT_EQ(*iflag, 2);
+  fdjac2_asked.emplace_back(x, x + n);
+  lmtest::evaluate(fdjac2_target, m, n, x, fvec);
+  if (static_cast<int>(fdjac2_asked.size()) == fdjac2_stop_at) *iflag = -1;
+}
+
+TEST(Fdjac2, ServedInPlaceAsksForTheSamePointsAndGivesTheSameJacobian) {
+  struct point {
+    lmtest::problem p;
+    int m;
+    std::vector<double> x;
+  };
+  const point points[] = {{lmtest::problem::bard, 15, {1, 1, 1}},
+                          {lmtest::problem::bard, 15, {0, -0.5, 2}},  // a step at a zero component
+                          {lmtest::problem::kowalik_osborne, 11, {0.25, 0.39, 0.415, 0.39}}};
+  for (const point &c : points) {
+    const int m = c.m, n = static_cast<int>(c.x.size()), ld = m;
+    const double epsfcn = 0;
+    std::vector<double> fvec(m), by_requests(m * n), wa(m), xx(n), yy(m), x = c.x;
+    lmtest::evaluate(c.p, m, n, x.data(), fvec.data());
+    std::vector<std::vector<double>> handed_out;
+    int irev = 0;
+    for (;;) {
+      tv::FDJAC2_R(&m, &n, x.data(), fvec.data(), by_requests.data(), &ld, &epsfcn, wa.data(),
+                   xx.data(), yy.data(), &irev);
+      if (irev == 0) break;
+      handed_out.push_back(xx);
+      lmtest::evaluate(c.p, m, n, xx.data(), yy.data());
+    }
+    fdjac2_target = c.p;
+    for (int stop = 0; stop <= n; ++stop) {
+      std::vector<double> fjac(m * n, -9.0);
+      x = c.x;
+      fdjac2_asked.clear();
+      fdjac2_stop_at = stop;
+      const bool complete = tv::FDJAC2(fdjac2_logged, &m, &n, x.data(), fvec.data(), fjac.data(),
+                                       &ld, &epsfcn, xx.data(), yy.data());
+      fdjac2_stop_at = 0;
+      EXPECT_EQ(complete, stop == 0) << "stop at " << stop;
+      EXPECT_EQ(x, c.x) << "x is put back, stop at " << stop;
+      if (stop == 0) {
+        EXPECT_EQ(fdjac2_asked, handed_out);
+        EXPECT_TRUE(tvtest::same_bits(fjac, by_requests));
+      } else {
+        EXPECT_EQ(fdjac2_asked, std::vector<std::vector<double>>(handed_out.begin(),
+                                                                 handed_out.begin() + stop));
+      }
+    }
+  }
 }
 
 }  // namespace
