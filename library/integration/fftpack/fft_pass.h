@@ -15,12 +15,22 @@
 
 #include "fft_views.h"
 
-namespace tv {
+#if defined(__AVX__)
+#include <immintrin.h>
+#endif
+
+TV_FFT_BEGIN
 
 // Two doubles that one instruction adds, subtracts or multiplies (SSE2 on x86; GCC's generic
 // vector code elsewhere). Each lane is rounded as the same operation on a double would be, so a
 // kernel written once for both types gives the same bits on one lane or on two.
 typedef double fft_pair __attribute__((vector_size(16)));
+
+#if defined(__AVX__)
+// Four doubles on the lanes of one AVX register (the AVX copy, fft_isa.h), for four columns at a
+// time; rounded lane by lane as fft_pair is.
+typedef double fft_quad __attribute__((vector_size(32)));
+#endif
 
 // A complex value: the element at column I-1 and the one at I.
 template <typename T>
@@ -105,11 +115,17 @@ fft_pass_rows<P> fft_backward_rows(const fft_view3<const double> &CC, const fft_
 // with stride 1), or the same column of the next group.
 enum class fft_lanes { columns, groups };
 
-// The rows of group k as a kernel reads and writes them: T = double, or fft_pair with lanes L.
+// The rows of group k as a kernel reads and writes them: T = double, or fft_pair with lanes L,
+// or (AVX copy, stride 1) fft_quad with lanes columns, whose four lanes hold the columns I, I+4,
+// I+2 and I+6 (or IC, IC-4, IC-2, IC-6 at a mirror): the order in which one unpacking separates
+// the real and imaginary parts of four consecutive complex values, and restores them.
 // Element positions are 1-based; a complex value at column I is the pair (I-1, I).
 template <typename T, fft_lanes L, int P, typename S>
 class fft_rows {
   static constexpr bool pair = std::is_same_v<T, fft_pair>;
+#if defined(__AVX__)
+  static constexpr bool quad = std::is_same_v<T, fft_quad>;
+#endif
   static constexpr bool by_group = L == fft_lanes::groups;
 
  public:
@@ -159,6 +175,10 @@ class fft_rows {
   // A complex value at p (re) and p + s (im); the second lane `column` elements on when the lanes
   // are columns (s = 1), `group` elements on when they are groups.
   static fft_cx<T> load(const double *p, std::ptrdiff_t s, int column, std::ptrdiff_t group) {
+#if defined(__AVX__)
+    if constexpr (quad) return load_quad(p, column);
+    else
+#endif
     if constexpr (!pair) {
       return {p[0], p[s]};
     } else if constexpr (by_group) {
@@ -172,6 +192,10 @@ class fft_rows {
   }
   static void store(double *p, std::ptrdiff_t s, int column, std::ptrdiff_t group,
                     fft_cx<T> v) {
+#if defined(__AVX__)
+    if constexpr (quad) store_quad(p, column, v);
+    else
+#endif
     if constexpr (!pair) {
       p[0] = v.re;
       p[s] = v.im;
@@ -186,6 +210,31 @@ class fft_rows {
       std::memcpy(p + column, &b, sizeof b);
     }
   }
+
+#if defined(__AVX__)
+  // Four complex values from p on (column > 0) or at p, p-2, p-4, p-6 (a mirror), in the lanes'
+  // order; and back.
+  static fft_cx<fft_quad> load_quad(const double *p, int column) {
+    if (column > 0) {
+      const __m256d a = _mm256_loadu_pd(p), b = _mm256_loadu_pd(p + 4);
+      return {_mm256_unpacklo_pd(a, b), _mm256_unpackhi_pd(a, b)};
+    }
+    const __m256d a = halves_swapped(_mm256_loadu_pd(p - 2));
+    const __m256d b = halves_swapped(_mm256_loadu_pd(p - 6));
+    return {_mm256_unpacklo_pd(a, b), _mm256_unpackhi_pd(a, b)};
+  }
+  static void store_quad(double *p, int column, fft_cx<fft_quad> v) {
+    const __m256d a = _mm256_unpacklo_pd(v.re, v.im), b = _mm256_unpackhi_pd(v.re, v.im);
+    if (column > 0) {
+      _mm256_storeu_pd(p, a);
+      _mm256_storeu_pd(p + 4, b);
+    } else {
+      _mm256_storeu_pd(p - 2, halves_swapped(a));
+      _mm256_storeu_pd(p - 6, halves_swapped(b));
+    }
+  }
+  static __m256d halves_swapped(__m256d v) { return _mm256_permute2f128_pd(v, v, 1); }
+#endif
 
   const fft_pass_rows<P> &rows_;
   std::ptrdiff_t in_at_, out_at_;  // group k's distance from group 1
@@ -282,6 +331,60 @@ class fft_rows_one_column {
   mutable fft_pair out_[forward ? P : 1];
 };
 
+// Two groups k, k+1 of a pass whose IDO is 4, both strides 1, lanes as
+// fft_rows<fft_pair, groups>: each row of a group is four consecutive elements, read as two pairs
+// and regrouped in registers into the two groups' values of each column; the values set are kept
+// and written back as pairs after the kernel has run (store()). Pairs in and out, where single
+// elements cost twice the loads and stores.
+template <int P>
+class fft_rows_short {
+  static constexpr int IDO = 4;
+
+ public:
+  fft_rows_short(const fft_pass_rows<P> &rows, int k) : rows_(rows), k_(k) {}
+  fft_pair at(int j, int i) const { return load(j, i); }
+  void set(int j, int i, fft_pair v) const { out_[j - 1][i - 1] = v; }
+  fft_cx<fft_pair> in(int j, int i) const { return {load(j, i - 1), load(j, i)}; }
+  fft_cx<fft_pair> in_mirror(int j, int ic) const { return in(j, ic); }
+  fft_cx<fft_pair> twiddle(int j, int i) const {
+    const double *w = rows_.tw[j - 1] + (i - 3);
+    return {fft_pair{w[0], w[0]}, fft_pair{w[1], w[1]}};
+  }
+  void out(int j, int i, fft_cx<fft_pair> v) const {
+    out_[j - 1][i - 2] = v.re;
+    out_[j - 1][i - 1] = v.im;
+  }
+  void out_mirror(int j, int ic, fft_cx<fft_pair> v) const { out(j, ic, v); }
+  // Writes what the kernel set: every element of the two groups' output rows.
+  void store() const {
+#pragma GCC unroll 8
+    for (int j = 0; j < P; ++j) {
+      double *p = rows_.out[j] + static_cast<std::ptrdiff_t>(k_ - 1) * rows_.out_group;
+#pragma GCC unroll 4
+      for (int c = 0; c < IDO; c += 2) {
+        const fft_pair x{out_[j][c][0], out_[j][c + 1][0]}, y{out_[j][c][1], out_[j][c + 1][1]};
+        std::memcpy(p + c, &x, sizeof x);
+        std::memcpy(p + rows_.out_group + c, &y, sizeof y);
+      }
+    }
+  }
+
+ private:
+  // Element i of row j in groups k and k+1, from the pair that holds it in each group.
+  fft_pair load(int j, int i) const {
+    const double *p = rows_.in[j - 1] + static_cast<std::ptrdiff_t>(k_ - 1) * rows_.in_group +
+                      ((i - 1) & ~1);
+    fft_pair x, y;
+    std::memcpy(&x, p, sizeof x);
+    std::memcpy(&y, p + rows_.in_group, sizeof y);
+    return (i - 1) % 2 == 0 ? fft_pair{x[0], y[0]} : fft_pair{x[1], y[1]};
+  }
+
+  const fft_pass_rows<P> &rows_;
+  int k_;
+  mutable fft_pair out_[P][IDO];
+};
+
 // The last forward pass (one group, ido > 1) with the normalisation, as fft_pass runs it. A
 // function of its own, so that the code of the other passes stays as it was.
 template <int P, typename F1, typename F2, typename F3>
@@ -297,6 +400,10 @@ __attribute__((noinline)) void fft_pass_scaled(int ido, int in1, int in2,
     first(single);
     int i = 3;
     if constexpr (std::is_same_v<S, fft_unit_stride>) {
+#if defined(__AVX__)
+      const auto quads = scaled(fft_rows<fft_quad, fft_lanes::columns, P, S>(rows, 1, s1, s2));
+      for (; i + 6 <= ido; i += 8) column(quads, i);
+#endif
       const auto pairs = scaled(fft_rows<fft_pair, fft_lanes::columns, P, S>(rows, 1, s1, s2));
       for (; i + 2 <= ido; i += 4) column(pairs, i);
     }
@@ -315,8 +422,9 @@ __attribute__((noinline)) void fft_pass_scaled(int ido, int in1, int in2,
 // a time; where both strides are 1 and a group has more than three complex columns (or there is
 // only one group), its complex columns go two at a time instead.
 template <int P, typename F1, typename F2, typename F3>
-void fft_pass(int ido, int l1, int in1, int in2, const fft_pass_rows<P> &rows, F1 first,
-              F2 column, F3 last) {
+__attribute__((always_inline)) inline void fft_pass(int ido, int l1, int in1, int in2,
+                                                    const fft_pass_rows<P> &rows, F1 first,
+                                                    F2 column, F3 last) {
   if (rows.scale) {
     fft_pass_scaled(ido, in1, in2, rows, first, column, last);
     return;
@@ -344,7 +452,24 @@ void fft_pass(int ido, int l1, int in1, int in2, const fft_pass_rows<P> &rows, F
       for (; k <= l1; ++k) first(one(rows, k, s1, s2));
       return;
     }
+    auto whole = [&](const auto &r) __attribute__((always_inline)) {
+      first(r);
+      for (int i = 3; i <= ido; i += 2) column(r, i);
+      if (ido % 2 == 0) last(r);
+    };
     if constexpr (std::is_same_v<S, fft_unit_stride>) {
+      // An ido of 4 comes only with radix 2 and 4, the passes before the last factor 4.
+      if constexpr (P == 2 || P == 4) {
+        if (ido == 4 && l1 > 1) {
+          for (; k + 1 <= l1; k += 2) {
+            const fft_rows_short<P> r(rows, k);
+            whole(r);
+            r.store();
+          }
+          if (k <= l1) whole(one(rows, k, s1, s2));
+          return;
+        }
+      }
       if (ido >= 8 || l1 == 1) {
         using two_columns = fft_rows<fft_pair, fft_lanes::columns, P, S>;
         for (; k + 1 <= l1; k += 2) first(two_groups(rows, k, s1, s2));
@@ -353,6 +478,10 @@ void fft_pass(int ido, int l1, int in1, int in2, const fft_pass_rows<P> &rows, F
           const two_columns pairs(rows, k, s1, s2);
           const one single(rows, k, s1, s2);
           int i = 3;
+#if defined(__AVX__)
+          const fft_rows<fft_quad, fft_lanes::columns, P, S> quads(rows, k, s1, s2);
+          for (; i + 6 <= ido; i += 8) column(quads, i);
+#endif
           for (; i + 2 <= ido; i += 4) column(pairs, i);
           if (i <= ido) column(single, i);
           if (ido % 2 == 0) last(single);
@@ -360,11 +489,6 @@ void fft_pass(int ido, int l1, int in1, int in2, const fft_pass_rows<P> &rows, F
         return;
       }
     }
-    auto whole = [&](const auto &r) __attribute__((always_inline)) {
-      first(r);
-      for (int i = 3; i <= ido; i += 2) column(r, i);
-      if (ido % 2 == 0) last(r);
-    };
     for (; k + 1 <= l1; k += 2) whole(two_groups(rows, k, s1, s2));
     if (k <= l1) whole(one(rows, k, s1, s2));
   };
@@ -387,6 +511,15 @@ inline void fft_scale_pairs(int nl, const double *from, std::ptrdiff_t sfrom, do
                             std::ptrdiff_t sto, double a, double b) {
   int j = 2;
   if (sfrom == 1 && sto == 1) {
+#if defined(__AVX__)
+    const fft_quad abab{a, b, a, b};
+    for (; j + 2 <= nl; j += 4) {
+      fft_quad x;
+      std::memcpy(&x, from + (j - 1), sizeof x);
+      x = abab * x;
+      std::memcpy(to + (j - 1), &x, sizeof x);
+    }
+#endif
     const fft_pair ab{a, b};
     for (; j <= nl; j += 2) {
       fft_pair x;
@@ -401,6 +534,6 @@ inline void fft_scale_pairs(int nl, const double *from, std::ptrdiff_t sfrom, do
   }
 }
 
-}  // namespace tv
+TV_FFT_END
 
 #endif

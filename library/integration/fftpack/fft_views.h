@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace tv {
+#include "fft_isa.h"
+
+TV_FFT_BEGIN
 
 template <typename T>
 class fft_view3 {
@@ -105,6 +107,6 @@ struct fft_pass_buffers {
         ldst(na == 0 ? one : in) {}
 };
 
-}  // namespace tv
+TV_FFT_END
 
 #endif

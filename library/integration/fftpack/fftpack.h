@@ -36,6 +36,12 @@ int rfft_length_term(int n);
 // ---- Pass drivers (n >= 2, arguments checked) ------------------------------------------------
 // wa: the twiddle table, save array positions 1..n; fac: the factor record from position n+1.
 void RFFTI1(const int *n, double *wa, double *fac);
+
+}  // namespace tv
+
+// The passes and kernels, in each copy's namespace (fft_isa.h).
+TV_FFT_BEGIN
+
 void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa,
             const double *fac);
 void RFFTB1(const int *n, const int *in, double *c, double *ch, const double *wa,
@@ -88,6 +94,17 @@ void R1FGKB(const int *ido, const int *ip, const int *l1, const int *idl1, doubl
 // Σ_j sin(2π(l-1)(j-1)/ip)·from(jc) into to(ik, lc), l = 2..(ip+1)/2.
 void fft_rotation_sums(int ip, int idl1, const fft_view2<double> &from,
                        const fft_view2<double> &to);
-}  // namespace tv
+
+TV_FFT_END
+
+#if defined(TV_FFT_HAVE_AVX)
+// The AVX copy's pass drivers, for the checking drivers' choice.
+namespace tv::fft_avx {
+void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa,
+            const double *fac);
+void RFFTB1(const int *n, const int *in, double *c, double *ch, const double *wa,
+            const double *fac);
+}  // namespace tv::fft_avx
+#endif
 
 #endif

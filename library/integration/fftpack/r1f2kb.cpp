@@ -3,7 +3,7 @@
 #include "fft_pass.h"
 #include "fftpack.h"
 
-namespace tv {
+TV_FFT_BEGIN
 
 void R1F2KB(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
             const int *in2, const double *wa1) {
@@ -30,4 +30,4 @@ void R1F2KB(const int *ido, const int *l1, const double *cc, const int *in1, dou
       });
 }
 
-}  // namespace tv
+TV_FFT_END

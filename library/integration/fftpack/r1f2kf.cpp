@@ -3,7 +3,7 @@
 #include "fft_pass.h"
 #include "fftpack.h"
 
-namespace tv {
+TV_FFT_BEGIN
 
 namespace {
 
@@ -46,4 +46,4 @@ void r1f2kf_normalised(const int *ido, const int *l1, const double *cc, const in
   pass(ido, l1, cc, in1, ch, in2, wa1, &scale);
 }
 
-}  // namespace tv
+TV_FFT_END

@@ -2,7 +2,7 @@
 #include "fft_pass.h"
 #include "fftpack.h"
 
-namespace tv {
+TV_FFT_BEGIN
 
 namespace {
 // cos(2π/3), sin(2π/3) from 2π = 8·atan(1), and their doubles as the first column uses them.
@@ -45,4 +45,4 @@ void R1F3KB(const int *ido, const int *l1, const double *cc, const int *in1, dou
       });
 }
 
-}  // namespace tv
+TV_FFT_END

@@ -3,7 +3,7 @@
 #include "fft_pass.h"
 #include "fftpack.h"
 
-namespace tv {
+TV_FFT_BEGIN
 
 namespace {
 // cos(2π/3) and sin(2π/3) as the published routine forms them from 2π = 8·atan(1): the cosine is
@@ -59,4 +59,4 @@ void r1f3kf_normalised(const int *ido, const int *l1, const double *cc, const in
   pass(ido, l1, cc, in1, ch, in2, wa1, wa2, &scale);
 }
 
-}  // namespace tv
+TV_FFT_END

@@ -2,7 +2,7 @@
 #include "fft_pass.h"
 #include "fftpack.h"
 
-namespace tv {
+TV_FFT_BEGIN
 
 namespace {
 const double sqrt2 = 1.4142135623730951;
@@ -60,4 +60,4 @@ void R1F4KB(const int *ido, const int *l1, const double *cc, const int *in1, dou
       });
 }
 
-}  // namespace tv
+TV_FFT_END

@@ -2,7 +2,7 @@
 #include "fft_pass.h"
 #include "fftpack.h"
 
-namespace tv {
+TV_FFT_BEGIN
 
 namespace {
 const double hsqt2 = 0.7071067811865476;  // √2/2
@@ -71,4 +71,4 @@ void r1f4kf_normalised(const int *ido, const int *l1, const double *cc, const in
   pass(ido, l1, cc, in1, ch, in2, wa1, wa2, wa3, &scale);
 }
 
-}  // namespace tv
+TV_FFT_END

@@ -2,7 +2,7 @@
 #include "fft_pass.h"
 #include "fftpack.h"
 
-namespace tv {
+TV_FFT_BEGIN
 
 namespace {
 // cos and sin of 2π/5 and 4π/5 from 2π = 8·atan(1), and their doubles as the first column uses
@@ -67,4 +67,4 @@ void R1F5KB(const int *ido, const int *l1, const double *cc, const int *in1, dou
       });
 }
 
-}  // namespace tv
+TV_FFT_END

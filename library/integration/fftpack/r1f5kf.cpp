@@ -2,7 +2,7 @@
 #include "fft_pass.h"
 #include "fftpack.h"
 
-namespace tv {
+TV_FFT_BEGIN
 
 namespace {
 // cos and sin of 2π/5 and 4π/5, as the published routine forms them from 2π = 8·atan(1).
@@ -79,4 +79,4 @@ void r1f5kf_normalised(const int *ido, const int *l1, const double *cc, const in
   pass(ido, l1, cc, in1, ch, in2, wa1, wa2, wa3, wa4, &scale);
 }
 
-}  // namespace tv
+TV_FFT_END

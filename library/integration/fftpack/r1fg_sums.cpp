@@ -4,7 +4,7 @@
 #include "fft_views.h"
 #include "fftpack.h"
 
-namespace tv {
+TV_FFT_BEGIN
 
 void fft_rotation_sums(int ip, int idl1, const fft_view2<double> &from,
                        const fft_view2<double> &to) {
@@ -43,4 +43,4 @@ void fft_rotation_sums(int ip, int idl1, const fft_view2<double> &from,
   }
 }
 
-}  // namespace tv
+TV_FFT_END

@@ -8,7 +8,7 @@
 #include "fft_views.h"
 #include "fftpack.h"
 
-namespace tv {
+TV_FFT_BEGIN
 
 void R1FGKB(const int *ido, const int *ip, const int *l1, const int *idl1, double *cc, double *c1,
             double *c2, const int *in1, double *ch, double *ch2, const int *in2, const double *wa) {
@@ -92,4 +92,4 @@ void R1FGKB(const int *ido, const int *ip, const int *l1, const int *idl1, doubl
   }
 }
 
-}  // namespace tv
+TV_FFT_END

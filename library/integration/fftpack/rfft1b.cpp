@@ -9,6 +9,12 @@ void RFFT1B(const int *n, const int *inc, double *r, const int *lenr, const doub
             const int *lensav, double *work, const int *lenwrk, int *ier) {
   if (!rfft_transform_args_ok("RFFT1B", *n, *inc, *lenr, wsave, *lensav, *lenwrk, ier)) return;
   if (*n == 1) return;
+#if defined(TV_FFT_HAVE_AVX)
+  if (fft_use_avx()) {
+    fft_avx::RFFTB1(n, inc, r, work, wsave, wsave + *n);
+    return;
+  }
+#endif
   RFFTB1(n, inc, r, work, wsave, wsave + *n);
 }
 

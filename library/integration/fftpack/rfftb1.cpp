@@ -6,7 +6,7 @@
 #include "fft_pass.h"
 #include "fftpack.h"
 
-namespace tv {
+TV_FFT_BEGIN
 
 void RFFTB1(const int *n, const int *in, double *c, double *ch, const double *wa,
             const double *fac) {
@@ -76,4 +76,4 @@ void RFFTB1(const int *n, const int *in, double *c, double *ch, const double *wa
   }
 }
 
-}  // namespace tv
+TV_FFT_END

@@ -7,7 +7,7 @@
 #include "fft_pass.h"
 #include "fftpack.h"
 
-namespace tv {
+TV_FFT_BEGIN
 
 void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa,
             const double *fac) {
@@ -103,4 +103,4 @@ void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa
   }
 }
 
-}  // namespace tv
+TV_FFT_END

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "recording_hooks.h"
+#include "rfft_digests.inc"
 #include "rfft_support.h"
 
 namespace {
@@ -274,6 +275,44 @@ TEST(Fftpack, DriversCallTheHookWithTheirOwnPosition) {
       EXPECT_EQ(tvtest::hook_calls[0].name_length, 6);
     }
   }
+}
+
+// On x86-64 the passes are compiled twice (fft_isa.h): for any processor, and with AVX, where
+// they take four columns at a time. Each copy gives the scalar kernels' bits (tools/refgen), on the
+// contiguous path and the strided one; a processor with AVX runs the AVX copy unless told not to.
+TEST(Fftpack, BothCopiesGiveTheScalarKernelsBits) {
+#if defined(__x86_64__) && !defined(_WIN32)
+  __builtin_cpu_init();
+  EXPECT_EQ(tv::fft_use_avx(), __builtin_cpu_supports("avx") != 0);
+#endif
+  for (bool baseline : {true, false}) {
+    tv::fft_force_baseline(baseline);
+    if (baseline) {
+      EXPECT_FALSE(tv::fft_use_avx());
+    }
+    for (const auto &ref : rfft_scalar_digests) {
+      const int n = ref.n, lensav = tvtest::caller_lensav(n);
+      std::vector<double> wsave(lensav), work(n);
+      int ier = 99;
+      tv::RFFT1I(&n, wsave.data(), &lensav, &ier);
+      ASSERT_EQ(ier, 0) << n;
+      for (int inc : {1, 3}) {
+        const int lenr = inc * (n - 1) + 1;
+        for (bool forward : {true, false}) {
+          std::vector<double> r(lenr, sentinel), x = tvtest::ref_sequence(n);
+          for (int j = 0; j < n; ++j) r[j * inc] = x[j];
+          (forward ? tv::RFFT1F : tv::RFFT1B)(&n, &inc, r.data(), &lenr, wsave.data(), &lensav,
+                                              work.data(), &n, &ier);
+          ASSERT_EQ(ier, 0) << n;
+          for (int j = 0; j < n; ++j) x[j] = r[j * inc];
+          EXPECT_EQ(tvtest::digest(x), forward ? ref.forward : ref.backward)
+              << (forward ? "forward" : "backward") << ", n " << n << " inc " << inc
+              << (baseline ? ", the copy for any processor" : ", the processor's copy");
+        }
+      }
+    }
+  }
+  tv::fft_force_baseline(false);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -62,6 +63,20 @@ inline int largest_prime_factor(int n) {
   for (int p = 2; static_cast<long long>(p) * p <= n; ++p)
     while (n % p == 0) largest = p, n /= p;
   return n > 1 ? n : largest;
+}
+
+// FNV-1a over the bytes of each value, least significant byte first, as tools/refgen does it.
+inline unsigned long long digest(const std::vector<double> &r) {
+  unsigned long long h = 14695981039346656037ull;
+  for (double v : r) {
+    unsigned long long bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int b = 0; b < 8; ++b) {
+      h ^= (bits >> (8 * b)) & 0xff;
+      h *= 1099511628211ull;
+    }
+  }
+  return h;
 }
 
 // A save array as the worksheet add-in sizes it: n + floor(log2 n) + 4 doubles.

@@ -100,20 +100,6 @@ TEST(Rfft, ForwardMatchesNumpyOnEveryRadixPath) {
   }
 }
 
-// FNV-1a over the bytes of each value, least significant byte first, as tools/refgen does it.
-unsigned long long digest(const std::vector<double> &r) {
-  unsigned long long h = 14695981039346656037ull;
-  for (double v : r) {
-    unsigned long long bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    for (int b = 0; b < 8; ++b) {
-      h ^= (bits >> (8 * b)) & 0xff;
-      h *= 1099511628211ull;
-    }
-  }
-  return h;
-}
-
 // The kernels handle two columns or two groups at once on vector lanes where they can, each lane
 // rounded as a double would be: every result is that of the scalar kernels (tools/refgen), on the
 // contiguous path (stride 1) and the strided one alike.
@@ -123,10 +109,10 @@ TEST(Rfft, ResultsAreTheScalarKernelsBitForBit) {
       fft_case f(ref.n, inc);
       f.put(tvtest::ref_sequence(ref.n));
       ASSERT_EQ(f.forward(), 0) << ref.n;
-      EXPECT_EQ(digest(f.get()), ref.forward) << "forward, n " << ref.n << " inc " << inc;
+      EXPECT_EQ(tvtest::digest(f.get()), ref.forward) << "forward, n " << ref.n << " inc " << inc;
       f.put(tvtest::ref_sequence(ref.n));
       ASSERT_EQ(f.backward(), 0) << ref.n;
-      EXPECT_EQ(digest(f.get()), ref.backward) << "backward, n " << ref.n << " inc " << inc;
+      EXPECT_EQ(tvtest::digest(f.get()), ref.backward) << "backward, n " << ref.n << " inc " << inc;
     }
   }
 }

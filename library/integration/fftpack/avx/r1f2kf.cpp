@@ -1,0 +1,3 @@
+// r1f2kf.cpp compiled with AVX into tv::fft_avx (fft_isa.h).
+#define TV_FFT_AVX_COPY 1
+#include "../r1f2kf.cpp"
