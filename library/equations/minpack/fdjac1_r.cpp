@@ -2,7 +2,6 @@
 // every function value it needs. A dense Jacobian costs one request per column; a banded one
 // costs one request per group of columns k, k + msum, k + 2·msum, ..., which share no row of the
 // band and so can be perturbed together.
-#include <cmath>
 #include <cstdint>
 
 #include "hybrd.h"
@@ -14,7 +13,9 @@ namespace {
 
 using minpack::copy;
 using minpack::difference_column;
+using minpack::difference_step;
 using minpack::mat;
+using minpack::relative_step;
 using minpack::vec;
 
 struct fdjac1_state {
@@ -32,20 +33,11 @@ fdjac1_state st;
 constexpr int dense_column = 1;
 constexpr int banded_group = 2;
 
-// The relative step: the square root of epsfcn, or of MINPACK's machine precision if larger.
-double relative_step(const double *epsfcn) {
-  const int one = 1;
-  return std::sqrt(std::fmax(*epsfcn, DPMPAR(&one)));
-}
-
-double step_for(double eps, double xj) { return minpack::difference_step(eps, xj); }
-double step_for(double xj) { return step_for(st.eps, xj); }
-
 // Perturbs the columns k, k + msum, ... of a banded group, keeping x's components in wa2.
 void perturb_group(int n, double *x, double *wa2, double eps, int k, int msum) {
   for (int j = k; j <= n; j += msum) {
     vec(wa2, j) = vec(x, j);
-    vec(x, j) = vec(wa2, j) + step_for(eps, vec(wa2, j));
+    vec(x, j) = vec(wa2, j) + difference_step(eps, vec(wa2, j));
   }
 }
 
@@ -54,7 +46,7 @@ void group_columns(int n, double *x, const double *fvec, double *fjac, std::int6
                    int mu, const double *wa1, const double *wa2, double eps, int k, int msum) {
   for (int j = k; j <= n; j += msum) {
     vec(x, j) = vec(wa2, j);
-    const double h = step_for(eps, vec(wa2, j));
+    const double h = difference_step(eps, vec(wa2, j));
     for (int i = 1; i <= n; ++i) {
       const bool in_band = i >= j - mu && i <= j + ml;
       mat(fjac, ld, i, j) = in_band ? (vec(wa1, i) - vec(fvec, i)) / h : 0.0;
@@ -69,7 +61,7 @@ void ask_dense(const int *n, double *x, double *xx, int *irev) {
     return;
   }
   st.temp = vec(x, st.j);
-  st.h = step_for(st.temp);
+  st.h = difference_step(st.eps, st.temp);
   vec(x, st.j) = st.temp + st.h;
   copy(*n, x, xx);
   *irev = hand_out(st.progress, dense_column);
@@ -135,7 +127,7 @@ bool FDJAC1(hybrd1_callback fcn, const int *n, double *x, const double *fvec, do
   if (msum >= *n) {
     for (int j = 1; j <= *n; ++j) {
       const double temp = vec(x, j);
-      const double h = step_for(eps, temp);
+      const double h = difference_step(eps, temp);
       vec(x, j) = temp + h;
       if (!values()) return false;  // x(j) stays perturbed, as FDJAC1_R leaves it
       vec(x, j) = temp;

@@ -1,8 +1,6 @@
 // FDJAC2_R: MINPACK's forward-difference Jacobian of m functions of n variables, one column per
 // request. As the published FDJAC2 does, the component being differenced is perturbed in x itself
 // while its request is outstanding, and put back when the values come in.
-#include <algorithm>
-#include <cmath>
 
 #include "lmdif.h"
 #include "minpack.h"
@@ -14,6 +12,7 @@ namespace {
 using minpack::copy;
 using minpack::difference_column;
 using minpack::difference_step;
+using minpack::relative_step;
 using minpack::vec;
 
 struct fdjac2_state {
@@ -25,12 +24,6 @@ struct fdjac2_state {
 };
 
 fdjac2_state st;
-
-// The relative step. MINPACK's table value of the machine precision, not d1mach's.
-double relative_step(const double *epsfcn) {
-  const int one = 1;
-  return std::sqrt(std::max(*epsfcn, DPMPAR(&one)));
-}
 
 }  // namespace
 

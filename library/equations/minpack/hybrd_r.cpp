@@ -96,16 +96,9 @@ void finish(const args &a) {
 // The step from the current factors: DOGLEG within delta, and the trial point x + p in wa2 and
 // in xx.
 void trial_point(const args &a) {
-  const int n = *a.n;
   DOGLEG(a.n, a.r, a.lr, a.diag, a.qtf, &st.delta, a.wa1, a.wa2, a.wa3);
-  for (int j = 1; j <= n; ++j) {
-    vec(a.wa1, j) = -vec(a.wa1, j);
-    vec(a.wa2, j) = vec(a.x, j) + vec(a.wa1, j);
-    vec(a.wa3, j) = vec(a.diag, j) * vec(a.wa1, j);
-  }
-  st.pnorm = ENORM(a.n, a.wa3);
+  st.pnorm = minpack::take_step(a.n, a.x, a.diag, a.wa1, a.wa2, a.wa3, a.xx);
   if (st.iter == 1) st.delta = std::min(st.delta, st.pnorm);
-  copy(n, a.wa2, a.xx);
 }
 
 // The step, then F at the trial point.

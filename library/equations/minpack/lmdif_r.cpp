@@ -91,18 +91,11 @@ enum class verdict {
 
 // The Levenberg-Marquardt step for the current delta: the trial point x + p in wa2 and in xx.
 void trial_point(const lmdif_args &a) {
-  const int n = *a.n;
   LMPAR(a.n, a.fjac, a.ldfjac, a.ipvt, a.diag, a.qtf, &st.delta, &st.par, a.wa1, a.wa2, a.wa3,
         a.wa4);
-  for (int j = 1; j <= n; ++j) {
-    vec(a.wa1, j) = -vec(a.wa1, j);
-    vec(a.wa2, j) = vec(a.x, j) + vec(a.wa1, j);
-    vec(a.wa3, j) = vec(a.diag, j) * vec(a.wa1, j);
-  }
-  st.pnorm = ENORM(a.n, a.wa3);
+  st.pnorm = minpack::take_step(a.n, a.x, a.diag, a.wa1, a.wa2, a.wa3, a.xx);
   // On the first iteration the initial step bound is cut down to the first step.
   if (st.iter == 1) st.delta = std::min(st.delta, st.pnorm);
-  copy(n, a.wa2, a.xx);
 }
 
 // The step, then F at the trial point.

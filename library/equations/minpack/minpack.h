@@ -51,6 +51,31 @@ double DPMPAR(const int *i);
 // neither squares of large components overflow nor squares of small ones underflow. n <= 0: 0.
 double ENORM(const int *n, const double *x);
 
+namespace minpack {
+
+// The relative step of a difference Jacobian: the square root of epsfcn, or of MINPACK's table
+// value of the machine precision (not d1mach's) if that is larger.
+inline double relative_step(const double *epsfcn) {
+  const int one = 1;
+  return std::sqrt(std::fmax(*epsfcn, DPMPAR(&one)));
+}
+
+// The trial point of a step whose negative the step routine (DOGLEG, LMPAR) left in wa1: wa1
+// becomes the step p, wa2 and xx the trial point x + p, wa3 the scaled step diag·p, whose norm
+// is returned.
+inline double take_step(const int *n, const double *x, const double *diag, double *wa1,
+                        double *wa2, double *wa3, double *xx) {
+  for (int j = 1; j <= *n; ++j) {
+    vec(wa1, j) = -vec(wa1, j);
+    vec(wa2, j) = vec(x, j) + vec(wa1, j);
+    vec(wa3, j) = vec(diag, j) * vec(wa1, j);
+  }
+  copy(*n, wa2, xx);
+  return ENORM(n, wa3);
+}
+
+}  // namespace minpack
+
 // Householder QR factorisation of the m x n matrix a (leading dimension lda), with column pivoting
 // when *pivot is true: a·P = Q·R. On return the strict upper trapezoid of a holds the strict upper
 // part of R, the lower trapezoid (diagonal included) the Householder vectors (column j is v_j with
