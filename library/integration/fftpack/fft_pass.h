@@ -21,6 +21,10 @@
 
 TV_FFT_BEGIN
 
+// Every helper below is forced inline: in a unit that compiles many passes the compiler would
+// otherwise reach its growth limit and call some of them out of line, at several times the cost.
+#define TV_FFT_INLINE __attribute__((always_inline))
+
 // Two doubles that one instruction adds, subtracts or multiplies (SSE2 on x86; GCC's generic
 // vector code elsewhere). Each lane is rounded as the same operation on a double would be, so a
 // kernel written once for both types gives the same bits on one lane or on two.
@@ -41,21 +45,21 @@ struct fft_cx {
 // The twiddle rotations of the column pairs: by the negative angle in the forward kernels, the
 // positive one in the backward kernels, each product formed as the published routines form it.
 template <typename T>
-fft_cx<T> fft_rotate_back(fft_cx<T> w, fft_cx<T> c) {
+TV_FFT_INLINE inline fft_cx<T> fft_rotate_back(fft_cx<T> w, fft_cx<T> c) {
   return {w.re * c.re + w.im * c.im, w.re * c.im - w.im * c.re};
 }
 template <typename T>
-fft_cx<T> fft_rotate(fft_cx<T> w, fft_cx<T> c) {
+TV_FFT_INLINE inline fft_cx<T> fft_rotate(fft_cx<T> w, fft_cx<T> c) {
   return {w.re * c.re - w.im * c.im, w.re * c.im + w.im * c.re};
 }
 
 // The stride of a buffer: 1, known to the compiler, or any.
 struct fft_unit_stride {
-  static constexpr std::ptrdiff_t value() { return 1; }
+  TV_FFT_INLINE static constexpr std::ptrdiff_t value() { return 1; }
 };
 struct fft_any_stride {
   std::ptrdiff_t in;
-  std::ptrdiff_t value() const { return in; }
+  TV_FFT_INLINE std::ptrdiff_t value() const { return in; }
 };
 
 // The forward transform's normalisation, n >= 2: position 1 and, for even n, position n times
@@ -82,9 +86,9 @@ struct fft_pass_rows {
 // The rows of a forward pass, CC(IDO, L1, P) into CH(IDO, P, L1), and of a backward pass,
 // CC(IDO, P, L1) into CH(IDO, L1, P); tw: the pass's P-1 twiddle blocks.
 template <int P>
-fft_pass_rows<P> fft_forward_rows(const fft_view3<const double> &CC, const fft_view3<double> &CH,
-                                  const double *const (&tw)[P - 1],
-                                  const fft_scale *scale = nullptr) {
+TV_FFT_INLINE inline fft_pass_rows<P> fft_forward_rows(
+    const fft_view3<const double> &CC, const fft_view3<double> &CH,
+    const double *const (&tw)[P - 1], const fft_scale *scale = nullptr) {
   fft_pass_rows<P> rows;  // every member set below (zeroing it first costs a string store)
   rows.scale = scale;
   rows.in_group = CC.step(0, 1, 0);
@@ -97,8 +101,9 @@ fft_pass_rows<P> fft_forward_rows(const fft_view3<const double> &CC, const fft_v
   return rows;
 }
 template <int P>
-fft_pass_rows<P> fft_backward_rows(const fft_view3<const double> &CC, const fft_view3<double> &CH,
-                                   const double *const (&tw)[P - 1]) {
+TV_FFT_INLINE inline fft_pass_rows<P> fft_backward_rows(
+    const fft_view3<const double> &CC, const fft_view3<double> &CH,
+    const double *const (&tw)[P - 1]) {
   fft_pass_rows<P> rows;  // every member set below (zeroing it first costs a string store)
   rows.scale = nullptr;
   rows.in_group = CC.step(0, 0, 1);
@@ -134,14 +139,14 @@ class fft_rows {
         sin_(sin), sout_(sout) {}
 
   // Element I of input row j; stores v at element I of output row j.
-  T at(int j, int i) const {
+  TV_FFT_INLINE T at(int j, int i) const {
     const double *p = input(j, i - 1);
     if constexpr (pair)
       return fft_pair{p[0], p[rows_.in_group]};
     else
       return p[0];
   }
-  void set(int j, int i, T v) const {
+  TV_FFT_INLINE void set(int j, int i, T v) const {
     double *p = output(j, i - 1);
     if constexpr (pair) {
       p[0] = v[0];
@@ -153,28 +158,35 @@ class fft_rows {
 
   // The complex value at column I of input row j, at the mirror IC = IDO+2-I of a column I, and
   // the twiddle (WA_j(I-2), WA_j(I-1)) of column I.
-  fft_cx<T> in(int j, int i) const { return load(input(j, i - 2), sin_.value(), 2, rows_.in_group); }
-  fft_cx<T> in_mirror(int j, int ic) const {
+  TV_FFT_INLINE fft_cx<T> in(int j, int i) const {
+    return load(input(j, i - 2), sin_.value(), 2, rows_.in_group);
+  }
+  TV_FFT_INLINE fft_cx<T> in_mirror(int j, int ic) const {
     return load(input(j, ic - 2), sin_.value(), -2, rows_.in_group);
   }
-  fft_cx<T> twiddle(int j, int i) const { return load(rows_.tw[j - 1] + (i - 3), 1, 2, 0); }
+  TV_FFT_INLINE fft_cx<T> twiddle(int j, int i) const {
+    return load(rows_.tw[j - 1] + (i - 3), 1, 2, 0);
+  }
   // Stores v at column I of output row j, or at the mirror IC of a column I.
-  void out(int j, int i, fft_cx<T> v) const {
+  TV_FFT_INLINE void out(int j, int i, fft_cx<T> v) const {
     store(output(j, i - 2), sout_.value(), 2, rows_.out_group, v);
   }
-  void out_mirror(int j, int ic, fft_cx<T> v) const {
+  TV_FFT_INLINE void out_mirror(int j, int ic, fft_cx<T> v) const {
     store(output(j, ic - 2), sout_.value(), -2, rows_.out_group, v);
   }
 
  private:
-  const double *input(int j, int at) const {
+  TV_FFT_INLINE const double *input(int j, int at) const {
     return rows_.in[j - 1] + in_at_ + at * sin_.value();
   }
-  double *output(int j, int at) const { return rows_.out[j - 1] + out_at_ + at * sout_.value(); }
+  TV_FFT_INLINE double *output(int j, int at) const {
+    return rows_.out[j - 1] + out_at_ + at * sout_.value();
+  }
 
   // A complex value at p (re) and p + s (im); the second lane `column` elements on when the lanes
   // are columns (s = 1), `group` elements on when they are groups.
-  static fft_cx<T> load(const double *p, std::ptrdiff_t s, int column, std::ptrdiff_t group) {
+  TV_FFT_INLINE static fft_cx<T> load(const double *p, std::ptrdiff_t s, int column,
+                                      std::ptrdiff_t group) {
 #if defined(__AVX__)
     if constexpr (quad) return load_quad(p, column);
     else
@@ -190,7 +202,7 @@ class fft_rows {
       return {fft_pair{a[0], b[0]}, fft_pair{a[1], b[1]}};
     }
   }
-  static void store(double *p, std::ptrdiff_t s, int column, std::ptrdiff_t group,
+  TV_FFT_INLINE static void store(double *p, std::ptrdiff_t s, int column, std::ptrdiff_t group,
                     fft_cx<T> v) {
 #if defined(__AVX__)
     if constexpr (quad) store_quad(p, column, v);
@@ -214,7 +226,7 @@ class fft_rows {
 #if defined(__AVX__)
   // Four complex values from p on (column > 0) or at p, p-2, p-4, p-6 (a mirror), in the lanes'
   // order; and back.
-  static fft_cx<fft_quad> load_quad(const double *p, int column) {
+  TV_FFT_INLINE static fft_cx<fft_quad> load_quad(const double *p, int column) {
     if (column > 0) {
       const __m256d a = _mm256_loadu_pd(p), b = _mm256_loadu_pd(p + 4);
       return {_mm256_unpacklo_pd(a, b), _mm256_unpackhi_pd(a, b)};
@@ -223,7 +235,7 @@ class fft_rows {
     const __m256d b = halves_swapped(_mm256_loadu_pd(p - 6));
     return {_mm256_unpacklo_pd(a, b), _mm256_unpackhi_pd(a, b)};
   }
-  static void store_quad(double *p, int column, fft_cx<fft_quad> v) {
+  TV_FFT_INLINE static void store_quad(double *p, int column, fft_cx<fft_quad> v) {
     const __m256d a = _mm256_unpacklo_pd(v.re, v.im), b = _mm256_unpackhi_pd(v.re, v.im);
     if (column > 0) {
       _mm256_storeu_pd(p, a);
@@ -233,7 +245,7 @@ class fft_rows {
       _mm256_storeu_pd(p - 6, halves_swapped(b));
     }
   }
-  static __m256d halves_swapped(__m256d v) { return _mm256_permute2f128_pd(v, v, 1); }
+  TV_FFT_INLINE static __m256d halves_swapped(__m256d v) { return _mm256_permute2f128_pd(v, v, 1); }
 #endif
 
   const fft_pass_rows<P> &rows_;
@@ -254,21 +266,23 @@ class fft_rows_scaled : public R {
  public:
   fft_rows_scaled(const R &rows, const fft_scale &scale, int ido)
       : R(rows), scale_(scale), ido_(ido) {}
-  void set(int j, int e, T v) const {
+  TV_FFT_INLINE void set(int j, int e, T v) const {
     const int m = (j - 1) * ido_ + e;
     const double s = m == 1 || (m == scale_.n && m % 2 == 0) ? scale_.ends
                      : m % 2 == 0                             ? scale_.even
                                                               : scale_.odd;
     R::set(j, e, s * v);
   }
-  void out(int j, int i, fft_cx<T> v) const { R::out(j, i, times(v, (j - 1) * ido_ + i - 1)); }
-  void out_mirror(int j, int ic, fft_cx<T> v) const {
+  TV_FFT_INLINE void out(int j, int i, fft_cx<T> v) const {
+    R::out(j, i, times(v, (j - 1) * ido_ + i - 1));
+  }
+  TV_FFT_INLINE void out_mirror(int j, int ic, fft_cx<T> v) const {
     R::out_mirror(j, ic, times(v, (j - 1) * ido_ + ic - 1));
   }
 
  private:
   // v with its real part at position m.
-  fft_cx<T> times(fft_cx<T> v, int m) const {
+  TV_FFT_INLINE fft_cx<T> times(fft_cx<T> v, int m) const {
     const bool even = m % 2 == 0;
     return {(even ? scale_.even : scale_.odd) * v.re, (even ? scale_.odd : scale_.even) * v.im};
   }
@@ -288,7 +302,7 @@ class fft_rows_one_column {
   fft_rows_one_column(const fft_pass_rows<P> &rows, int k) : rows_(rows), k_(k) {
     if constexpr (!forward) load(std::make_index_sequence<P>());
   }
-  fft_pair at(int j, int) const {
+  TV_FFT_INLINE fft_pair at(int j, int) const {
     if constexpr (forward) {
       fft_pair v;
       std::memcpy(&v, rows_.in[j - 1] + (k_ - 1), sizeof v);
@@ -297,33 +311,35 @@ class fft_rows_one_column {
       return in_[j - 1];
     }
   }
-  void set(int j, int, fft_pair v) const {
+  TV_FFT_INLINE void set(int j, int, fft_pair v) const {
     if constexpr (forward)
       out_[j - 1] = v;
     else
       std::memcpy(rows_.out[j - 1] + (k_ - 1), &v, sizeof v);
   }
   // Writes what the kernel set (forward).
-  void store() const { store(std::make_index_sequence<P>()); }
+  TV_FFT_INLINE void store() const { store(std::make_index_sequence<P>()); }
 
  private:
   // Element t of the 2P: row t mod P of group k + t div P.
   template <std::size_t... t>
-  void load(std::index_sequence<t...>) {
+  TV_FFT_INLINE void load(std::index_sequence<t...>) {
     const double *p = rows_.in[0] + static_cast<std::ptrdiff_t>(k_ - 1) * P;
     fft_pair v[P];
     ((std::memcpy(&v[t], p + 2 * t, sizeof v[t])), ...);
     ((in_[t] = fft_pair{pick(v, t), pick(v, t + P)}), ...);
   }
   template <std::size_t... t>
-  void store(std::index_sequence<t...>) const {
+  TV_FFT_INLINE void store(std::index_sequence<t...>) const {
     double *p = rows_.out[0] + static_cast<std::ptrdiff_t>(k_ - 1) * P;
     ((put(p + 2 * t, fft_pair{out_[(2 * t) % P][(2 * t) / P],
                               out_[(2 * t + 1) % P][(2 * t + 1) / P]})),
      ...);
   }
-  static double pick(const fft_pair (&v)[P], std::size_t t) { return v[t / 2][t % 2]; }
-  static void put(double *p, fft_pair v) { std::memcpy(p, &v, sizeof v); }
+  TV_FFT_INLINE static double pick(const fft_pair (&v)[P], std::size_t t) {
+    return v[t / 2][t % 2];
+  }
+  TV_FFT_INLINE static void put(double *p, fft_pair v) { std::memcpy(p, &v, sizeof v); }
 
   const fft_pass_rows<P> &rows_;
   int k_;
@@ -342,21 +358,21 @@ class fft_rows_short {
 
  public:
   fft_rows_short(const fft_pass_rows<P> &rows, int k) : rows_(rows), k_(k) {}
-  fft_pair at(int j, int i) const { return load(j, i); }
-  void set(int j, int i, fft_pair v) const { out_[j - 1][i - 1] = v; }
-  fft_cx<fft_pair> in(int j, int i) const { return {load(j, i - 1), load(j, i)}; }
-  fft_cx<fft_pair> in_mirror(int j, int ic) const { return in(j, ic); }
-  fft_cx<fft_pair> twiddle(int j, int i) const {
+  TV_FFT_INLINE fft_pair at(int j, int i) const { return load(j, i); }
+  TV_FFT_INLINE void set(int j, int i, fft_pair v) const { out_[j - 1][i - 1] = v; }
+  TV_FFT_INLINE fft_cx<fft_pair> in(int j, int i) const { return {load(j, i - 1), load(j, i)}; }
+  TV_FFT_INLINE fft_cx<fft_pair> in_mirror(int j, int ic) const { return in(j, ic); }
+  TV_FFT_INLINE fft_cx<fft_pair> twiddle(int j, int i) const {
     const double *w = rows_.tw[j - 1] + (i - 3);
     return {fft_pair{w[0], w[0]}, fft_pair{w[1], w[1]}};
   }
-  void out(int j, int i, fft_cx<fft_pair> v) const {
+  TV_FFT_INLINE void out(int j, int i, fft_cx<fft_pair> v) const {
     out_[j - 1][i - 2] = v.re;
     out_[j - 1][i - 1] = v.im;
   }
-  void out_mirror(int j, int ic, fft_cx<fft_pair> v) const { out(j, ic, v); }
+  TV_FFT_INLINE void out_mirror(int j, int ic, fft_cx<fft_pair> v) const { out(j, ic, v); }
   // Writes what the kernel set: every element of the two groups' output rows.
-  void store() const {
+  TV_FFT_INLINE void store() const {
 #pragma GCC unroll 8
     for (int j = 0; j < P; ++j) {
       double *p = rows_.out[j] + static_cast<std::ptrdiff_t>(k_ - 1) * rows_.out_group;
@@ -371,7 +387,7 @@ class fft_rows_short {
 
  private:
   // Element i of row j in groups k and k+1, from the pair that holds it in each group.
-  fft_pair load(int j, int i) const {
+  TV_FFT_INLINE fft_pair load(int j, int i) const {
     const double *p = rows_.in[j - 1] + static_cast<std::ptrdiff_t>(k_ - 1) * rows_.in_group +
                       ((i - 1) & ~1);
     fft_pair x, y;
@@ -385,12 +401,11 @@ class fft_rows_short {
   mutable fft_pair out_[P][IDO];
 };
 
-// The last forward pass (one group, ido > 1) with the normalisation, as fft_pass runs it. A
-// function of its own, so that the code of the other passes stays as it was.
+// The last forward pass (one group, ido > 1) with the normalisation, as fft_pass runs it.
 template <int P, typename F1, typename F2, typename F3>
-__attribute__((noinline)) void fft_pass_scaled(int ido, int in1, int in2,
-                                               const fft_pass_rows<P> &rows, F1 first, F2 column,
-                                               F3 last) {
+__attribute__((always_inline)) inline void fft_pass_scaled_body(int ido, int in1, int in2,
+                                                                const fft_pass_rows<P> &rows,
+                                                                F1 first, F2 column, F3 last) {
   auto run = [&](auto s1, auto s2) __attribute__((always_inline)) {
     using S = decltype(s1);
     auto scaled = [&](const auto &r) __attribute__((always_inline)) {
@@ -416,17 +431,29 @@ __attribute__((noinline)) void fft_pass_scaled(int ido, int in1, int in2,
     run(fft_any_stride{in1}, fft_any_stride{in2});
 }
 
+// The same as a function of its own, so that the code of the other passes stays as it was.
+template <int P, typename F1, typename F2, typename F3>
+__attribute__((noinline)) void fft_pass_scaled(int ido, int in1, int in2,
+                                               const fft_pass_rows<P> &rows, F1 first, F2 column,
+                                               F3 last) {
+  fft_pass_scaled_body(ido, in1, in2, rows, first, column, last);
+}
+
 // Runs a fixed-radix pass over its groups k = 1..l1, whose rows lie as `rows` says: first(r) for
 // the real first column, column(r, i) for the complex columns I = 3, 5, ..., ido, last(r) for the
 // real last column of an even ido, r being an fft_rows. Groups of more than one column go two at
 // a time; where both strides are 1 and a group has more than three complex columns (or there is
-// only one group), its complex columns go two at a time instead.
-template <int P, typename F1, typename F2, typename F3>
+// only one group), its complex columns go two at a time instead. `inlined`: the scaled last pass
+// too is compiled in place (for a caller that knows ido and the strides).
+template <bool inlined = false, int P, typename F1, typename F2, typename F3>
 __attribute__((always_inline)) inline void fft_pass(int ido, int l1, int in1, int in2,
                                                     const fft_pass_rows<P> &rows, F1 first,
                                                     F2 column, F3 last) {
   if (rows.scale) {
-    fft_pass_scaled(ido, in1, in2, rows, first, column, last);
+    if constexpr (inlined)
+      fft_pass_scaled_body(ido, in1, in2, rows, first, column, last);
+    else
+      fft_pass_scaled(ido, in1, in2, rows, first, column, last);
     return;
   }
   auto run = [&](auto s1, auto s2) __attribute__((always_inline)) {

@@ -2,6 +2,8 @@
 #include "fft_pass.h"
 #include "fftpack.h"
 
+#include <utility>
+
 TV_FFT_BEGIN
 
 namespace {
@@ -10,14 +12,16 @@ const double hsqt2 = 0.7071067811865476;  // √2/2
 
 namespace {
 
-void pass(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
-          const int *in2, const double *wa1, const double *wa2, const double *wa3,
-          const fft_scale *scale) {
+template <bool inlined = false>
+__attribute__((always_inline)) inline void pass(const int *ido, const int *l1, const double *cc,
+                                                const int *in1, double *ch, const int *in2,
+                                                const double *wa1, const double *wa2,
+                                                const double *wa3, const fft_scale *scale) {
   const int IDO = *ido, L1 = *l1;
   const fft_view3<const double> CC(cc, *in1, IDO, L1);  // CC(IDO, L1, 4)
   const fft_view3<double> CH(ch, *in2, IDO, 4);         // CH(IDO, 4, L1)
 
-  fft_pass(
+  fft_pass<inlined>(
       IDO, L1, *in1, *in2, fft_forward_rows<4>(CC, CH, {wa1, wa2, wa3}, scale),
       [&](const auto &g) __attribute__((always_inline)) {
         const auto tr1 = g.at(2, 1) + g.at(4, 1);
@@ -58,7 +62,46 @@ void pass(const int *ido, const int *l1, const double *cc, const int *in1, doubl
       });
 }
 
+// Pass k1 (1-based) of the forward transform of n = 4^m with stride 1: factor m-k1+1, whose l1 is
+// 4^(m-k1) and ido 4^(k1-1), with its twiddles from WA(n - 4^k1 + 1). Odd passes move the data
+// from c to ch, even ones back; with m odd the pass before the last stores into t instead of c,
+// so that the last pass, which scales as it stores, can store into c.
+template <int m, int k1>
+__attribute__((always_inline)) inline void power_of_4_pass(double *c, double *ch, double *t,
+                                                           const double *wa,
+                                                           const fft_scale &scale) {
+  constexpr int n = 1 << (2 * m), ido = 1 << (2 * (k1 - 1)), l1 = n / (4 * ido), one = 1;
+  constexpr bool last = k1 == m, via_t = m % 2 == 1;
+  const double *from = k1 % 2 == 1 ? (last && via_t ? t : c) : ch;
+  double *to = k1 % 2 == 1 && !last ? ch : (k1 == m - 1 && via_t ? t : c);
+  const double *w = wa + (n - 4 * ido);
+  pass<true>(&ido, &l1, from, &one, to, &one, w, w + ido, w + 2 * ido, last ? &scale : nullptr);
+}
+
+template <int m, int... k>
+void power_of_4(double *c, double *ch, double *t, const double *wa, const fft_scale &scale,
+                std::integer_sequence<int, k...>) {
+  (power_of_4_pass<m, k + 1>(c, ch, t, wa, scale), ...);
+}
+
 }  // namespace
+
+bool rfftf1_power_of_4(int n, double *c, double *ch, double *t, const double *wa,
+                       const fft_scale &scale) {
+  switch (n) {
+    case 16:
+      power_of_4<2>(c, ch, t, wa, scale, std::make_integer_sequence<int, 2>());
+      return true;
+    case 64:
+      power_of_4<3>(c, ch, t, wa, scale, std::make_integer_sequence<int, 3>());
+      return true;
+    case 256:
+      power_of_4<4>(c, ch, t, wa, scale, std::make_integer_sequence<int, 4>());
+      return true;
+    default:
+      return false;
+  }
+}
 
 void R1F4KF(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
             const int *in2, const double *wa1, const double *wa2, const double *wa3) {

@@ -1,13 +1,19 @@
 // The forward passes over the factors, last to first, then the normalisation (n >= 2). The data
 // moves between c (stride in) and ch (stride 1) from pass to pass; na says where it lies, and the
 // normalisation doubles as the move back into c when it ends in ch. A last pass of radix 2 to 5
-// that ends in c normalises as it stores, which saves a pass over the result.
+// that ends in c normalises as it stores, which saves a pass over the result; small transforms
+// make their passes end in c through a third buffer on the stack.
 #include <cstddef>
 
 #include "fft_pass.h"
 #include "fftpack.h"
 
 TV_FFT_BEGIN
+
+namespace {
+// The longest transform that takes a third buffer on the stack (2 KB).
+constexpr int fft_small_n = 256;
+}  // namespace
 
 void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa,
             const double *fac) {
@@ -27,6 +33,21 @@ void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa
   const fft_scale scale{sn, tsn, tsnm, N};
   bool scaled = false;
 
+  // The transforms of 16, 64 and 256 elements with stride 1 go through their radix-4 passes
+  // compiled as one, whose set-up is done by the compiler.
+  double t[fft_small_n];
+  if (IN == 1 && N <= fft_small_n) {
+    bool fours = true;
+    for (int k = 1; k <= nf; ++k) fours = fours && factor(k) == 4;
+    if (fours && rfftf1_power_of_4(N, c, ch, t, wa, scale)) return;
+  }
+
+  // With an odd number of passes the data would end in ch and need a pass of its own to scale it
+  // back into c. In a small transform of radices 2 to 5 the pass before the last stores into a
+  // buffer of its own instead, from which the last pass stores into c, scaling as it stores.
+  bool via_t = N <= fft_small_n && nf >= 3 && nf % 2 == 1;
+  for (int k = 1; via_t && k <= nf; ++k) via_t = factor(k) <= 5;
+
   int na = 1;  // 1: the data is in c, 0: in ch
   int iw = N;
   for (int k1 = 1; k1 <= nf; ++k1) {
@@ -39,7 +60,14 @@ void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa
     na = 1 - na;
     // Twiddle block m of this pass (0-based), WA(IW + m·IDO).
     auto tw = [&](int m) { return wa + (iw - 1) + static_cast<std::ptrdiff_t>(m) * ido; };
-    const fft_pass_buffers b(na, c, &IN, ch, &one);
+    fft_pass_buffers b(na, c, &IN, ch, &one);
+    if (via_t && k1 == nf - 1) {
+      b.dst = t;
+      b.ldst = &one;
+    } else if (via_t && k1 == nf) {
+      b = fft_pass_buffers(1, c, &IN, t, &one);
+      na = 1;
+    }
     if (k1 == nf && na == 1 && ido > 1 && ip <= 5) {
       scaled = true;
       switch (ip) {
