@@ -78,26 +78,26 @@ __attribute__((always_inline)) inline void power_of_4_pass(double *c, double *ch
   pass<true>(&ido, &l1, from, &one, to, &one, w, w + ido, w + 2 * ido, last ? &scale : nullptr);
 }
 
+// The passes of n = 4^m, when the factor record holds m factors 4 (as RFFTI1 factors 4^m).
 template <int m, int... k>
-void power_of_4(double *c, double *ch, double *t, const double *wa, const fft_scale &scale,
-                std::integer_sequence<int, k...>) {
+bool power_of_4(const double *fac, double *c, double *ch, double *t, const double *wa,
+                const fft_scale &scale, std::integer_sequence<int, k...>) {
+  if (fac[1] != m || ((fac[2 + k] != 4) || ...)) return false;
   (power_of_4_pass<m, k + 1>(c, ch, t, wa, scale), ...);
+  return true;
 }
 
 }  // namespace
 
-bool rfftf1_power_of_4(int n, double *c, double *ch, double *t, const double *wa,
-                       const fft_scale &scale) {
+bool rfftf1_power_of_4(int n, const double *fac, double *c, double *ch, double *t,
+                       const double *wa, const fft_scale &scale) {
   switch (n) {
     case 16:
-      power_of_4<2>(c, ch, t, wa, scale, std::make_integer_sequence<int, 2>());
-      return true;
+      return power_of_4<2>(fac, c, ch, t, wa, scale, std::make_integer_sequence<int, 2>());
     case 64:
-      power_of_4<3>(c, ch, t, wa, scale, std::make_integer_sequence<int, 3>());
-      return true;
+      return power_of_4<3>(fac, c, ch, t, wa, scale, std::make_integer_sequence<int, 3>());
     case 256:
-      power_of_4<4>(c, ch, t, wa, scale, std::make_integer_sequence<int, 4>());
-      return true;
+      return power_of_4<4>(fac, c, ch, t, wa, scale, std::make_integer_sequence<int, 4>());
     default:
       return false;
   }

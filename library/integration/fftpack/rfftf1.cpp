@@ -20,8 +20,6 @@ void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa
   const int N = *n;
   const int IN = *in;
   const int one = 1;
-  const fft_factors factor(fac);
-  const int nf = factor.nf;
 
   // The passes leave the unnormalised transform, whose sine terms carry a minus sign; scaling
   // turns it into the mean, the (cosine, sine) coefficient pairs and, for even n, the
@@ -34,13 +32,12 @@ void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa
   bool scaled = false;
 
   // The transforms of 16, 64 and 256 elements with stride 1 go through their radix-4 passes
-  // compiled as one, whose set-up is done by the compiler.
+  // compiled as one, whose set-up the compiler does.
   double t[fft_small_n];
-  if (IN == 1 && N <= fft_small_n) {
-    bool fours = true;
-    for (int k = 1; k <= nf; ++k) fours = fours && factor(k) == 4;
-    if (fours && rfftf1_power_of_4(N, c, ch, t, wa, scale)) return;
-  }
+  if (IN == 1 && rfftf1_power_of_4(N, fac, c, ch, t, wa, scale)) return;
+
+  const fft_factors factor(fac);
+  const int nf = factor.nf;
 
   // With an odd number of passes the data would end in ch and need a pass of its own to scale it
   // back into c. In a small transform of radices 2 to 5 the pass before the last stores into a
