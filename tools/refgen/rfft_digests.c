@@ -1,7 +1,7 @@
 /* Digests of the real FFT's results as the scalar kernels computed them, written to
    rfft_digests.inc beside this program. The kernels now run two columns or two groups at a time
-   on vector lanes, each lane rounded as the scalar code rounds; the test compares their results
-   bit for bit with these.
+   on vector lanes, and the general pass several rotations at a time, each lane rounded as the
+   scalar code rounds; the test compares their results bit for bit with these.
 
    Made with the library as it stood before that change (commit 11c7e22):
      git worktree add /tmp/tv-scalar 11c7e22 && cmake -S /tmp/tv-scalar -B /tmp/tv-scalar/b
@@ -23,7 +23,10 @@
 static const int lengths[] = {2,   3,   4,   5,   6,    7,    8,    9,    10,   12,   15,
                               16,  25,  27,  30,  45,   60,   64,   96,   100,  120,  125,
                               128, 243, 256, 625, 1000, 1024, 3000, 3696, 4096, 5005, 7700,
-                              8192, 48000, 65536};
+                              8192, 48000, 65536,
+                              /* one general pass with one to three positions per sequence:
+                                 primes, 2·37, 3·41 */
+                              17,  37,  74,  123, 1009};
 
 static uint64_t digest(const double *r, int n) {
   uint64_t h = 14695981039346656037ull;
