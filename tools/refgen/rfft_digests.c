@@ -26,7 +26,9 @@ static const int lengths[] = {2,   3,   4,   5,   6,    7,    8,    9,    10,   
                               8192, 48000, 65536,
                               /* one general pass with one to three positions per sequence:
                                  primes, 2·37, 3·41 */
-                              17,  37,  74,  123, 1009};
+                              17,  37,  74,  123, 1009,
+                              /* 2·4·4, between the tabled 16 and 64 */
+                              32};
 
 static uint64_t digest(const double *r, int n) {
   uint64_t h = 14695981039346656037ull;
