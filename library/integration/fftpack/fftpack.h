@@ -80,11 +80,11 @@ void r1f4kf_normalised(const int *ido, const int *l1, const double *cc, const in
 void r1f5kf_normalised(const int *ido, const int *l1, const double *cc, const int *in1, double *ch,
                        const int *in2, const double *wa1, const double *wa2, const double *wa3,
                        const double *wa4, const fft_scale &scale);
-// The forward transform of n = 16, 64 or 256 whose factor record fac holds only factors 4, with
-// stride 1, as RFFTF1 computes it but with the passes compiled as one, their lengths known: from
-// c through ch and t (n doubles of scratch) back into c, normalised. False, having done nothing,
-// for any other n or record.
-bool rfftf1_power_of_4(int n, const double *fac, double *c, double *ch, double *t,
+// The forward transform of a power of 2 from 8 to 256 whose factor record holds a 2 (except for
+// 4^m) and then only factors 4, with stride 1, as RFFTF1 computes it but with the passes compiled
+// as one, their lengths known: from c through ch and t (n doubles of scratch) back into c,
+// normalised. False, having done nothing, for any other n or record.
+bool rfftf1_power_of_2(int n, const double *fac, double *c, double *ch, double *t,
                        const double *wa, const fft_scale &scale);
 // The general kernels: cc, c1, c2 are one array and ch, ch2 another (see fft_views.h for the
 // shapes); where the data starts and ends depends on the direction and on ido.

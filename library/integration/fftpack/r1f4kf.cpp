@@ -62,42 +62,67 @@ __attribute__((always_inline)) inline void pass(const int *ido, const int *l1, c
       });
 }
 
-// Pass k1 (1-based) of the forward transform of n = 4^m with stride 1: factor m-k1+1, whose l1 is
-// 4^(m-k1) and ido 4^(k1-1), with its twiddles from WA(n - 4^k1 + 1). Odd passes move the data
-// from c to ch, even ones back; with m odd the pass before the last stores into t instead of c,
-// so that the last pass, which scales as it stores, can store into c.
-template <int m, int k1>
-__attribute__((always_inline)) inline void power_of_4_pass(double *c, double *ch, double *t,
-                                                           const double *wa,
-                                                           const fft_scale &scale) {
-  constexpr int n = 1 << (2 * m), ido = 1 << (2 * (k1 - 1)), l1 = n / (4 * ido), one = 1;
-  constexpr bool last = k1 == m, via_t = m % 2 == 1;
-  const double *from = k1 % 2 == 1 ? (last && via_t ? t : c) : ch;
-  double *to = k1 % 2 == 1 && !last ? ch : (k1 == m - 1 && via_t ? t : c);
-  const double *w = wa + (n - 4 * ido);
-  pass<true>(&ido, &l1, from, &one, to, &one, w, w + ido, w + 2 * ido, last ? &scale : nullptr);
-}
+// The forward transform of n = 4^m, or 2·4^m (two), with stride 1, whose factor record holds m
+// factors 4 after the 2 of 2·4^m (as RFFTI1 factors a power of 2). Pass k1 (1-based) takes
+// factor count-k1+1: for k1 <= m a 4 whose l1 is n/4^k1 and ido 4^(k1-1), with its twiddles from
+// WA(n - 4^k1 + 1); then, for 2·4^m, the 2 with l1 1 and ido n/2, its twiddles from WA(1). Odd
+// passes move the data from c to ch, even ones back; with an odd count of passes the pass before
+// the last stores into t instead of c, so that the last pass, which scales as it stores, can
+// store into c.
+template <int m, bool two>
+struct power_of_2 {
+  static constexpr int n = (two ? 2 : 1) << (2 * m), count = m + (two ? 1 : 0);
+  static constexpr bool via_t = count % 2 == 1;
 
-// The passes of n = 4^m, when the factor record holds m factors 4 (as RFFTI1 factors 4^m).
-template <int m, int... k>
-bool power_of_4(const double *fac, double *c, double *ch, double *t, const double *wa,
-                const fft_scale &scale, std::integer_sequence<int, k...>) {
-  if (fac[1] != m || ((fac[2 + k] != 4) || ...)) return false;
-  (power_of_4_pass<m, k + 1>(c, ch, t, wa, scale), ...);
-  return true;
-}
+  template <int k1>
+  __attribute__((always_inline)) static void run_pass(double *c, double *ch, double *t,
+                                                      const double *wa, const fft_scale &scale) {
+    constexpr int ido = k1 <= m ? 1 << (2 * (k1 - 1)) : n / 2, l1 = k1 <= m ? n / (4 * ido) : 1;
+    constexpr int one = 1;
+    constexpr bool last = k1 == count;
+    const double *from = k1 % 2 == 1 ? (last && via_t ? t : c) : ch;
+    double *to = k1 % 2 == 1 && !last ? ch : (k1 == count - 1 && via_t ? t : c);
+    if constexpr (k1 <= m) {
+      const double *w = wa + (n - 4 * ido);
+      pass<true>(&ido, &l1, from, &one, to, &one, w, w + ido, w + 2 * ido,
+                 last ? &scale : nullptr);
+    } else {
+      r1f2kf_normalised(&ido, &l1, from, &one, to, &one, wa, scale);
+    }
+  }
+
+  template <int... k>
+  static bool run(const double *fac, double *c, double *ch, double *t, const double *wa,
+                  const fft_scale &scale, std::integer_sequence<int, k...>) {
+    if (fac[1] != count || (two && fac[2] != 2) || ((fac[2 + (two ? 1 : 0) + k] != 4) || ...))
+      return false;
+    (run_pass<k + 1>(c, ch, t, wa, scale), ...);
+    if constexpr (two) run_pass<count>(c, ch, t, wa, scale);
+    return true;
+  }
+  static bool run(const double *fac, double *c, double *ch, double *t, const double *wa,
+                  const fft_scale &scale) {
+    return run(fac, c, ch, t, wa, scale, std::make_integer_sequence<int, m>());
+  }
+};
 
 }  // namespace
 
-bool rfftf1_power_of_4(int n, const double *fac, double *c, double *ch, double *t,
+bool rfftf1_power_of_2(int n, const double *fac, double *c, double *ch, double *t,
                        const double *wa, const fft_scale &scale) {
   switch (n) {
+    case 8:
+      return power_of_2<1, true>::run(fac, c, ch, t, wa, scale);
     case 16:
-      return power_of_4<2>(fac, c, ch, t, wa, scale, std::make_integer_sequence<int, 2>());
+      return power_of_2<2, false>::run(fac, c, ch, t, wa, scale);
+    case 32:
+      return power_of_2<2, true>::run(fac, c, ch, t, wa, scale);
     case 64:
-      return power_of_4<3>(fac, c, ch, t, wa, scale, std::make_integer_sequence<int, 3>());
+      return power_of_2<3, false>::run(fac, c, ch, t, wa, scale);
+    case 128:
+      return power_of_2<3, true>::run(fac, c, ch, t, wa, scale);
     case 256:
-      return power_of_4<4>(fac, c, ch, t, wa, scale, std::make_integer_sequence<int, 4>());
+      return power_of_2<4, false>::run(fac, c, ch, t, wa, scale);
     default:
       return false;
   }

@@ -31,10 +31,10 @@ void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa
   const fft_scale scale{sn, tsn, tsnm, N};
   bool scaled = false;
 
-  // The transforms of 16, 64 and 256 elements with stride 1 go through their radix-4 passes
-  // compiled as one, whose set-up the compiler does.
+  // Powers of 2 from 8 to 256 with stride 1 go through their passes compiled as one, whose
+  // set-up the compiler does.
   double t[fft_small_n];
-  if (IN == 1 && rfftf1_power_of_4(N, fac, c, ch, t, wa, scale)) return;
+  if (IN == 1 && rfftf1_power_of_2(N, fac, c, ch, t, wa, scale)) return;
 
   const fft_factors factor(fac);
   const int nf = factor.nf;
