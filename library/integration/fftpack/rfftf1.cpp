@@ -42,8 +42,14 @@ void RFFTF1(const int *n, const int *in, double *c, double *ch, const double *wa
   // With an odd number of passes the data would end in ch and need a pass of its own to scale it
   // back into c. In a small transform of radices 2 to 5 the pass before the last stores into a
   // buffer of its own instead, from which the last pass stores into c, scaling as it stores.
+  // Radix 3 and 5 passes fill their output only for an odd ido, as every factor record RFFTI1
+  // makes has them; a record with an even one (which the check lets through, since it keeps the
+  // passes inside the arrays) keeps the buffers it always had, so that no pass reads a stack
+  // buffer nothing has written.
   bool via_t = N <= fft_small_n && nf >= 3 && nf % 2 == 1;
-  for (int k = 1; via_t && k <= nf; ++k) via_t = factor(k) <= 5;
+  for (int k = 1; via_t && k <= nf; ++k)
+    via_t = factor(k) == 2 || factor(k) == 4 ||
+            ((factor(k) == 3 || factor(k) == 5) && factor.ido(k) % 2 == 1);
 
   int na = 1;  // 1: the data is in c, 0: in ch
   int iw = N;
