@@ -105,14 +105,20 @@ TEST(Rfft, ForwardMatchesNumpyOnEveryRadixPath) {
 // contiguous path (stride 1) and the strided one alike.
 TEST(Rfft, ResultsAreTheScalarKernelsBitForBit) {
   for (const auto &ref : rfft_scalar_digests) {
-    for (int inc : {1, 3}) {
-      fft_case f(ref.n, inc);
-      f.put(tvtest::ref_sequence(ref.n));
-      ASSERT_EQ(f.forward(), 0) << ref.n;
-      EXPECT_EQ(tvtest::digest(f.get()), ref.forward) << "forward, n " << ref.n << " inc " << inc;
-      f.put(tvtest::ref_sequence(ref.n));
-      ASSERT_EQ(f.backward(), 0) << ref.n;
-      EXPECT_EQ(tvtest::digest(f.get()), ref.backward) << "backward, n " << ref.n << " inc " << inc;
+    for (bool full : {false, true}) {
+      const std::vector<double> x = full ? tvtest::full_sequence(ref.n) : tvtest::ref_sequence(ref.n);
+      const char *input = full ? ", full mantissas" : "";
+      for (int inc : {1, 3}) {
+        fft_case f(ref.n, inc);
+        f.put(x);
+        ASSERT_EQ(f.forward(), 0) << ref.n;
+        EXPECT_EQ(tvtest::digest(f.get()), full ? ref.forward_full : ref.forward)
+            << "forward, n " << ref.n << " inc " << inc << input;
+        f.put(x);
+        ASSERT_EQ(f.backward(), 0) << ref.n;
+        EXPECT_EQ(tvtest::digest(f.get()), full ? ref.backward_full : ref.backward)
+            << "backward, n " << ref.n << " inc " << inc << input;
+      }
     }
   }
 }
@@ -615,6 +621,46 @@ TEST(Rfft, UntrustedSaveArraysAreRefused) {
         EXPECT_EQ(work, work0) << t.what;
       }
     }
+  }
+}
+
+// Fills a stretch of the stack below the caller's frame with v, where the next call's frames
+// will lie.
+__attribute__((noinline)) void dirty_stack(unsigned char v) {
+  volatile unsigned char block[16384];
+  for (std::size_t i = 0; i < sizeof block; ++i) block[i] = v;
+}
+
+// Factor records that RFFT1I never writes but the check accepts (they keep every pass inside the
+// arrays) put a radix 3 or 5 pass where its ido is even, so that it leaves part of its output
+// unwritten. The values are meaningless, but they must depend on the arguments alone: no pass may
+// read scratch memory of the library's own that nothing has written, such as a buffer on the
+// stack, whose leftovers would differ from call to call and reach the caller's array.
+TEST(Rfft, AnUnusualFactorRecordReadsNothingUnwritten) {
+  struct row {
+    int n;
+    std::vector<double> factors;
+  } rows[] = {{12, {2, 3, 2}}, {18, {3, 3, 2}}, {20, {2, 5, 2}}, {80, {4, 5, 4}}, {50, {5, 5, 2}}};
+  for (const row &t : rows) {
+    std::vector<double> wsave(tvtest::caller_lensav(t.n) + 16);
+    int info = 99;
+    _rfft1i(t.n, wsave.data(), static_cast<int>(wsave.size()), &info);
+    ASSERT_EQ(info, 0);
+    wsave[t.n + 1] = static_cast<double>(t.factors.size());
+    std::copy(t.factors.begin(), t.factors.end(), wsave.begin() + t.n + 2);
+    std::vector<double> results[2];
+    for (int pass = 0; pass < 2; ++pass) {
+      std::vector<double> r(t.n), work(t.n, 0.5);
+      for (int j = 0; j < t.n; ++j) r[j] = std::sin(0.37 * j) + 0.25 * j;
+      dirty_stack(pass == 0 ? 0x00 : 0xFF);
+      _rfft1f(t.n, 1, r.data(), t.n, wsave.data(), static_cast<int>(wsave.size()), work.data(),
+              t.n, &info);
+      ASSERT_EQ(info, 0) << "n " << t.n;
+      results[pass] = r;
+    }
+    for (int j = 0; j < t.n; ++j)
+      EXPECT_EQ(std::memcmp(&results[0][j], &results[1][j], sizeof(double)), 0)
+          << "n " << t.n << ", element " << j << ": " << results[0][j] << " and " << results[1][j];
   }
 }
 
