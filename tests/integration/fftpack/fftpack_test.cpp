@@ -298,16 +298,23 @@ TEST(Fftpack, BothCopiesGiveTheScalarKernelsBits) {
       ASSERT_EQ(ier, 0) << n;
       for (int inc : {1, 3}) {
         const int lenr = inc * (n - 1) + 1;
-        for (bool forward : {true, false}) {
-          std::vector<double> r(lenr, sentinel), x = tvtest::ref_sequence(n);
-          for (int j = 0; j < n; ++j) r[j * inc] = x[j];
-          (forward ? tv::RFFT1F : tv::RFFT1B)(&n, &inc, r.data(), &lenr, wsave.data(), &lensav,
-                                              work.data(), &n, &ier);
-          ASSERT_EQ(ier, 0) << n;
-          for (int j = 0; j < n; ++j) x[j] = r[j * inc];
-          EXPECT_EQ(tvtest::digest(x), forward ? ref.forward : ref.backward)
-              << (forward ? "forward" : "backward") << ", n " << n << " inc " << inc
-              << (baseline ? ", the copy for any processor" : ", the processor's copy");
+        for (bool full : {false, true}) {
+          for (bool forward : {true, false}) {
+            std::vector<double> r(lenr, sentinel),
+                x = full ? tvtest::full_sequence(n) : tvtest::ref_sequence(n);
+            for (int j = 0; j < n; ++j) r[j * inc] = x[j];
+            (forward ? tv::RFFT1F : tv::RFFT1B)(&n, &inc, r.data(), &lenr, wsave.data(), &lensav,
+                                                work.data(), &n, &ier);
+            ASSERT_EQ(ier, 0) << n;
+            for (int j = 0; j < n; ++j) x[j] = r[j * inc];
+            const unsigned long long expected =
+                full ? (forward ? ref.forward_full : ref.backward_full)
+                     : (forward ? ref.forward : ref.backward);
+            EXPECT_EQ(tvtest::digest(x), expected)
+                << (forward ? "forward" : "backward") << ", n " << n << " inc " << inc
+                << (full ? ", full mantissas" : "")
+                << (baseline ? ", the copy for any processor" : ", the processor's copy");
+          }
         }
       }
     }

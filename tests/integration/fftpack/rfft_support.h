@@ -24,6 +24,21 @@ inline std::vector<double> ref_sequence(int n) {
   return x;
 }
 
+// x_j with every bit of the mantissa in use, so that no sum of a first pass is exact: the top 53
+// bits of SplitMix64's j-th output times 2^-53, minus 1/2; exact in double, as tools/refgen makes
+// it.
+inline std::vector<double> full_sequence(int n) {
+  std::vector<double> x(n);
+  for (int j = 0; j < n; ++j) {
+    std::uint64_t z = static_cast<std::uint64_t>(j) * 0x9E3779B97F4A7C15ull + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    x[j] = static_cast<double>(z >> 11) * 0x1p-53 - 0.5;
+  }
+  return x;
+}
+
 // The coefficients by their definition, summed in long double from a long double table of
 // cos and sin of 2πm/n: the mean, the (cosine, sine) pairs scaled by 2/n, the alternating-sign
 // term for even n.
