@@ -72,19 +72,14 @@ void gauss_kronrod_apply(const gauss_kronrod_table &t, double a, double b, F &f,
   const double hlgth = 0.5 * (b - a);
   double fv1[max_kronrod_abscissae], fv2[max_kronrod_abscissae];
   const double fc = f(centr);
-  const int ng = gauss_pairs(t), nk = kronrod_pairs(t);
-  for (int j = 1; j <= ng; ++j) {
-    const int k = gauss_abscissa(j);
+  // The values at the pair of abscissa k, left point first.
+  const auto pair = [&](int k) {
     const double absc = hlgth * t.xgk[k];
     fv1[k] = f(centr - absc);
     fv2[k] = f(centr + absc);
-  }
-  for (int j = 1; j <= nk; ++j) {
-    const int k = kronrod_abscissa(j);
-    const double absc = hlgth * t.xgk[k];
-    fv1[k] = f(centr - absc);
-    fv2[k] = f(centr + absc);
-  }
+  };
+  for (int j = 1; j <= gauss_pairs(t); ++j) pair(gauss_abscissa(j));
+  for (int j = 1; j <= kronrod_pairs(t); ++j) pair(kronrod_abscissa(j));
   gk_results(t, fc, fv1, fv2, hlgth, m, result, abserr, resabs, resasc);
 }
 
