@@ -101,9 +101,8 @@ TV_FFT_INLINE inline fft_pass_rows<P> fft_forward_rows(
   return rows;
 }
 template <int P>
-fft_pass_rows<P> fft_backward_rows(
-    const fft_view3<const double> &CC, const fft_view3<double> &CH,
-    const double *const (&tw)[P - 1]) {
+fft_pass_rows<P> fft_backward_rows(const fft_view3<const double> &CC, const fft_view3<double> &CH,
+                                   const double *const (&tw)[P - 1]) {
   fft_pass_rows<P> rows;  // every member set below (zeroing it first costs a string store)
   rows.scale = nullptr;
   rows.in_group = CC.step(0, 0, 1);
