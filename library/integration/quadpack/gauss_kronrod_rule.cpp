@@ -40,19 +40,16 @@ void gk_results(const gauss_kronrod_table &t, double fc, const double *fv1, cons
   // An odd Gauss order puts the centre among the Gauss points; its weight is wg's last.
   double resg = t.n % 2 == 1 ? t.wg[t.n / 2] * fc : 0.0;
   double sabs = std::fabs(resk);
-  for (int j = 1; j <= gauss_pairs(t); ++j) {
-    const int k = gauss_abscissa(j);
-    const double fsum = fv1[k] + fv2[k];
-    resg += t.wg[j - 1] * fsum;
-    resk += t.wgk[k] * fsum;
-    sabs += t.wgk[k] * (std::fabs(fv1[k]) + std::fabs(fv2[k]));
-  }
-  for (int j = 1; j <= kronrod_pairs(t); ++j) {
-    const int k = kronrod_abscissa(j);
+  // The values at the pair of abscissa k join the Kronrod sums; their sum is returned for the
+  // Gauss sum of a Gauss-Kronrod pair.
+  const auto add_pair = [&](int k) {
     const double fsum = fv1[k] + fv2[k];
     resk += t.wgk[k] * fsum;
     sabs += t.wgk[k] * (std::fabs(fv1[k]) + std::fabs(fv2[k]));
-  }
+    return fsum;
+  };
+  for (int j = 1; j <= gauss_pairs(t); ++j) resg += t.wg[j - 1] * add_pair(gauss_abscissa(j));
+  for (int j = 1; j <= kronrod_pairs(t); ++j) add_pair(kronrod_abscissa(j));
   const double reskh = resk * 0.5;
   double asc = t.wgk[t.n] * std::fabs(fc - reskh);
   for (int k = 0; k < t.n; ++k)
