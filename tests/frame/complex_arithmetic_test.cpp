@@ -86,6 +86,12 @@ std::vector<exact_row> exact_rows() {
        SUB_FORM(_cddiv_sub({1, 3}, 3, &r)), {0.3333333333333333, 1.0}},
       {"cddiv by 0", [] { return _cddiv({1, -1}, 0); }, SUB_FORM(_cddiv_sub({1, -1}, 0, &r)),
        {inf, -inf}},
+      // 1/d overflows below 2^-1024: a zero part times the infinite s is NaN.
+      {"cddiv by a subnormal", [] { return _cddiv({1e-310, 0}, 1e-310); },
+       SUB_FORM(_cddiv_sub({1e-310, 0}, 1e-310, &r)), {inf, nan}},
+      // Above 2^1022 1/d is subnormal: the quotient is not 1 (Python: 1e308 * (1 / 1e308)).
+      {"cddiv beyond 2^1022: a subnormal s", [] { return _cddiv({1e308, 0}, 1e308); },
+       SUB_FORM(_cddiv_sub({1e308, 0}, 1e308, &r)), {0.9999999999999999, 0}},
       {"dcdiv", [] { return _dcdiv(2, {1, 1}); }, SUB_FORM(_dcdiv_sub(2, {1, 1}, &r)),
        {1, -1}},
   };

@@ -179,17 +179,24 @@ TEST(Optif0, ChecksNAndTheWorkspaceLength) {
   EXPECT_EQ(short_wa.info, -7);
   EXPECT_EQ(short_wa.evaluations, 0);
   EXPECT_EQ(short_wa.report, "** On entry to optif0, parameter number 7 had an illegal value\n");
-  // n = 1 (and below) is refused by the driver.
-  for (int n : {1, 0, -3}) {
-    double x[2] = {1, 2}, xpls[2] = {0, 0}, fpls = 0, wa[40] = {0};
+  // n = 1 (and below) is refused by the driver, after lwa: n = 1 with lwa < 12 is lwa's fault.
+  // A refusal leaves wa[0] as it was.
+  const struct {
+    int n, lwa, info;
+  } refusals[] = {{1, 40, -1}, {0, 40, -1}, {-3, 40, -1}, {1, 11, -7}};
+  for (const auto &row : refusals) {
+    double x[2] = {1, 2}, xpls[2] = {0, 0}, fpls = 0, wa[40] = {9};
     int info = 0;
     objective = constant;
     asked.clear();
-    const std::string report =
-        tvtest::capture_stderr([&] { _optif0(n, x, recording, xpls, &fpls, wa, 40, &info); });
-    EXPECT_EQ(info, -1) << n;
-    EXPECT_EQ(report, "** On entry to optif0, parameter number 1 had an illegal value\n") << n;
+    const std::string report = tvtest::capture_stderr(
+        [&] { _optif0(row.n, x, recording, xpls, &fpls, wa, row.lwa, &info); });
+    EXPECT_EQ(info, row.info) << row.n << " " << row.lwa;
+    EXPECT_EQ(report, "** On entry to optif0, parameter number " + std::to_string(-row.info) +
+                          " had an illegal value\n")
+        << row.n << " " << row.lwa;
     EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(wa[0], 9) << row.n << " " << row.lwa;
   }
 }
 
@@ -256,9 +263,10 @@ TEST(Optif0R, ChecksTheWorkspaceOnEveryCall) {
   // n(n+10) is enough for the _r form.
   const rc_result ok = solve_r(quadratic, {0, 0, 0}, 39);
   EXPECT_EQ(ok.info, 0);
-  // One less at the start: -6, irev 0, one report.
+  // One less at the start: -6, irev 0, one report, wa[0] as it was.
   {
     vec x{0, 0, 0}, xpls(3), wa(39), xx(3);
+    wa[0] = 9;
     double fpls = 0;
     int info = 0, irev = 0;
     const std::string report = tvtest::capture_stderr(
@@ -266,6 +274,7 @@ TEST(Optif0R, ChecksTheWorkspaceOnEveryCall) {
     EXPECT_EQ(info, -6);
     EXPECT_EQ(irev, 0);
     EXPECT_EQ(report, "** On entry to optif0_r, parameter number 6 had an illegal value\n");
+    EXPECT_EQ(wa[0], 9);
   }
   // Continuing with one less: refused too, and the refusal ends the problem with irev 0 and its
   // report, so that a caller who loops while irev is not 0 stops; the stale request that follows

@@ -692,7 +692,7 @@ TEST(DerkfR, AContinuationWithAnotherSizeBeginsACallOfItsOwn) {
 
 // INFO(2) keeps the kind of tolerances a problem started with; a continuation whose itol names the
 // other kind hands over rtol and atol of another length and is refused (itol's position), before
-// either array is read.
+// either array is read. The refusal leaves the problem as it was: the start's kind goes on.
 TEST(Derkf, AContinuationWithAnotherKindOfTolerancesIsRefused) {
   rhs = [](double, const double *y, double *yp) {
     yp[0] = y[1];
@@ -706,16 +706,16 @@ TEST(Derkf, AContinuationWithAnotherKindOfTolerancesIsRefused) {
     std::vector<double> work(11 * n + 20), yy(n), yp(n);
     std::vector<int> iwork(20);
     int info = 0, irev = 0;
-    auto call = [&](double *rt, double *at, int itol) {
+    auto call = [&](double *rt, double *at, int itol, double tout = 1) {
       return tvtest::capture_stderr([&] {
         if (!reverse) {
-          _derkf(n, recorded, &t, y.data(), 1, rt, at, itol, 0, work.data(),
+          _derkf(n, recorded, &t, y.data(), tout, rt, at, itol, 0, work.data(),
                  static_cast<int>(work.size()), iwork.data(), 20, &info);
           return;
         }
         do {
-          _derkf_r(n, &t, y.data(), 1, rt, at, itol, 0, work.data(), 9 * n + 20, iwork.data(), 20,
-                   &info, &tt, yy.data(), yp.data(), &irev);
+          _derkf_r(n, &t, y.data(), tout, rt, at, itol, 0, work.data(), 9 * n + 20, iwork.data(),
+                   20, &info, &tt, yy.data(), yp.data(), &irev);
           if (irev != 0) rhs(tt, yy.data(), yp.data());
         } while (irev != 0);
       });
@@ -731,6 +731,14 @@ TEST(Derkf, AContinuationWithAnotherKindOfTolerancesIsRefused) {
     EXPECT_EQ(report, report_of(code, reverse ? "derkf_r" : "derkf"));
     EXPECT_TRUE(one_rtol.intact() && one_atol.intact());
     EXPECT_EQ(one_rtol[0], 1e-9);
+    // y = (sin t, cos t, e^-t).
+    info = 1;
+    EXPECT_EQ(call(rtol.data(), atol.data(), 1, 2), "") << reverse;
+    EXPECT_EQ(info, 1) << reverse;
+    EXPECT_EQ(t, 2) << reverse;
+    EXPECT_NEAR(y[0], std::sin(2.0), 1e-7) << reverse;
+    EXPECT_NEAR(y[1], std::cos(2.0), 1e-7) << reverse;
+    EXPECT_NEAR(y[2], std::exp(-2.0), 1e-7) << reverse;
   }
 }
 

@@ -283,6 +283,15 @@ TEST(Qagi, AnyOtherInfIsTheWholeLineAndIgnoresTheBound) {
   }
 }
 
+// No tolerance at all: the relative tolerance max(50 eps, 5e-29), as in _qag, instead of a
+// subdivision that no error estimate could end.
+TEST(Qagi, NoToleranceAtAllIsTheRelativeToleranceOfTheRounding) {
+  const qag_out o = run_qagi(f_lorentz, 0, 1, 0, 0);
+  EXPECT_EQ(o.info, 0);
+  EXPECT_NEAR(o.result, pi / 2, 4e-16);
+  EXPECT_LE(o.abserr, 50 * 0x1p-52 * o.result);
+}
+
 TEST(Qagi, AgreesWithGslsIntegrator) {
   gsl_set_error_handler_off();
   for (const closed_form &c : infinite_cases) {
