@@ -1,7 +1,9 @@
 // The table of tools/refgen/libm_reference.inc (its functions, special arguments and rows), the
 // calls of its functions with raw argument words, and the argument generator of
 // tools/refgen/libm_reference.py with the digest it makes over a random sample: what
-// libm_test.cpp checks the C math library with. No GoogleTest here.
+// libm_test.cpp checks the C math library with, and what libm_host_results.cpp computes the
+// processor's own results of the x87 functions with in a Windows cross-build. No GoogleTest here:
+// the host program has none.
 #ifndef TARVEX_TESTS_LIBM_TABLE_H
 #define TARVEX_TESTS_LIBM_TABLE_H
 
@@ -58,6 +60,19 @@ const reference_row rows[] = {
 constexpr int row_count = sizeof rows / sizeof rows[0];
 
 constexpr int digest_sample = 20000;  // the script's DIGEST_SAMPLE
+
+// The functions whose glibc code on x86-64 takes its result from the x87 unit's transcendental
+// instructions: expl (e_expl.S, f2xm1), logl (e_logl.S, fyl2x and fyl2xp1), log1pl (s_log1pl.S,
+// the same two) and powl (e_powl.S, which multiplies out integer exponents below 4 in magnitude
+// and leaves the rest to powl_helper.c: fyl2xp1, f2xm1, and expl and logl themselves). How those
+// instructions round their last bit is the processor's own (vendors and generations differ), so
+// glibc's bits for these four are those of the processor it runs on. None of the four has a form
+// for FMA: glibc picks no code for them by the processor.
+inline bool uses_x87_transcendentals(const function_spec &f) {
+  for (const char *name : {"expl", "logl", "log1pl", "powl"})
+    if (std::strcmp(f.name, name) == 0) return true;
+  return false;
+}
 
 // A long double as two words: its 64-bit significand, its sign and exponent.
 inline long double as_long_double(std::uint64_t significand, std::uint64_t sign_exponent) {

@@ -9,6 +9,14 @@
 // round differently; the table holds the results of both. ctest runs this program as the processor
 // chooses and again with those forms masked, as glibc masks them (GLIBC_TUNABLES=
 // glibc.cpu.hwcaps=-AVX2,-FMA): the expected column follows.
+//
+// expl, logl, log1pl and powl are the exception (libm_table.h): glibc takes them from the x87
+// unit's transcendental instructions, whose last bit is the processor's, so the table's bits for
+// them hold only on processors that round as the table's maker did. Everywhere their rows must
+// agree with the table to a double's precision, with its errno. A Windows cross-build also
+// computes their rows and digests with the build machine's glibc (libm_host_results.cpp) and the
+// Windows library must give those bits exactly, on the same processor. On Linux that would be
+// glibc against itself, so their digests are left out there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -38,6 +47,32 @@ const reference_digest digests[] = {
 #include "libm_reference.inc"
 #undef TV_LIBM_DIGESTS
 };
+
+#ifdef TV_LIBM_HOST_RESULTS
+// The x87 functions' results as the build machine's glibc gives them (libm_host_results.cpp).
+struct host_row {
+  int row;  // of the table
+  std::uint64_t results[4];
+  int err;
+};
+
+const host_row host_rows[] = {
+#define TV_LIBM_HOST_ROWS
+#include "libm_host_results.inc"
+#undef TV_LIBM_HOST_ROWS
+};
+
+struct host_digest {
+  int function;
+  std::uint64_t digest;
+};
+
+const host_digest host_digests[] = {
+#define TV_LIBM_HOST_DIGESTS
+#include "libm_host_results.inc"
+#undef TV_LIBM_HOST_DIGESTS
+};
+#endif
 
 // Whether glibc takes its forms for FMA here: the processor has FMA and AVX2 usable, and
 // GLIBC_TUNABLES does not mask either (glibc.cpu.hwcaps=-AVX2,-FMA,... among its tunables).
@@ -155,10 +190,12 @@ TEST(Libm, CasesWindowsOnceGotWrong) {
   }
 }
 
+// Every row but those of the x87 functions (below).
 TEST(Libm, EveryRowOfTheTableBitForBit) {
   const bool fma = fma_forms_in_use();
   int failures = 0;
   for (const reference_row &r : rows) {
+    if (uses_x87_transcendentals(functions[r.function])) continue;
     const std::uint64_t *want = !fma && r.differs_without_fma ? r.results_without_fma : r.results;
     const int want_err = fma ? r.err : r.err_without_fma;
     const outcome o = call(functions[r.function], r.args);
@@ -168,12 +205,80 @@ TEST(Libm, EveryRowOfTheTableBitForBit) {
   EXPECT_EQ(failures, 0);
 }
 
+// Whether two long doubles, as words, differ by at most 2^11 units in the last place of the
+// smaller's 64-bit significand, that is one unit of a double's 53 bits, with the same sign, or are
+// the same NaN or infinity. This is what every processor gives the x87 functions alike: each of
+// their transcendental instructions is within one unit of the 64 bits (Intel's manual), so two
+// processors part in the last bit or two, and a double computation, which is what the library
+// uses these functions for, needs no more than the 53 bits. (It is a loose check: expl run at a
+// double's precision passes it; the Windows builds' exact check below does not.)
+bool within_a_double_unit(const std::uint64_t *a, const std::uint64_t *b) {
+  const long double x = as_long_double(a[0], a[1]), y = as_long_double(b[0], b[1]);
+  if (a[0] == b[0] && a[1] == b[1]) return true;
+  if (!std::isfinite(x) || !std::isfinite(y) || std::signbit(x) != std::signbit(y)) return false;
+  const int exponent = static_cast<int>(std::min(a[1] & 0x7fff, b[1] & 0x7fff));
+  // A subnormal number's unit is that of the smallest exponent.
+  const long double unit = std::ldexp(1.0L, std::max(exponent, 1) - 16383 - 63);
+  // Exact: the two are within a factor two of each other wherever the bound can hold.
+  return std::fabs(x - y) <= 0x1p11L * unit;
+}
+
+TEST(Libm, TheX87FunctionsRowsWithinADoubleUnitOfTheTable) {
+  int checked = 0, failures = 0;
+  for (const reference_row &r : rows) {
+    const function_spec &f = functions[r.function];
+    if (!uses_x87_transcendentals(f)) continue;
+    checked++;
+    // No forms for FMA: the table's maker found the same both ways.
+    EXPECT_FALSE(r.differs_without_fma) << describe(f, r.args, argument_count(f.kind));
+    const outcome o = call(f, r.args);
+    const bool close = o.words.size() == result_count(f.kind) &&
+                       within_a_double_unit(o.words.data(), r.results) && o.err == r.err;
+    if (!close && ++failures <= 20)
+      report_row(r, " (within a double's last bit)", r.results, r.err, o);
+  }
+  EXPECT_GT(checked, 0);
+  EXPECT_EQ(failures, 0);
+}
+
+#ifdef TV_LIBM_HOST_RESULTS
+TEST(Libm, TheX87FunctionsRowsAsTheBuildMachinesGlibc) {
+  int x87_rows = 0;
+  for (const reference_row &r : rows) x87_rows += uses_x87_transcendentals(functions[r.function]);
+  ASSERT_EQ(static_cast<int>(sizeof host_rows / sizeof host_rows[0]), x87_rows);
+  int failures = 0;
+  for (const host_row &h : host_rows) {
+    const reference_row &r = rows[h.row];
+    ASSERT_TRUE(uses_x87_transcendentals(functions[r.function])) << "row " << h.row;
+    const outcome o = call(functions[r.function], r.args);
+    if (!same_outcome(o, r, h.results, h.err) && ++failures <= 20)
+      report_row(r, " as this processor's glibc", h.results, h.err, o);
+  }
+  EXPECT_EQ(failures, 0);
+}
+#endif
+
 TEST(Libm, DigestsOfALargerRandomSample) {
   const bool fma = fma_forms_in_use();
   for (const reference_digest &d : digests) {
-    EXPECT_EQ(sample_digest(d.function), fma ? d.with_fma : d.without_fma)
-        << functions[d.function].name << ": " << digest_sample << " random arguments"
-        << (fma ? " with" : " without") << " FMA do not give glibc's results";
+    const function_spec &f = functions[d.function];
+    std::uint64_t want = fma ? d.with_fma : d.without_fma;
+    const char *whose = fma ? "glibc's results with FMA" : "glibc's results without FMA";
+    if (uses_x87_transcendentals(f)) {
+      EXPECT_EQ(d.with_fma, d.without_fma) << f.name << " has forms for FMA";
+#ifdef TV_LIBM_HOST_RESULTS
+      const host_digest *h =
+          std::find_if(std::begin(host_digests), std::end(host_digests),
+                       [&](const host_digest &g) { return g.function == d.function; });
+      ASSERT_NE(h, std::end(host_digests)) << f.name;
+      want = h->digest;
+      whose = "the results of glibc on this processor";
+#else
+      continue;
+#endif
+    }
+    EXPECT_EQ(sample_digest(d.function), want)
+        << f.name << ": " << digest_sample << " random arguments do not give " << whose;
   }
 }
 

@@ -2,7 +2,10 @@
 """Reference values of the C math library functions that the core library and its tests call, as
 glibc on Linux x86-64 computes them, for tests/platform/libm_test.cpp: the Linux builds run glibc
 itself, the Windows cross-builds the library built from glibc's sources (platform/windows/libm),
-and both must give these bits and this errno.
+and both must give these bits and this errno. expl, logl, log1pl and powl are glibc's x87
+assembly, whose last bit is the processor's: their values here are this machine's, which other
+processors match only to a double's precision (tests/platform/libm_table.h says how the test
+deals with them).
 
 glibc picks some functions' code by the processor (forms with fused multiply-adds for processors
 with FMA and AVX2); so every value is computed twice, by glibc as it runs on this machine, which
