@@ -9,6 +9,14 @@
 // round differently; the table holds the results of both. ctest runs this program as the processor
 // chooses and again with those forms masked, as glibc masks them (GLIBC_TUNABLES=
 // glibc.cpu.hwcaps=-AVX2,-FMA): the expected column follows.
+//
+// expl, logl, log1pl and powl are the exception (libm_table.h): glibc takes them from the x87
+// unit's transcendental instructions, whose last bit is the processor's, so the table's bits for
+// them hold only on processors that round as the table's maker did. Everywhere their rows must
+// agree with the table to a double's precision, with its errno. A Windows cross-build also
+// computes their rows and digests with the build machine's glibc (libm_host_results.cpp) and the
+// Windows library must give those bits exactly, on the same processor. On Linux that would be
+// glibc against itself, so their digests are left out there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,51 +26,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "bits.h"
-#include "libm_calls.h"
+#include "libm_table.h"
 
 namespace {
 
-using tvtest::bits_of;
-using tvtest::double_of;
-struct function_spec {
-  const char *name;
-  const char *kind;
-  std::uint64_t lo, hi;
-  int emin, emax;
-};
-
-const function_spec functions[] = {
-#define TV_LIBM_FUNCTIONS
-#include "libm_reference.inc"
-#undef TV_LIBM_FUNCTIONS
-};
-constexpr int function_count = sizeof functions / sizeof functions[0];
-
-const std::uint64_t specials[] = {
-#define TV_LIBM_SPECIALS
-#include "libm_reference.inc"
-#undef TV_LIBM_SPECIALS
-};
-
-struct reference_row {
-  int function;
-  std::uint64_t args[4];
-  std::uint64_t results[4];
-  int err;
-  int differs_without_fma;
-  std::uint64_t results_without_fma[4];
-  int err_without_fma;
-};
-
-const reference_row rows[] = {
-#define TV_LIBM_ROWS
-#include "libm_reference.inc"
-#undef TV_LIBM_ROWS
-};
+using namespace tvlibm;
 
 struct reference_digest {
   int function;
@@ -75,27 +47,32 @@ const reference_digest digests[] = {
 #include "libm_reference.inc"
 #undef TV_LIBM_DIGESTS
 };
-constexpr int digest_sample = 20000;
 
-// A long double as two words: its 64-bit significand, its sign and exponent.
-long double as_long_double(std::uint64_t significand, std::uint64_t sign_exponent) {
-  unsigned char raw[sizeof(long double)] = {};
-  std::memcpy(raw, &significand, 8);
-  const std::uint16_t se = static_cast<std::uint16_t>(sign_exponent);
-  std::memcpy(raw + 8, &se, 2);
-  long double x;
-  std::memcpy(&x, raw, sizeof x);
-  return x;
-}
+#ifdef TV_LIBM_HOST_RESULTS
+// The x87 functions' results as the build machine's glibc gives them (libm_host_results.cpp).
+struct host_row {
+  int row;  // of the table
+  std::uint64_t results[4];
+  int err;
+};
 
-void long_double_words(long double x, std::uint64_t *words) {
-  unsigned char raw[sizeof(long double)];
-  std::memcpy(raw, &x, sizeof x);
-  std::uint16_t se;
-  std::memcpy(&words[0], raw, 8);
-  std::memcpy(&se, raw + 8, 2);
-  words[1] = se;
-}
+const host_row host_rows[] = {
+#define TV_LIBM_HOST_ROWS
+#include "libm_host_results.inc"
+#undef TV_LIBM_HOST_ROWS
+};
+
+struct host_digest {
+  int function;
+  std::uint64_t digest;
+};
+
+const host_digest host_digests[] = {
+#define TV_LIBM_HOST_DIGESTS
+#include "libm_host_results.inc"
+#undef TV_LIBM_HOST_DIGESTS
+};
+#endif
 
 // Whether glibc takes its forms for FMA here: the processor has FMA and AVX2 usable, and
 // GLIBC_TUNABLES does not mask either (glibc.cpu.hwcaps=-AVX2,-FMA,... among its tunables).
@@ -119,176 +96,6 @@ bool fma_forms_in_use() {
   return true;
 }
 
-// The argument generator of tools/refgen/libm_reference.py: xorshift64 from a seed per function
-// and stream (0 for the table's rows, 1 for the digests).
-class generator {
- public:
-  generator(int function, std::uint64_t stream)
-      : s_(0x9E3779B97F4A7C15ull ^
-           (static_cast<std::uint64_t>(function + 1) * 0xBF58476D1CE4E5B9ull + stream)) {
-    if (s_ == 0) s_ = 1;
-  }
-
-  std::uint64_t next() {
-    s_ ^= s_ << 13;
-    s_ ^= s_ >> 7;
-    s_ ^= s_ << 17;
-    return s_;
-  }
-
-  // One in eight a special value; three in eight a random exponent of the function's range (a
-  // subnormal number below -1022); the rest uniform over the function's interval.
-  double real(const function_spec &f) {
-    const double lo = double_of(f.lo), hi = double_of(f.hi);
-    const std::uint64_t r = next();
-    const std::uint64_t k = r % 8;
-    if (k == 0) return double_of(specials[next() % (sizeof specials / sizeof specials[0])]);
-    if (k < 4) {
-      const std::uint64_t exponents = static_cast<std::uint64_t>(f.emax - f.emin + 1);
-      const std::int64_t e = f.emin + static_cast<std::int64_t>(next() % exponents);
-      const std::uint64_t m = next() >> 12;
-      const std::uint64_t sign = lo < 0 ? next() & 1 : 0;
-      std::uint64_t w;
-      if (e < -1022)
-        w = (sign << 63) | ((m | (1ull << 52)) >> (-1022 - e));
-      else
-        w = (sign << 63) | (static_cast<std::uint64_t>(e + 1023) << 52) | m;
-      const double x = double_of(w);
-      if (lo <= x && x <= hi) return x;
-    }
-    const double u = static_cast<double>(next() >> 11) * 0x1p-53;
-    return lo + (hi - lo) * u;
-  }
-
-  // A long double: a double with 11 random bits below its 53, when it is finite and not zero.
-  void long_double(const function_spec &f, std::uint64_t *words) {
-    const double d = real(f);
-    const std::uint64_t extra = next();
-    long_double_words(static_cast<long double>(d), words);
-    const std::uint64_t exponent = words[1] & 0x7fff;
-    if (exponent != 0 && exponent != 0x7fff && d != 0) words[0] |= extra & 0x7ff;
-  }
-
-  std::vector<std::uint64_t> draw(const function_spec &f) {
-    const std::string kind = f.kind;
-    std::vector<std::uint64_t> a;
-    if (kind == "d1" || kind == "id" || kind == "sc" || kind == "f1") {
-      a.push_back(bits_of(real(f)));
-    } else if (kind == "d2" || kind == "c1" || kind == "cd") {
-      a.push_back(bits_of(real(f)));
-      a.push_back(bits_of(real(f)));
-    } else if (kind == "di") {
-      a.push_back(bits_of(real(f)));
-      a.push_back(static_cast<std::uint64_t>(static_cast<std::int64_t>(next() % 4400) - 2200));
-    } else if (kind == "c2") {
-      for (int i = 0; i < 4; i++) a.push_back(bits_of(real(f)));
-    } else if (kind == "l1" || kind == "lsc") {
-      a.resize(2);
-      long_double(f, a.data());
-    } else if (kind == "l2") {
-      a.resize(4);
-      long_double(f, a.data());
-      long_double(f, a.data() + 2);
-    } else {
-      ADD_FAILURE() << "unknown kind " << kind;
-    }
-    return a;
-  }
-
- private:
-  std::uint64_t s_;
-};
-
-struct unary {
-  const char *name;
-  double (*f)(double);
-};
-const unary unary_functions[] = {
-    {"sin", ::sin},     {"cos", ::cos},       {"tan", ::tan},     {"asin", ::asin},
-    {"acos", ::acos},   {"atan", ::atan},     {"exp", ::exp},     {"exp2", ::exp2},
-    {"expm1", ::expm1}, {"log", ::log},       {"log2", ::log2},   {"log10", ::log10},
-    {"log1p", ::log1p}, {"sinh", ::sinh},     {"cosh", ::cosh},   {"tanh", ::tanh},
-    {"asinh", ::asinh}, {"acosh", ::acosh},   {"atanh", ::atanh}, {"cbrt", ::cbrt},
-    {"erf", ::erf},     {"erfc", ::erfc},     {"tgamma", ::tgamma}, {"lgamma", ::lgamma},
-    {"sqrt", ::sqrt},   {"floor", ::floor},   {"round", ::round},
-};
-struct binary {
-  const char *name;
-  double (*f)(double, double);
-};
-const binary binary_functions[] = {{"atan2", ::atan2}, {"pow", ::pow},   {"hypot", ::hypot},
-                                   {"fmod", ::fmod},   {"fmax", ::fmax}, {"fmin", ::fmin}};
-struct long_unary {
-  const char *name;
-  long double (*f)(long double);
-};
-const long_unary long_unary_functions[] = {{"sinl", ::sinl}, {"cosl", ::cosl}, {"tanl", ::tanl},
-                                           {"expl", ::expl}, {"logl", ::logl}, {"log1pl", ::log1pl},
-                                           {"floorl", ::floorl}};
-
-// Calls a function of the table with raw argument words; the result words and errno come back.
-struct outcome {
-  std::vector<std::uint64_t> words;
-  int err;
-};
-
-outcome call(const function_spec &f, const std::uint64_t *a) {
-  const std::string kind = f.kind, name = f.name;
-  outcome o{{}, 0};
-  errno = 0;
-  if (kind == "d1") {
-    for (const unary &u : unary_functions)
-      if (name == u.name) o.words = {bits_of(u.f(double_of(a[0])))};
-  } else if (kind == "d2") {
-    for (const binary &b : binary_functions)
-      if (name == b.name) o.words = {bits_of(b.f(double_of(a[0]), double_of(a[1])))};
-  } else if (kind == "di") {
-    o.words = {bits_of(::ldexp(double_of(a[0]), static_cast<int>(static_cast<std::int64_t>(a[1]))))};
-  } else if (kind == "id") {
-    o.words = {static_cast<std::uint32_t>(::ilogb(double_of(a[0])))};
-  } else if (kind == "sc") {
-    double s, c;
-    ::sincos(double_of(a[0]), &s, &c);
-    o.words = {bits_of(s), bits_of(c)};
-  } else if (kind == "c1" || kind == "c2" || kind == "cd") {
-    const double z[2] = {double_of(a[0]), double_of(a[1])};
-    double r[2] = {0, 0};
-    if (kind == "c1") {
-      if (tvm_complex(f.name, z, r)) o.words = {bits_of(r[0]), bits_of(r[1])};
-    } else if (kind == "c2") {
-      const double w[2] = {double_of(a[2]), double_of(a[3])};
-      tvm_cpow(z, w, r);
-      o.words = {bits_of(r[0]), bits_of(r[1])};
-    } else if (tvm_complex_real(f.name, z, r)) {
-      o.words = {bits_of(r[0])};
-    }
-  } else if (kind == "l1") {
-    for (const long_unary &u : long_unary_functions)
-      if (name == u.name) {
-        o.words.resize(2);
-        long_double_words(u.f(as_long_double(a[0], a[1])), o.words.data());
-      }
-  } else if (kind == "l2") {
-    o.words.resize(2);
-    const long double r = ::powl(as_long_double(a[0], a[1]), as_long_double(a[2], a[3]));
-    long_double_words(r, o.words.data());
-  } else if (kind == "lsc") {
-    long double s, c;
-    ::sincosl(as_long_double(a[0], a[1]), &s, &c);
-    o.words.resize(4);
-    long_double_words(s, o.words.data());
-    long_double_words(c, o.words.data() + 2);
-  } else if (kind == "f1") {
-    const float r = ::logf(static_cast<float>(double_of(a[0])));
-    std::uint32_t w;
-    std::memcpy(&w, &r, sizeof w);
-    o.words = {w};
-  }
-  o.err = errno;
-  if (o.words.empty()) ADD_FAILURE() << "no call for " << name << " of kind " << kind;
-  return o;
-}
-
 std::string describe(const function_spec &f, const std::uint64_t *a, std::size_t n) {
   std::string s = std::string(f.name) + "(";
   char buf[64];
@@ -300,16 +107,28 @@ std::string describe(const function_spec &f, const std::uint64_t *a, std::size_t
   return s + ")";
 }
 
-std::size_t argument_count(const std::string &kind) {
-  if (kind == "d1" || kind == "id" || kind == "sc" || kind == "f1") return 1;
-  if (kind == "c2" || kind == "l2") return 4;
-  return 2;
+// A row whose call gave other results or another errno than expected (`how` says which).
+void report_row(const reference_row &r, const std::string &how, const std::uint64_t *want,
+                int want_err, const outcome &o) {
+  const function_spec &f = functions[r.function];
+  std::string got, expected;
+  char buf[40];
+  for (std::size_t i = 0; i < result_count(f.kind); i++) {
+    std::snprintf(buf, sizeof buf, " 0x%016llx", static_cast<unsigned long long>(want[i]));
+    expected += buf;
+    std::snprintf(buf, sizeof buf, " 0x%016llx",
+                  static_cast<unsigned long long>(i < o.words.size() ? o.words[i] : 0));
+    got += buf;
+  }
+  ADD_FAILURE() << describe(f, r.args, argument_count(f.kind)) << how << ": expected" << expected
+                << " errno " << want_err << ", got" << got << " errno " << o.err;
 }
 
-std::size_t result_count(const std::string &kind) {
-  if (kind == "sc" || kind == "c1" || kind == "c2" || kind == "l1" || kind == "l2") return 2;
-  if (kind == "lsc") return 4;
-  return 1;
+bool same_outcome(const outcome &o, const reference_row &r, const std::uint64_t *want,
+                  int want_err) {
+  const std::size_t n = result_count(functions[r.function].kind);
+  return o.words.size() == n && std::equal(o.words.begin(), o.words.end(), want) &&
+         o.err == want_err;
 }
 
 TEST(Libm, EveryFunctionOfTheTableIsCalled) {
@@ -371,59 +190,95 @@ TEST(Libm, CasesWindowsOnceGotWrong) {
   }
 }
 
+// Every row but those of the x87 functions (below).
 TEST(Libm, EveryRowOfTheTableBitForBit) {
   const bool fma = fma_forms_in_use();
   int failures = 0;
   for (const reference_row &r : rows) {
-    const function_spec &f = functions[r.function];
-    const std::size_t n = result_count(f.kind);
-    const bool alternative = !fma && r.differs_without_fma;
-    const std::uint64_t *want = alternative ? r.results_without_fma : r.results;
+    if (uses_x87_transcendentals(functions[r.function])) continue;
+    const std::uint64_t *want = !fma && r.differs_without_fma ? r.results_without_fma : r.results;
     const int want_err = fma ? r.err : r.err_without_fma;
-    const outcome o = call(f, r.args);
-    const bool same = o.words.size() == n && std::equal(o.words.begin(), o.words.end(), want) &&
-                      o.err == want_err;
-    if (!same && ++failures <= 20) {
-      std::string got, expected;
-      char buf[40];
-      for (std::size_t i = 0; i < n; i++) {
-        std::snprintf(buf, sizeof buf, " 0x%016llx", static_cast<unsigned long long>(want[i]));
-        expected += buf;
-        std::snprintf(buf, sizeof buf, " 0x%016llx",
-                      static_cast<unsigned long long>(i < o.words.size() ? o.words[i] : 0));
-        got += buf;
-      }
-      ADD_FAILURE() << describe(f, r.args, argument_count(f.kind)) << (fma ? " with" : " without")
-                    << " FMA: expected" << expected << " errno " << want_err << ", got" << got
-                    << " errno " << o.err;
-    }
+    const outcome o = call(functions[r.function], r.args);
+    if (!same_outcome(o, r, want, want_err) && ++failures <= 20)
+      report_row(r, fma ? " with FMA" : " without FMA", want, want_err, o);
   }
   EXPECT_EQ(failures, 0);
 }
 
-std::uint64_t fnv(std::uint64_t h, std::uint64_t word) {
-  for (int i = 0; i < 8; i++) {
-    h ^= (word >> (8 * i)) & 0xff;
-    h *= 0x100000001b3ull;
-  }
-  return h;
+// Whether two long doubles, as words, differ by at most 2^11 units in the last place of the
+// smaller's 64-bit significand, that is one unit of a double's 53 bits, with the same sign, or are
+// the same NaN or infinity. This is what every processor gives the x87 functions alike: each of
+// their transcendental instructions is within one unit of the 64 bits (Intel's manual), so two
+// processors part in the last bit or two, and a double computation, which is what the library
+// uses these functions for, needs no more than the 53 bits. (It is a loose check: expl run at a
+// double's precision passes it; the Windows builds' exact check below does not.)
+bool within_a_double_unit(const std::uint64_t *a, const std::uint64_t *b) {
+  const long double x = as_long_double(a[0], a[1]), y = as_long_double(b[0], b[1]);
+  if (a[0] == b[0] && a[1] == b[1]) return true;
+  if (!std::isfinite(x) || !std::isfinite(y) || std::signbit(x) != std::signbit(y)) return false;
+  const int exponent = static_cast<int>(std::min(a[1] & 0x7fff, b[1] & 0x7fff));
+  // A subnormal number's unit is that of the smallest exponent.
+  const long double unit = std::ldexp(1.0L, std::max(exponent, 1) - 16383 - 63);
+  // Exact: the two are within a factor two of each other wherever the bound can hold.
+  return std::fabs(x - y) <= 0x1p11L * unit;
 }
+
+TEST(Libm, TheX87FunctionsRowsWithinADoubleUnitOfTheTable) {
+  int checked = 0, failures = 0;
+  for (const reference_row &r : rows) {
+    const function_spec &f = functions[r.function];
+    if (!uses_x87_transcendentals(f)) continue;
+    checked++;
+    // No forms for FMA: the table's maker found the same both ways.
+    EXPECT_FALSE(r.differs_without_fma) << describe(f, r.args, argument_count(f.kind));
+    const outcome o = call(f, r.args);
+    const bool close = o.words.size() == result_count(f.kind) &&
+                       within_a_double_unit(o.words.data(), r.results) && o.err == r.err;
+    if (!close && ++failures <= 20)
+      report_row(r, " (within a double's last bit)", r.results, r.err, o);
+  }
+  EXPECT_GT(checked, 0);
+  EXPECT_EQ(failures, 0);
+}
+
+#ifdef TV_LIBM_HOST_RESULTS
+TEST(Libm, TheX87FunctionsRowsAsTheBuildMachinesGlibc) {
+  int x87_rows = 0;
+  for (const reference_row &r : rows) x87_rows += uses_x87_transcendentals(functions[r.function]);
+  ASSERT_EQ(static_cast<int>(sizeof host_rows / sizeof host_rows[0]), x87_rows);
+  int failures = 0;
+  for (const host_row &h : host_rows) {
+    const reference_row &r = rows[h.row];
+    ASSERT_TRUE(uses_x87_transcendentals(functions[r.function])) << "row " << h.row;
+    const outcome o = call(functions[r.function], r.args);
+    if (!same_outcome(o, r, h.results, h.err) && ++failures <= 20)
+      report_row(r, " as this processor's glibc", h.results, h.err, o);
+  }
+  EXPECT_EQ(failures, 0);
+}
+#endif
 
 TEST(Libm, DigestsOfALargerRandomSample) {
   const bool fma = fma_forms_in_use();
   for (const reference_digest &d : digests) {
     const function_spec &f = functions[d.function];
-    generator g(d.function, 1);
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (int i = 0; i < digest_sample; i++) {
-      const std::vector<std::uint64_t> a = g.draw(f);
-      const outcome o = call(f, a.data());
-      for (std::uint64_t w : o.words) h = fnv(h, w);
-      h = fnv(h, static_cast<std::uint64_t>(o.err));
+    std::uint64_t want = fma ? d.with_fma : d.without_fma;
+    const char *whose = fma ? "glibc's results with FMA" : "glibc's results without FMA";
+    if (uses_x87_transcendentals(f)) {
+      EXPECT_EQ(d.with_fma, d.without_fma) << f.name << " has forms for FMA";
+#ifdef TV_LIBM_HOST_RESULTS
+      const host_digest *h =
+          std::find_if(std::begin(host_digests), std::end(host_digests),
+                       [&](const host_digest &g) { return g.function == d.function; });
+      ASSERT_NE(h, std::end(host_digests)) << f.name;
+      want = h->digest;
+      whose = "the results of glibc on this processor";
+#else
+      continue;
+#endif
     }
-    EXPECT_EQ(h, fma ? d.with_fma : d.without_fma)
-        << f.name << ": " << digest_sample << " random arguments" << (fma ? " with" : " without")
-        << " FMA do not give glibc's results";
+    EXPECT_EQ(sample_digest(d.function), want)
+        << f.name << ": " << digest_sample << " random arguments do not give " << whose;
   }
 }
 
@@ -440,6 +295,7 @@ TEST(Libm, TheGeneratorDrawsTheTablesArguments) {
     ASSERT_GE(own.size(), sample);
     for (std::size_t i = own.size() - sample; i < own.size(); i++) {
       const std::vector<std::uint64_t> a = g.draw(functions[fn]);
+      ASSERT_EQ(a.size(), argument_count(functions[fn].kind));
       EXPECT_TRUE(std::equal(a.begin(), a.end(), own[i]->args)) << "row " << i;
     }
   }

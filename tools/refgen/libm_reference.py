@@ -2,7 +2,10 @@
 """Reference values of the C math library functions that the core library and its tests call, as
 glibc on Linux x86-64 computes them, for tests/platform/libm_test.cpp: the Linux builds run glibc
 itself, the Windows cross-builds the library built from glibc's sources (platform/windows/libm),
-and both must give these bits and this errno.
+and both must give these bits and this errno. expl, logl, log1pl and powl are glibc's x87
+assembly, whose last bit is the processor's: their values here are this machine's, which other
+processors match only to a double's precision (tests/platform/libm_table.h says how the test
+deals with them).
 
 glibc picks some functions' code by the processor (forms with fused multiply-adds for processors
 with FMA and AVX2); so every value is computed twice, by glibc as it runs on this machine, which
@@ -14,7 +17,7 @@ Writes libm_reference.inc:
     the edges of overflow for each) and a random sample; the second result column only where the
     masked forms differ;
   - digests: for each function a hash of the results and errno over a larger random sample that
-    the test draws itself with the same generator (below, and in libm_calls.c).
+    the test draws itself with the same generator (below, and in tests/platform/libm_table.h).
 
 Run with Debian's /usr/bin/python3 on an x86-64 machine with FMA and AVX2:
 
@@ -40,10 +43,11 @@ DBL_MAX = 1.7976931348623157e308
 DBL_MIN = 2.2250738585072014e-308
 DENORM = 5e-324
 
-# The functions, in the order of libm_calls.c: name, kind, argument range [lo, hi] and binary
-# exponent range [emin, emax] of the random arguments, special arguments. Kinds: d1 double(double),
-# d2 double(double, double), di double(double, int), id int(double), sc sincos, c1 complex(complex),
-# c2 cpow, cd double(complex), l1 long double(long double), l2 powl, lsc sincosl, f1 float(float).
+# The functions, in the order of the test's table (libm_table.h): name, kind, argument range
+# [lo, hi] and binary exponent range [emin, emax] of the random arguments, special arguments.
+# Kinds: d1 double(double), d2 double(double, double), di double(double, int), id int(double),
+# sc sincos, c1 complex(complex), c2 cpow, cd double(complex), l1 long double(long double),
+# l2 powl, lsc sincosl, f1 float(float).
 R = (-1e300, 1e300, -1074, 1023)
 FUNCTIONS = [
     ("sin", "d1", (-1e6, 1e6, -30, 80), [math.pi / 2, 5.0000000000257037e21, 1e22, 1e300, -1e300]),
@@ -134,7 +138,7 @@ def from_bits(b):
 
 
 class Generator:
-    """The argument generator of libm_calls.c: xorshift64 over a per-function seed."""
+    """The argument generator of libm_table.h: xorshift64 over a per-function seed."""
 
     def __init__(self, index, stream):
         self.s = (0x9E3779B97F4A7C15 ^ (((index + 1) * 0xBF58476D1CE4E5B9 + stream) & MASK)) & MASK
@@ -192,7 +196,7 @@ def make_long_double(mant, se):
 
 
 def draw(gen, kind, span):
-    """One random argument tuple of a kind, as raw words (the order libm_calls.c draws them in)."""
+    """One random argument tuple of a kind, as raw words (the order libm_table.h draws them in)."""
     if kind in ("d1", "id", "sc"):
         return [dbits(gen.double(span))]
     if kind == "d2":
