@@ -240,14 +240,16 @@ typedef void(TV_CDECL *derkf_callback)(int n, double t, const double *y, double 
  * smaller |f|) and c the other end of the final interval. r is a first guess, used when strictly
  * between b and c; re is the relative tolerance (at least 2^-51), ae the absolute one (taken as 0
  * when not positive). info: 0 converged, 1 f(b) = 0 exactly, 2 sign change at what looks like a
- * singularity, 3 no sign change (a local minimum of |f|), 4 500 evaluations made. */
+ * singularity, 3 no sign change (a local minimum of |f|), 4 500 evaluations made; -1 f NULL (b and
+ * c stay as they were). */
 TV_EXPORT void TV_CDECL _dfzero(scalar_callback f, double *b, double *c, double r, double re,
                                 double ae, int *info);
 /* One step: requests 1-4 ask for yy = f(*xx). */
 TV_EXPORT void TV_CDECL _dfzero_r(double *b, double *c, double r, double re, double ae, int *info,
                                   double *xx, double yy, int *irev);
 /* A local minimum of f on [a, b] by Brent's method (FMIN): golden-section search with parabolic
- * steps; tol is the absolute tolerance (a negative or NaN tol counts as 0). Returns the abscissa. */
+ * steps; tol is the absolute tolerance (a negative or NaN tol counts as 0). Returns the abscissa
+ * (NaN when f is NULL). */
 TV_EXPORT double TV_CDECL _dfmin(double a, double b, scalar_callback f, double tol);
 /* One step: requests 1 and 2 ask for fx = f(*xx); a and b are read when a problem starts, tol at
  * every call. When *irev comes back 0, *xx is the abscissa of the minimum. */
@@ -260,9 +262,9 @@ TV_EXPORT void TV_CDECL _dfmin_r(double a, double b, double tol, double *xx, dou
  * entry, the estimate on return; fvec: F at the estimate; tol: the relative tolerance on x.
  * wa: lwa >= n(3n+17)/2 doubles. info: 0 converged, 1 200(n+1) evaluations made, 2 tol too small
  * for any further improvement, 3 no progress over the last five Jacobians, 4 no progress over the
- * last ten steps, 5 the callback set iflag negative; -2 n < 1, -5 tol < 0, -7 lwa too small,
- * -300 a request the loop does not know. A stop (5) or a longjmp out of fcn while iflag is 2
- * leaves the component of x being differenced perturbed. */
+ * last ten steps, 5 the callback set iflag negative; -1 fcn NULL, -2 n < 1, -5 tol < 0, -7 lwa
+ * too small, -300 a request the loop does not know. A stop (5) or a longjmp out of fcn while iflag
+ * is 2 leaves the component of x being differenced perturbed. */
 TV_EXPORT void TV_CDECL _hybrd1(hybrd1_callback fcn, int n, double *x, double *fvec, double tol,
                                 double *wa, int lwa, int *info);
 /* One step, with lwa >= n(3n+13)/2: requests 1 and 2 ask for F at xx (the start, a trial point),
@@ -281,7 +283,7 @@ TV_EXPORT void TV_CDECL _hybrd1_r(int n, double *x, double *fvec, double tol, do
  * convergence when info is 0: 1 the sum of squares, 2 x, 3 both, 4 fvec orthogonal to the
  * Jacobian's columns. info: 0 success; 1 200(n+1) evaluations made; 2 tol too small for the sum of
  * squares, 3 tol too small for x (x holds the best point found); 5 the callback set *iflag
- * negative (x holds the last accepted point); -2 m < n, -3 n < 1, -6 tol < 0,
+ * negative (x holds the last accepted point); -1 fcn NULL, -2 m < n, -3 n < 1, -6 tol < 0,
  * -8 lwa < (m+6)n + 2m; -300 a request the form does not know. A longjmp out of fcn while iflag
  * is 2 leaves the component of x being differenced perturbed. */
 TV_EXPORT void TV_CDECL _lmdif1(lmdif1_callback fcn, int m, int n, double *x, double *fvec,
@@ -304,8 +306,8 @@ TV_EXPORT void TV_CDECL _lmdif1_r(int m, int n, double *x, double *fvec, double 
  * 2.0 (the relative step is at most 1e-5) when info is 0, and 0.0 otherwise.
  * info: 0 converged; 1 the last global step found no lower point (xpls is the last iterate);
  * 2 200 iterations made; 3 five consecutive steps of the maximum length (f may be unbounded below);
- * -1 n < 2; -7 lwa < n(n+11). A longjmp out of fcn during a finite difference leaves one
- * component of x moved. */
+ * -1 n < 2; -3 fcn NULL; -7 lwa < n(n+11). A longjmp out of fcn during a finite difference leaves
+ * one component of x moved. */
 TV_EXPORT void TV_CDECL _optif0(int n, double *x, optif0_callback fcn, double *xpls, double *fpls,
                                 double *wa, int lwa, int *info);
 /* One step: every request (1 to 20) asks for fx = f(xx[0..n)); lwa >= n(n+10). Start with
@@ -364,7 +366,8 @@ TV_EXPORT double TV_CDECL _pchia(int n, double *x, double *f, double *d, int inc
 /* ---- Quadrature ------------------------------------------------------------------------------ */
 
 /* QUADPACK's 15-point Gauss-Kronrod rule over [a, b]: result the integral, abserr an estimate of
- * |integral - result|, resabs the rule's integral of |f|, resasc that of |f - mean of f|. */
+ * |integral - result|, resabs the rule's integral of |f|, resasc that of |f - mean of f|. A NULL f
+ * leaves all four as they were. */
 TV_EXPORT void TV_CDECL _qk15(scalar_callback f, double a, double b, double *result,
                               double *abserr, double *resabs, double *resasc);
 /* Reverse communication: irev 0 starts; while irev comes back non-zero (1-5), call again with
@@ -380,7 +383,7 @@ TV_EXPORT void TV_CDECL _qk15_r(double a, double b, double *result, double *abse
  * tolerance is at least max(50·2^-52, 5e-29). info: 0 success, 1 limit reached, 2 roundoff
  * prevents the accuracy asked for, 3 extremely bad integrand behaviour at some point (result and
  * abserr are then the best found); -7 limit < 1, -13 lenw < 4·limit (result, abserr, neval, last
- * all 0). */
+ * all 0); -1 f NULL (nothing written). */
 TV_EXPORT void TV_CDECL _qag(scalar_callback f, double a, double b, double epsabs, double epsrel,
                              int key, int limit, double *result, double *abserr, int *neval,
                              int *last, double *work, int lenw, int *iwork, int *info);
@@ -397,7 +400,7 @@ TV_EXPORT void TV_CDECL _qag_r(double a, double b, double epsabs, double epsrel,
  * there by bisection with the 15-point rule and extrapolation by the epsilon algorithm
  * (QUADPACK's QAGI). work and iwork as for _qag; they describe the subdivision of (0, 1]. info:
  * 0, 1, 2, 3 as for _qag, 4 the extrapolation does not converge (roundoff in the table), 5 the
- * integral diverges or converges too slowly; -6 limit < 1, -12 lenw < 4·limit. */
+ * integral diverges or converges too slowly; -6 limit < 1, -12 lenw < 4·limit; -1 f NULL. */
 TV_EXPORT void TV_CDECL _qagi(scalar_callback f, double bound, int inf, double epsabs,
                               double epsrel, int limit, double *result, double *abserr, int *neval,
                               int *last, double *work, int lenw, int *iwork, int *info);
@@ -421,7 +424,7 @@ TV_EXPORT void TV_CDECL _qagi_r(double bound, int inf, double epsabs, double eps
  *   13 a component with atol = 0 has vanished (raise its atol), 14 10000 steps and the problem
  *   looks stiff, 15 the output points are so dense that they cut the step more than 100 times,
  *   16 refused: the five calls before this one did not advance t (start again with 0);
- *   -1 n < 1, -3 t equals tout or was changed since the last call, -5 tout behind t,
+ *   -1 n < 1, -2 f NULL, -3 t equals tout or was changed since the last call, -5 tout behind t,
  *   -6 rtol < 0, -7 atol < 0, -11 lwork too small, -12 iwork upset (a wrong continuation code
  *   after a warning), -13 liwork < 20, -14 info not 0, 1, 2 or 11-15 (start again with 0),
  *   -8 a continuation whose itol is not the problem's (its rtol and atol have another length).

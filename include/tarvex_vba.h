@@ -192,7 +192,8 @@ TV_EXPORT double TV_STDCALL TvCelli3(const double *n, const double *k, int32_t *
  * returning a Double; passed by value as the address AddressOf gives. */
 typedef double(TV_STDCALL *vba_scalar_function)(double *x);
 
-/* A zero of F between B and C, as _dfzero: B the estimate, C the other end, Info its codes. */
+/* A zero of F between B and C, as _dfzero: B the estimate, C the other end, Info its codes, and
+ * -1 for an F of 0 (B and C then stay as they were). */
 TV_EXPORT void TV_STDCALL TvDfzero(vba_scalar_function f, double *b, double *c, const double *r,
                                    const double *re, const double *ae, int32_t *info);
 /* Reverse communication: IRev 0 starts; while IRev comes back 1, put F(XX) into YY and call again
@@ -201,7 +202,8 @@ TV_EXPORT void TV_STDCALL TvDfzero(vba_scalar_function f, double *b, double *c, 
 TV_EXPORT void TV_STDCALL TvDfzero_r(double *b, double *c, const double *r, const double *re,
                                      const double *ae, int32_t *info, double *xx, const double *yy,
                                      int32_t *irev);
-/* A local minimum of F on [A, B], as _dfmin; the abscissa goes to Xmin. */
+/* A local minimum of F on [A, B], as _dfmin; the abscissa goes to Xmin. An F of 0 leaves Xmin as it
+ * was. */
 TV_EXPORT void TV_STDCALL TvDfmin(const double *a, const double *b, vba_scalar_function f,
                                   const double *tol, double *xmin);
 /* Reverse communication: IRev 0 starts; while IRev comes back 1, put F(XX) into FX and call again;
@@ -217,8 +219,9 @@ TV_EXPORT void TV_STDCALL TvDfmin_r(const double *a, const double *b, const doub
 typedef void(TV_STDCALL *vba_hybrd1_sub)(int32_t *n, SAFEARRAY **x, SAFEARRAY **fvec,
                                          int32_t *iflag);
 
-/* A zero of N functions in N unknowns, as _hybrd1. Info: the codes of _hybrd1, with -2 N < 1,
- * -3 X or -4 Fvec not a Double vector of at least N elements, -5 Tol < 0, -100 no workspace. */
+/* A zero of N functions in N unknowns, as _hybrd1. Info: the codes of _hybrd1, with -1 Fcn 0,
+ * -2 N < 1, -3 X or -4 Fvec not a Double vector of at least N elements, -5 Tol < 0, -100 no
+ * workspace. */
 TV_EXPORT void TV_STDCALL TvHybrd1(vba_hybrd1_sub fcn, const int32_t *n, SAFEARRAY **x,
                                    SAFEARRAY **fvec, const double *tol, int32_t *info);
 /* Reverse communication: IRev 0 starts; while IRev comes back 1 or 2, put F(XX) into YY(0..N-1)
@@ -241,7 +244,8 @@ typedef void(TV_STDCALL *vba_lmdif1_procedure)(int32_t *m, int32_t *n, SAFEARRAY
 
 /* Least squares, as _lmdif1: X (at least N Doubles) the start and the solution, Fvec (at least M)
  * the residuals; Kind the kind of convergence (1-4 on success, 0 otherwise). Info as _lmdif1, with
- * -4 and -5 for X and Fvec refused, -100 and -101 for the double and integer work arrays. */
+ * -1 for Fcn 0, -4 and -5 for X and Fvec refused, -100 and -101 for the double and integer work
+ * arrays. */
 TV_EXPORT void TV_STDCALL TvLmdif1(vba_lmdif1_procedure fcn, const int32_t *m, const int32_t *n,
                                    SAFEARRAY **x, SAFEARRAY **fvec, const double *tol,
                                    int32_t *info, int32_t *kind);
@@ -263,7 +267,7 @@ typedef void(TV_STDCALL *vba_optif0_procedure)(int32_t *n, SAFEARRAY **x, double
 
 /* A local minimum of Fcn from X, as _optif0: the minimiser into Xpls and its value into Fpls (X, at
  * least N Doubles, is overwritten). Info: as _optif0; -1 N <= 0 (N = 1 reaches _optif0, which
- * refuses it with its report); -2 X, -4 Xpls refused; -100 no workspace. */
+ * refuses it with its report); -2 X refused, -3 Fcn 0, -4 Xpls refused; -100 no workspace. */
 TV_EXPORT void TV_STDCALL TvOptif0(const int32_t *n, SAFEARRAY **x, vba_optif0_procedure fcn,
                                    SAFEARRAY **xpls, double *fpls, int32_t *info);
 /* Reverse communication: IRev 0 starts; while IRev comes back 1, put f(XX) into YY and call again
@@ -319,7 +323,9 @@ TV_EXPORT double TV_STDCALL TvPchia(const int32_t *n, SAFEARRAY **x, SAFEARRAY *
 /* ---- Quadrature ---------------------------------------------------------------------------- */
 
 /* As _qk15, _qag and _qagi (tarvex.h), F a VBA Function of one Double (by reference) returning a
- * Double, passed by value as the address AddressOf gives; every other argument by reference. */
+ * Double, passed by value as the address AddressOf gives; every other argument by reference. An F
+ * of 0 is never called: TvQk15 then returns at once, TvQag and TvQagi give Info -1; no result is
+ * written. */
 TV_EXPORT void TV_STDCALL TvQk15(vba_scalar_function f, const double *a, const double *b,
                                  double *result, double *abserr, double *resabs, double *resasc);
 /* Reverse communication: IRev 0 starts; while IRev comes back 1, put F(XX) into YY and call again.
@@ -366,9 +372,9 @@ typedef void(TV_STDCALL *vba_derkf_procedure)(int32_t *n, double *t, SAFEARRAY *
  * RTol() and ATol() are read at the start: both of at least N elements give vector tolerances,
  * otherwise their first elements serve for all components. After a step in Mode 2 (Info 2) Work
  * receives the work array's address (its low 32 bits on 64-bit systems) for TvDerkfInt.
- * Info: -1 N <= 0, -3 T, -4 Y() shorter than N, -5 Tout, -6 RTol(), -7 ATol() (empty, not Double,
- * or a negative tolerance), -8 a continuation without a problem of N equations started or a code
- * that does not continue, -100 no work array; positive codes as _derkf. */
+ * Info: -1 N <= 0, -2 F 0, -3 T, -4 Y() shorter than N, -5 Tout, -6 RTol(), -7 ATol() (empty, not
+ * Double, or a negative tolerance), -8 a continuation without a problem of N equations started or a
+ * code that does not continue, -100 no work array; positive codes as _derkf. */
 TV_EXPORT void TV_STDCALL TvDerkf(const int32_t *n, vba_derkf_procedure f, double *t,
                                   SAFEARRAY **y, const double *tout, SAFEARRAY **rtol,
                                   SAFEARRAY **atol, int32_t *info, const int32_t *mode,

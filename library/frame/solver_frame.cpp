@@ -25,4 +25,9 @@ void report_when_finished(const char *name, int irev, int info) {
   if (irev == 0) report_if_nonzero(name, info);
 }
 
+void refuse_missing_callback(const char *name, int position, int *info) {
+  *info = -position;
+  report_if_nonzero(name, *info);
+}
+
 }  // namespace tv

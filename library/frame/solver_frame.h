@@ -107,6 +107,11 @@ void refuse_start(rc_progress &p, const char *name, int code, int *info, int *ir
 // The report of a C `_r` form: only on the call that ends the problem, and only a non-zero info.
 void report_when_finished(const char *name, int irev, int info);
 
+// A C callback form given a NULL callback refuses it before anything else, as the VBA forms refuse
+// a procedure address of 0: info := minus the callback's position in the form's list, reported
+// under the form's name. Nothing is started and nothing is called.
+void refuse_missing_callback(const char *name, int position, int *info);
+
 // How the loop of a C callback form ended.
 enum class loop_end {
   finished,         // the driver returned state 0: results and info are final

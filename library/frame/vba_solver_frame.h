@@ -20,6 +20,18 @@ struct vba_callback_slot {
   Procedure procedure = nullptr;
 };
 
+// Whether a VBA callback form was given a procedure at all. VBA lets a caller pass 0 where the
+// address of a procedure belongs (a Declare ... As Long given 0, or a variable that AddressOf never
+// set), and a call through it would jump to address 0 and take the host, and the user's unsaved
+// work, down with it. Every callback form checks its procedure in its place among its own argument
+// checks and refuses 0 as it refuses any other argument: Info minus the procedure's position, the
+// arrays released, nothing allocated, nothing called. The forms without Info (TvDfmin, TvQk15)
+// return at once and change nothing.
+template <typename Procedure>
+constexpr bool procedure_given(Procedure procedure) {
+  return procedure != nullptr;
+}
+
 // The scalar trampoline: the VBA function takes its Double by reference, so it gets a copy of x.
 inline double call_scalar(const vba_callback_slot<vba_scalar_function> &slot, double x) {
   double copy = x;

@@ -16,8 +16,10 @@ double TV_CDECL vba_thunk_dfmin(double x) { return tv::call_scalar(dfmin_slot, x
 
 extern "C" {
 
+// Without a procedure there is no minimum to give and no Info to say so: Xmin stays as it was.
 TV_EXPORT void TV_STDCALL TvDfmin(const double *a, const double *b, vba_scalar_function f,
                                   const double *tol, double *xmin) {
+  if (!tv::procedure_given(f)) return;
   dfmin_slot.procedure = f;
   *xmin = _dfmin(*a, *b, vba_thunk_dfmin, *tol);
 }

@@ -3,12 +3,14 @@
 // info is reported, 1 included.
 #include "dfzero.h"
 #include "report.h"
+#include "solver_frame.h"
 #include "tarvex.h"
 
 extern "C" {
 
 TV_EXPORT void TV_CDECL _dfzero(scalar_callback f, double *b, double *c, double r, double re,
                                 double ae, int *info) {
+  if (f == nullptr) return tv::refuse_missing_callback("dfzero", 1, info);
   double xx = 0, yy = 0;
   tv::serve_requests(
       1, tv::dfzero_last_request,

@@ -19,9 +19,11 @@ constexpr tv::vba_rc_form dfzero_form{0, 0, {}, 1, irev_position};
 
 extern "C" {
 
-// Info is left to _dfzero, which always writes it at the end.
+// Info is left to _dfzero, which always writes it at the end; the one argument this form checks
+// itself is F, its first.
 TV_EXPORT void TV_STDCALL TvDfzero(vba_scalar_function f, double *b, double *c, const double *r,
                                    const double *re, const double *ae, int32_t *info) {
+  if (!tv::procedure_given(f)) return void(*info = -1);
   dfzero_slot.procedure = f;
   _dfzero(vba_thunk_dfzero, b, c, *r, *re, *ae, info);
 }

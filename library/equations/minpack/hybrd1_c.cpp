@@ -6,6 +6,7 @@
 #include "hybrd.h"
 #include "int_range.h"
 #include "report.h"
+#include "solver_frame.h"
 #include "tarvex.h"
 
 namespace {
@@ -19,6 +20,7 @@ extern "C" {
 
 TV_EXPORT void TV_CDECL _hybrd1(hybrd1_callback fcn, int n, double *x, double *fvec, double tol,
                                 double *wa, int lwa, int *info) {
+  if (fcn == nullptr) return tv::refuse_missing_callback("hybrd1", 1, info);
   // lwa too small for the vectors behind the driver's part makes the driver's lwa too small for
   // the driver too (its check then refuses the start); the vectors are placed only when they fit.
   const std::int64_t driver_part = tv::hybrd1_driver_work(n);

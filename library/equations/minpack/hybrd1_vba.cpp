@@ -45,6 +45,7 @@ extern "C" {
 TV_EXPORT void TV_STDCALL TvHybrd1(vba_hybrd1_sub fcn, const int32_t *n, SAFEARRAY **x,
                                    SAFEARRAY **fvec, const double *tol, int32_t *info) {
   *info = 0;
+  if (!tv::procedure_given(fcn)) return void(*info = -1);
   if (*n < 1) return void(*info = -2);
   tv::held_array X, F;
   if (!tv::hold_doubles(X, x, *n)) return void(*info = -3);

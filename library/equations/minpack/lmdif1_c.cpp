@@ -7,6 +7,7 @@
 #include "int_range.h"
 #include "lmdif.h"
 #include "report.h"
+#include "solver_frame.h"
 #include "tarvex.h"
 
 namespace {
@@ -23,6 +24,8 @@ extern "C" {
 
 TV_EXPORT void TV_CDECL _lmdif1(lmdif1_callback fcn, int m, int n, double *x, double *fvec,
                                 double tol, double *wa, int lwa, int *iwa, int *info) {
+  // Refused before wa[0] is touched, like every argument error.
+  if (fcn == nullptr) return tv::refuse_missing_callback("lmdif1", 1, info);
   // The driver sees the workspace without the n + m elements of xx and yy. The difference is
   // taken in 64 bits and kept within an int: the driver compares it with its need in 64 bits.
   const std::int64_t rest = std::int64_t{lwa} - n - m;

@@ -45,6 +45,7 @@ TV_EXPORT void TV_STDCALL TvLmdif1(vba_lmdif1_procedure fcn, const int32_t *m, c
                                    SAFEARRAY **x, SAFEARRAY **fvec, const double *tol,
                                    int32_t *info, int32_t *kind) {
   *info = 0;
+  if (!tv::procedure_given(fcn)) return void(*info = -1);
   if (*n < 1) return void(*info = -3);
   if (*m < *n) return void(*info = -2);
   if (*tol < 0) return void(*info = -6);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "report.h"
+#include "solver_frame.h"
 #include "tarvex.h"
 #include "uncmin.h"
 
@@ -13,6 +14,8 @@ namespace {
 // Where lwa stands in each form's argument list: an lwa too small is reported by its position.
 constexpr int optif0_lwa_position = 7;
 constexpr int optif0_r_lwa_position = 6;
+// And where fcn stands in _optif0's, for a NULL callback.
+constexpr int optif0_fcn_position = 3;
 
 }  // namespace
 
@@ -20,6 +23,7 @@ extern "C" {
 
 TV_EXPORT void TV_CDECL _optif0(int n, double *x, optif0_callback fcn, double *xpls, double *fpls,
                                 double *wa, int lwa, int *info) {
+  if (fcn == nullptr) return tv::refuse_missing_callback("optif0", optif0_fcn_position, info);
   const std::int64_t nn = n;
   if (nn * (nn + 11) > lwa) {
     *info = -optif0_lwa_position;

@@ -44,6 +44,7 @@ TV_EXPORT void TV_STDCALL TvOptif0(const int32_t *n, SAFEARRAY **x, vba_optif0_p
   const std::int64_t count = *n;
   tv::held_array X, Xpls;
   if (!tv::hold_doubles(X, x, count)) return void(*info = -2);
+  if (!tv::procedure_given(fcn)) return void(*info = -3);
   if (!tv::hold_doubles(Xpls, xpls, count)) return void(*info = -4);
   // The workspace length goes to _optif0 as an int: a larger one cannot be handed on.
   const std::int64_t lwa = count * (count + 11);

@@ -38,7 +38,7 @@ constexpr int output_too_dense = 15;
 // _derkf (n, f, t, y, tout, rtol, atol, itol, mode, work, lwork, iwork, liwork, info) and
 // _derkf_r (n, t, y, tout, rtol, atol, itol, mode, work, lwork, iwork, liwork, info, ...).
 namespace derkf_c_position {
-constexpr int itol = 8, iwork = 12, info = 14;
+constexpr int f = 2, itol = 8, iwork = 12, info = 14;
 }
 namespace derkf_r_c_position {
 constexpr int itol = 7, iwork = 11, info = 13;

@@ -5,6 +5,7 @@
 #include "derkf.h"
 #include "int_range.h"
 #include "report.h"
+#include "solver_frame.h"
 #include "tarvex.h"
 
 namespace {
@@ -66,6 +67,7 @@ extern "C" {
 TV_EXPORT void TV_CDECL _derkf(int n, derkf_callback f, double *t, double *y, double tout,
                                double *rtol, double *atol, int itol, int mode, double *work,
                                int lwork, int *iwork, int liwork, int *info) {
+  if (f == nullptr) return tv::refuse_missing_callback("derkf", tv::derkf_c_position::f, info);
   if (const int code = start_refusal(*info, itol, mode, iwork, liwork, tv::derkf_c_position::info,
                                      tv::derkf_c_position::itol);
       code != 0) {

@@ -114,6 +114,8 @@ TV_EXPORT void TV_STDCALL TvDerkf(const int32_t *n, vba_derkf_procedure f, doubl
   tv::held_array yv;
   if (*n <= 0) {
     *info = -1;
+  } else if (!tv::procedure_given(f)) {
+    *info = -2;
   } else if (!tv::hold_doubles(yv, y, *n)) {
     *info = -4;
   } else if (*info > 0 && !holds_problem(rec, *n)) {

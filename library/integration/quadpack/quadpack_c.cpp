@@ -5,6 +5,7 @@
 // lists and pass the codes unchanged. _qk15 and _qk15_r have no info and report nothing.
 #include "quadpack.h"
 #include "report.h"
+#include "solver_frame.h"
 #include "tarvex.h"
 
 namespace {
@@ -18,6 +19,7 @@ extern "C" {
 
 TV_EXPORT void TV_CDECL _qk15(scalar_callback f, double a, double b, double *result,
                               double *abserr, double *resabs, double *resasc) {
+  if (f == nullptr) return;  // no results, and no info to say why: all four stay as they were
   tv::DQK15(f, &a, &b, result, abserr, resabs, resasc);
 }
 
@@ -29,6 +31,7 @@ TV_EXPORT void TV_CDECL _qk15_r(double a, double b, double *result, double *abse
 TV_EXPORT void TV_CDECL _qag(scalar_callback f, double a, double b, double epsabs, double epsrel,
                              int key, int limit, double *result, double *abserr, int *neval,
                              int *last, double *work, int lenw, int *iwork, int *info) {
+  if (f == nullptr) return tv::refuse_missing_callback("qag", 1, info);
   tv::DQAG(f, &a, &b, &epsabs, &epsrel, &key, &limit, result, abserr, neval, last, work, &lenw,
            iwork, info);
   *info = after_callback(*info);
@@ -47,6 +50,7 @@ TV_EXPORT void TV_CDECL _qag_r(double a, double b, double epsabs, double epsrel,
 TV_EXPORT void TV_CDECL _qagi(scalar_callback f, double bound, int inf, double epsabs,
                               double epsrel, int limit, double *result, double *abserr, int *neval,
                               int *last, double *work, int lenw, int *iwork, int *info) {
+  if (f == nullptr) return tv::refuse_missing_callback("qagi", 1, info);
   tv::DQAGI(f, &bound, &inf, &epsabs, &epsrel, &limit, result, abserr, neval, last, work, &lenw,
             iwork, info);
   *info = after_callback(*info);

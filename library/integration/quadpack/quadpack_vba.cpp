@@ -80,8 +80,11 @@ struct call_workspace {
 
 extern "C" {
 
+// Without a procedure there are no results to give and no Info to say so: all four stay as they
+// were.
 TV_EXPORT void TV_STDCALL TvQk15(vba_scalar_function f, const double *a, const double *b,
                                  double *result, double *abserr, double *resabs, double *resasc) {
+  if (!tv::procedure_given(f)) return;
   qk15_slot.procedure = f;
   _qk15(vba_thunk_qk15, *a, *b, result, abserr, resabs, resasc);
 }
@@ -100,6 +103,7 @@ TV_EXPORT void TV_STDCALL TvQag(vba_scalar_function f, const double *a, const do
                                 const double *epsabs, const double *epsrel, const int32_t *key,
                                 const int32_t *limit, int32_t *last) {
   *info = 0;
+  if (!tv::procedure_given(f)) return void(*info = -1);
   const quad_settings s = effective(epsabs, epsrel, limit);
   call_workspace ws(s.limit, info);
   if (*info != 0) return;
@@ -127,6 +131,7 @@ TV_EXPORT void TV_STDCALL TvQagi(vba_scalar_function f, const double *bound, con
                                  const double *epsabs, const double *epsrel, const int32_t *limit,
                                  int32_t *last) {
   *info = 0;
+  if (!tv::procedure_given(f)) return void(*info = -1);
   const quad_settings s = effective(epsabs, epsrel, limit);
   call_workspace ws(s.limit, info);
   if (*info != 0) return;
