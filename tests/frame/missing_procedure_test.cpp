@@ -222,6 +222,23 @@ const refusal_row vba_rows[] = {
        return r;
      },
      -2},
+    // A negative Info only lets the work array go: nothing is called, so F is not needed.
+    {"TvDerkf: a release without F frees the array and keeps its Info",
+     [] {
+       derkf_args d;
+       d.step(vba_decay);
+       if (d.info != 2 || d.work == 0) return refusal{d.info, false};
+       d.info = -1;
+       const std::int32_t work = d.work;
+       vba::call(TvDerkf, d.n, zero<vba_derkf_procedure>(), d.t, d.y, d.tout, d.rtol, d.atol,
+                 d.info, d.mode, d.work);
+       std::int32_t info = 77;
+       double at = d.t;
+       vba::array y = vba::array::doubles(1, {0.0, 0.0});
+       vba::call(TvDerkfInt, d.n, at, y, vba::by_value(work), info);
+       return refusal{d.info, info == -4};
+     },
+     -1},
 };
 
 TEST(VbaCallbackForms, RefuseProcedureZeroBeforeAnythingAndReportNothing) {

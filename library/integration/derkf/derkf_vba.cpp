@@ -114,7 +114,8 @@ TV_EXPORT void TV_STDCALL TvDerkf(const int32_t *n, vba_derkf_procedure f, doubl
   tv::held_array yv;
   if (*n <= 0) {
     *info = -1;
-  } else if (!tv::procedure_given(f)) {
+  } else if (*info >= 0 && !tv::procedure_given(f)) {
+    // A call that only lets the work array go (a negative Info) calls nothing and needs no F.
     *info = -2;
   } else if (!tv::hold_doubles(yv, y, *n)) {
     *info = -4;
