@@ -277,6 +277,7 @@ TEST(PchipEntryPoints, PiecesOfExtremeScaleGiveTheirCubic) {
 // the integral comes back silently though its sum passes the largest double on the way; beyond
 // the data the integral itself passes it: +inf, with the code of the limit only.
 TEST(PchipEntryPoints, AnIntegralNearTheLargestDoubleDoesNotOverflowOnTheWay) {
+  TVTEST_LANGUAGE("en");
   tvtest::cubic_near_largest c;  // _pchia takes its arrays as double *
   std::vector<double> &x = c.x, &f = c.f, &d = c.d;
   struct row {
