@@ -12,10 +12,12 @@ namespace {
 double phi(double t) { return t * t * t * (2.0 - t); }
 double psi(double t) { return t * t * t * (3.0 * t - 4.0); }
 
-// The integral at the scale 2^-ex of the abscissas and 2^-ef of the values (derivatives by
-// 2^(ex-ef)); a length times a value, it is 2^-(ex+ef) times the integral.
-double integral(double x1, double x2, double f1, double f2, double d1, double d2, double a,
-                double b, int ex, int ef) {
+}  // namespace
+
+// At the scale 2^-ex of the abscissas and 2^-ef of the values (derivatives by 2^(ex-ef)); a
+// length times a value, it is 2^-(ex+ef) times the integral.
+double dchfie_at_scale(double x1, double x2, double f1, double f2, double d1, double d2, double a,
+                       double b, int ex, int ef) {
   const double x1s = scaled(x1, ex);
   const double x2s = scaled(x2, ex);
   const double as = scaled(a, ex);
@@ -34,8 +36,6 @@ double integral(double x1, double x2, double f1, double f2, double d1, double d2
   return 0.5 * h * (fterm + dterm);
 }
 
-}  // namespace
-
 double DCHFIE(const double *x1, const double *x2, const double *f1, const double *f2,
               const double *d1, const double *d2, const double *a, const double *b) {
   if (*x1 == *x2) return 0.0;
@@ -45,10 +45,24 @@ double DCHFIE(const double *x1, const double *x2, const double *f1, const double
   const int ex = scale_exponent(std::fabs(*x2 - *x1));
   const int ef = scale_exponent(std::fabs(*f2 - *f1));
   if (ex != 0 || ef != 0) {
-    const double v = integral(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b, ex, ef);
+    const double v = dchfie_at_scale(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b, ex, ef);
     if (std::isfinite(v)) return std::ldexp(v, ex + ef);
   }
-  return integral(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b, 0, 0);
+  const double v = dchfie_at_scale(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b, 0, 0);
+  if (std::isfinite(v)) return v;
+  // Overflowed on the way, as the sum of two values near the largest double does (pchip.h):
+  // formed afresh at a scale set by the values and derivatives as well.
+  integral_scale s;
+  s.interval(*x1, *x2);
+  s.abscissa(*a);
+  s.abscissa(*b);
+  s.value(*f1);
+  s.value(*f2);
+  s.slope(*d1);
+  s.slope(*d2);
+  if (!s.finite()) return v;
+  const double w = dchfie_at_scale(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b, s.ex(), s.ef());
+  return std::isfinite(w) ? std::ldexp(w, s.ex() + s.ef()) : v;
 }
 
 }  // namespace tv

@@ -4,6 +4,7 @@
 #include "pchip.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tv {
 
@@ -47,22 +48,43 @@ double DPCHIA(const int *n, const double *x, const double *f, const double *d, c
 
   if (ib < ia) return piece(ib, ia, *a, *b);  // both limits inside the interval (X(IB), X(IA))
 
-  double value = 0.0;
+  // The whole intervals from X(IA) to X(IB), then the partial ones at either end, each piece as
+  // `part` gives it.
+  const int il = std::max(1, ia - 1);
+  const int ir = std::min(ib + 1, nn);
+  auto total = [&](double whole, auto part) {
+    double value = whole;
+    if (xa < X(ia)) value += part(il, il + 1, xa, X(ia));
+    if (xb > X(ib)) value += part(ir - 1, ir, X(ib), xb);
+    return value;
+  };
+
+  double whole = 0.0;
   if (ib > ia) {
     int ierd = 0;
-    value = DPCHID(n, x, f, d, incfd, skip, &ia, &ib, &ierd);
+    whole = DPCHID(n, x, f, d, incfd, skip, &ia, &ib, &ierd);
     if (ierd != 0) {
       *ierr = dpchia_dpchid_failed;
-      return value;
+      return whole;
     }
   }
-  if (xa < X(ia)) {
-    const int il = std::max(1, ia - 1);
-    value += piece(il, il + 1, xa, X(ia));
-  }
-  if (xb > X(ib)) {
-    const int ir = std::min(ib + 1, nn);
-    value += piece(ir - 1, ir, X(ib), xb);
+  double value = total(whole, piece);
+  if (!std::isfinite(value)) {
+    // A sum near the largest double and a piece that overflow together, or an infinite part that
+    // another part would bring back into range: the whole is formed afresh at one scale (pchip.h).
+    integral_scale s;
+    s.points(x, F, D, il, ir);
+    s.abscissa(xa);
+    s.abscissa(xb);
+    if (s.finite()) {
+      const int ex = s.ex(), ef = s.ef();
+      const double v = total(ib > ia ? whole_intervals(x, F, D, ia, ib - 1, ex, ef) : 0.0,
+                             [&](int l, int r, double lo, double hi) {
+                               return dchfie_at_scale(X(l), X(r), F(l), F(r), D(l), D(r), lo,
+                                                      hi, ex, ef);
+                             });
+      if (std::isfinite(v)) value = std::ldexp(v, ex + ef);
+    }
   }
   return *a > *b ? -value : value;
 }

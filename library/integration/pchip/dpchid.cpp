@@ -3,8 +3,33 @@
 #include "pchip.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tv {
+
+namespace {
+
+// Half the sum, each abscissa, value and derivative v taken as at(v, e) for its exponent e.
+template <typename At>
+double half_sum(const double *x, strided_values<const double> F, strided_values<const double> D,
+                int low, int up, int ex, int ef, At at) {
+  double sum = 0.0;
+  for (int i = low; i <= up; ++i) {
+    const double h = at(x[i], ex) - at(x[i - 1], ex);
+    sum += h * ((at(F(i), ef) + at(F(i + 1), ef)) +
+                (at(D(i), ef - ex) - at(D(i + 1), ef - ex)) * (h / 6.0));
+  }
+  return 0.5 * sum;
+}
+
+}  // namespace
+
+double whole_intervals(const double *x, strided_values<const double> F,
+                       strided_values<const double> D, int low, int up, int ex, int ef) {
+  // At the data's own scale the loop is compiled without the scaling's tests.
+  if (ex == 0 && ef == 0) return half_sum(x, F, D, low, up, 0, 0, [](double v, int) { return v; });
+  return half_sum(x, F, D, low, up, ex, ef, scaled);
+}
 
 double DPCHID(const int *n, const double *x, const double *f, const double *d, const int *incfd,
               int *skip, const int *ia, const int *ib, int *ierr) {
@@ -33,12 +58,14 @@ double DPCHID(const int *n, const double *x, const double *f, const double *d, c
   const strided_values<const double> D{d, *incfd};
   const int low = std::min(*ia, *ib);
   const int up = std::max(*ia, *ib) - 1;
-  double sum = 0.0;
-  for (int i = low; i <= up; ++i) {
-    const double h = x[i] - x[i - 1];
-    sum += h * ((F(i) + F(i + 1)) + (D(i) - D(i + 1)) * (h / 6.0));
+  double value = whole_intervals(x, F, D, low, up, 0, 0);
+  if (!std::isfinite(value)) {
+    // Overflowed on the way (pchip.h): formed afresh at a scale where it cannot.
+    integral_scale s;
+    s.points(x, F, D, low, up + 1);
+    if (s.finite())
+      value = std::ldexp(whole_intervals(x, F, D, low, up, s.ex(), s.ef()), s.ex() + s.ef());
   }
-  const double value = 0.5 * sum;
   return *ia > *ib ? -value : value;
 }
 

@@ -116,6 +116,46 @@ int scale_exponent(double largest);
 // v scaled by 2^-e; v itself when e is 0, so that ordinary data give the same bits as ever.
 inline double scaled(double v, int e) { return e == 0 ? v : std::ldexp(v, -e); }
 
+// Integrals that overflowed. DPCHID's sum, a piece's terms and DPCHIA's total can overflow before
+// the halving or the cancellation that would bring them back into range (values near the largest
+// double add up to twice it), or give NaN from infinities of opposite sign; the integral is then
+// formed afresh with the abscissas scaled by 2^-ex, the values by 2^-ef and the derivatives by
+// 2^(ex-ef). At that scale every length is below 2, every value below 2 and every derivative times
+// a length below 4, so that no step overflows (short of an end cubic extended far beyond its
+// interval, whose powers of the distance can), and every step rounds as it did at the data's own
+// scale (but for numbers some 2^1022 times smaller than the largest, which weigh nothing beside it
+// and lose digits in the subnormal range): 2^(ex+ef) times the scaled integral is what the formulas
+// give with an unbounded exponent, an infinity of the right sign when that lies beyond the range.
+// Integrals that did not overflow are never formed afresh, so they keep their bits.
+class integral_scale {
+ public:
+  // Data points lo..hi (from 1): their abscissas, the lengths between them, values, derivatives.
+  void points(const double *x, strided_values<const double> F, strided_values<const double> D,
+              int lo, int hi);
+  void interval(double x1, double x2);
+  void abscissa(double v);  // a limit of the integral
+  void value(double v);
+  void slope(double v);
+  // False when a number seen is an infinity or NaN: the data's own result stands.
+  bool finite() const { return finite_; }
+  int ex() const;  // the exponent of the abscissas' scale
+  int ef() const;  // of the values'
+
+ private:
+  void note(double v) { finite_ = finite_ && std::isfinite(v); }
+  int length_exponent() const;
+  double xmax_ = 0.0, hmax_ = 0.0, fmax_ = 0.0, dmax_ = 0.0;
+  bool finite_ = true;
+};
+
+// Half DPCHID's sum over the intervals low..up (interval i from X(i) to X(i+1)) at the scale
+// (ex, ef): 2^-(ex+ef) times their integral. At (0, 0) it is DPCHID's own sum.
+double whole_intervals(const double *x, strided_values<const double> F,
+                       strided_values<const double> D, int low, int up, int ex, int ef);
+// DCHFIE's integral at the scale (ex, ef): 2^-(ex+ef) times the integral.
+double dchfie_at_scale(double x1, double x2, double f1, double f2, double d1, double d2, double a,
+                       double b, int ex, int ef);
+
 }  // namespace tv
 
 #endif

@@ -3,6 +3,7 @@
 #include "pchip.h"
 #include "published_arrays.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -29,6 +30,59 @@ int scale_exponent(double largest) {
   // A NaN difference (from NaN data) is used as it is, like 0.
   if (!(largest > 0.0) || (largest >= 0x1p-256 && largest < 0x1p256)) return 0;
   return std::isinf(largest) ? 1024 : std::ilogb(largest);
+}
+
+void integral_scale::points(const double *x, strided_values<const double> F,
+                            strided_values<const double> D, int lo, int hi) {
+  for (int i = lo; i <= hi; ++i) {
+    if (i > lo) interval(x[i - 2], x[i - 1]);
+    abscissa(x[i - 1]);
+    value(F(i));
+    slope(D(i));
+  }
+}
+
+void integral_scale::interval(double x1, double x2) {
+  abscissa(x1);
+  abscissa(x2);
+  // Infinite where the difference of two finite abscissas overflows.
+  hmax_ = std::fmax(hmax_, std::fabs(x2 - x1));
+}
+
+void integral_scale::abscissa(double v) {
+  note(v);
+  xmax_ = std::fmax(xmax_, std::fabs(v));
+}
+
+void integral_scale::value(double v) {
+  note(v);
+  fmax_ = std::fmax(fmax_, std::fabs(v));
+}
+
+void integral_scale::slope(double v) {
+  note(v);
+  dmax_ = std::fmax(dmax_, std::fabs(v));
+}
+
+int integral_scale::length_exponent() const {
+  if (!(hmax_ > 0.0)) return 0;
+  return std::isinf(hmax_) ? 1024 : std::ilogb(hmax_);
+}
+
+int integral_scale::ex() const {
+  // The longest length below 2, unless that would take the largest abscissa beyond 2^1021 (a
+  // short interval far from 0), where the differences of the scaled abscissas could overflow.
+  const int eh = length_exponent();
+  return xmax_ > 0.0 ? std::max(eh, std::ilogb(xmax_) - 1020) : eh;
+}
+
+int integral_scale::ef() const {
+  // The larger of the largest value and the largest derivative times the longest length, below 2.
+  const bool values = fmax_ > 0.0, slopes = dmax_ > 0.0 && hmax_ > 0.0;
+  const int e_values = values ? std::ilogb(fmax_) : 0;
+  const int e_slopes = slopes ? std::ilogb(dmax_) + length_exponent() : 0;
+  if (values && slopes) return std::max(e_values, e_slopes);
+  return values ? e_values : e_slopes;
 }
 
 void pchip_arg_error(const char *name, int ierr) {

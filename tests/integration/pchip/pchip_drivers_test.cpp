@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -44,6 +46,21 @@ struct integral_reference {
 #include "pchip_reference.inc"
 
 const double nan = std::numeric_limits<double>::quiet_NaN();
+const double inf = std::numeric_limits<double>::infinity();
+
+struct overflow_reference {
+  const char *what;
+  int n;
+  double x[maxn];
+  double f[maxn];
+  double d[maxn];
+  double a;
+  double b;
+  double value;
+  int info;
+};
+
+#include "pchip_overflow_reference.inc"
 
 // A cubic c0 + c1 x + c2 x^2 + c3 x^3 with its derivatives and antiderivative.
 struct cubic {
@@ -715,6 +732,223 @@ TEST(Dpchid, ArgumentCodesGiveZero) {
     EXPECT_EQ(ierr, r.ierr) << r.what;
     expect_one_hook("DPCHID", -r.ierr, r.what);
   }
+}
+
+// Integrals within the range of doubles whose sums at the data's own scale pass the largest
+// double (values or slopes that add up beyond it, a length that overflows, parts of opposite
+// signs that each pass it), and integrals beyond the range: the exact integral of the data from
+// mpmath, an infinity of its sign where it lies beyond the range, with the codes of the limits and
+// nothing else. The same data with abscissas scaled by 2^-4, values by 2^-8 and so slopes by 2^-4
+// have an integral 2^-12 times as large, formed in range with every step rounding as at the full
+// scale: scaled back it gives the same bits. Where the limits are the first and last data points,
+// DPCHID's sum is DPCHIA's result bit for bit.
+TEST(Dpchia, IntegralsNearTheLargestDouble) {
+  const double eps = std::numeric_limits<double>::epsilon();
+  const int one = 1, incfd = 1;
+  for (const overflow_reference &r : overflow_cases) {
+    int skip = 0, ierr = 12345;
+    tvtest::hook_calls.clear();
+    const double v = integrate(r.n, r.x, r.f, r.d, incfd, skip, r.a, r.b, ierr);
+    EXPECT_EQ(ierr, r.info) << r.what;
+    EXPECT_TRUE(tvtest::hook_calls.empty()) << r.what;
+    if (std::isinf(r.value))
+      EXPECT_EQ(v, r.value) << r.what;
+    else
+      EXPECT_NEAR(v, r.value, 4 * eps * std::fabs(r.value)) << r.what;
+
+    double xs[maxn], fs[maxn], ds[maxn];
+    for (int i = 0; i < r.n; ++i) {
+      xs[i] = std::ldexp(r.x[i], -4);
+      fs[i] = std::ldexp(r.f[i], -8);
+      ds[i] = std::ldexp(r.d[i], -4);
+    }
+    int s2 = 0, e2 = 0;
+    const double small =
+        integrate(r.n, xs, fs, ds, incfd, s2, std::ldexp(r.a, -4), std::ldexp(r.b, -4), e2);
+    EXPECT_TRUE(std::isfinite(small)) << r.what;
+    EXPECT_EQ(v, std::ldexp(small, 12)) << r.what;
+
+    if (r.n >= 3 && std::fmin(r.a, r.b) == r.x[0] && std::fmax(r.a, r.b) == r.x[r.n - 1]) {
+      const int ia = r.a < r.b ? one : r.n, ib = r.a < r.b ? r.n : one;
+      int s3 = 0, e3 = 12345;
+      EXPECT_EQ(tv::DPCHID(&r.n, r.x, r.f, r.d, &incfd, &s3, &ia, &ib, &e3), v) << r.what;
+      EXPECT_EQ(e3, 0) << r.what;
+    }
+  }
+}
+
+// ---- Integrals that were finite keep their bits -------------------------------------------------
+//
+// DPCHID's sum, DCHFIE's piece and DPCHIA's total as they were formed before an integral that
+// overflows on the way was formed afresh; from the published formulas, with DCHFIE's scaling of
+// pieces of extreme length or with values whose difference overflows.
+namespace before {
+
+double dpchid(const double *x, const double *f, const double *d, int low, int up) {
+  double sum = 0.0;
+  for (int i = low; i <= up; ++i) {
+    const double h = x[i] - x[i - 1];
+    sum += h * ((f[i - 1] + f[i]) + (d[i - 1] - d[i]) * (h / 6.0));
+  }
+  return 0.5 * sum;
+}
+
+double phi(double t) { return t * t * t * (2.0 - t); }
+double psi(double t) { return t * t * t * (3.0 * t - 4.0); }
+
+double piece_at(double x1, double x2, double f1, double f2, double d1, double d2, double a,
+                double b, int ex, int ef) {
+  using tv::scaled;
+  const double x1s = scaled(x1, ex), x2s = scaled(x2, ex), as = scaled(a, ex), bs = scaled(b, ex);
+  const double h = x2s - x1s;
+  const double ta1 = (as - x1s) / h, ta2 = (x2s - as) / h;
+  const double tb1 = (bs - x1s) / h, tb2 = (x2s - bs) / h;
+  const double fterm =
+      scaled(f1, ef) * (phi(ta2) - phi(tb2)) + scaled(f2, ef) * (phi(tb1) - phi(ta1));
+  const double dterm = (scaled(d1, ef - ex) * (psi(tb2) - psi(ta2)) +
+                        scaled(d2, ef - ex) * (psi(tb1) - psi(ta1))) *
+                       (h / 6.0);
+  return 0.5 * h * (fterm + dterm);
+}
+
+double dchfie(double x1, double x2, double f1, double f2, double d1, double d2, double a,
+              double b) {
+  if (x1 == x2) return 0.0;
+  const int ex = tv::scale_exponent(std::fabs(x2 - x1));
+  const int ef = tv::scale_exponent(std::fabs(f2 - f1));
+  if (ex != 0 || ef != 0) {
+    const double v = piece_at(x1, x2, f1, f2, d1, d2, a, b, ex, ef);
+    if (std::isfinite(v)) return std::ldexp(v, ex + ef);
+  }
+  return piece_at(x1, x2, f1, f2, d1, d2, a, b, 0, 0);
+}
+
+// DPCHIA from A to B over N >= 2 points in order, the data points found by the published scans.
+double dpchia(int n, const double *x, const double *f, const double *d, double a, double b) {
+  auto piece = [&](int il, int ir, double lo, double hi) {
+    return dchfie(x[il - 1], x[ir - 1], f[il - 1], f[ir - 1], d[il - 1], d[ir - 1], lo, hi);
+  };
+  if (a == b) return 0.0;
+  const double xa = std::min(a, b), xb = std::max(a, b);
+  if (xb <= x[1]) return piece(1, 2, a, b);
+  if (xa >= x[n - 2]) return piece(n - 1, n, a, b);
+  int ia = 1, ib = n;
+  for (int i = 1; i <= n - 1; ++i)
+    if (xa > x[i - 1]) ia = i + 1;
+  for (int i = n; i >= ia; --i)
+    if (xb < x[i - 1]) ib = i - 1;
+  if (ib < ia) return piece(ib, ia, a, b);
+  double value = 0.0;
+  if (ib > ia) value = dpchid(x, f, d, ia, ib - 1);
+  if (xa < x[ia - 1]) {
+    const int il = std::max(1, ia - 1);
+    value += piece(il, il + 1, xa, x[ia - 1]);
+  }
+  if (xb > x[ib - 1]) {
+    const int ir = std::min(ib + 1, n);
+    value += piece(ir - 1, ir, x[ib - 1], xb);
+  }
+  return a > b ? -value : value;
+}
+
+}  // namespace before
+
+std::uint64_t bits(double v) {
+  std::uint64_t u;
+  std::memcpy(&u, &v, sizeof u);
+  return u;
+}
+
+// Random splines, half of them of ordinary scale and half of every scale up to the edges of the
+// range (abscissas, lengths, values and slopes each at a power of two of its own, some values and
+// slopes near the largest double), with limits on data points, inside intervals, up to two lengths
+// beyond the data and equal: every integral of DPCHIA, DPCHID and DCHFIE that was finite before
+// has the same bits now. Those that overflowed on the way are counted, to show that the data reach
+// them; none of them is NaN any longer, and many are now finite.
+TEST(Dpchia, EveryIntegralThatWasFiniteKeepsItsBits) {
+  std::uint64_t state = 0x9E3779B97F4A7C15u;
+  auto next = [&] {  // splitmix64
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+  };
+  auto unit = [&] { return static_cast<double>(next() >> 11) * 0x1p-53; };  // [0, 1)
+  auto below = [&](int k) { return static_cast<int>(next() % static_cast<std::uint64_t>(k)); };
+
+  long compared = 0, overflowed = 0, now_finite = 0;
+  auto compare = [&](double now, double was, const char *what, int trial) {
+    if (std::isfinite(was)) {
+      ++compared;
+      EXPECT_EQ(bits(now), bits(was))
+          << what << ", trial " << trial << ": " << now << " was " << was;
+    } else {
+      ++overflowed;
+      now_finite += std::isfinite(now);
+      EXPECT_FALSE(std::isnan(now)) << what << ", trial " << trial;
+    }
+  };
+
+  const int incfd = 1;
+  for (int trial = 0; trial < 20000; ++trial) {
+    const bool ordinary = trial % 2 == 0;
+    // A power of two: within 2^±4 for ordinary data, anywhere from 2^-1074 to 2^1023 otherwise.
+    auto exponent = [&] { return ordinary ? below(9) - 4 : below(2098) - 1074; };
+    const int n = 2 + below(7);
+    const int kx = exponent(), kh = std::min(kx, exponent()), kf = exponent();
+    const int kd = below(2) == 0 ? kf - kh + below(5) - 2 : exponent();
+    double x[maxn], f[maxn], d[maxn];
+    x[0] = std::ldexp(8 * unit() - 4, kx);
+    bool usable = std::isfinite(x[0]);
+    for (int i = 1; i < n && usable; ++i) {
+      const int spread = below(7);
+      x[i] = x[i - 1] + std::ldexp(0.01 + std::ldexp(unit(), spread), kh);
+      if (!(x[i] > x[i - 1])) x[i] = std::nextafter(x[i - 1], inf);
+      usable = std::isfinite(x[i]);
+    }
+    if (!usable) continue;
+    // Values and slopes of either sign at their scales; some near the largest double.
+    auto number = [&](int k) {
+      const double v = std::ldexp(4 * unit() - 2, k);
+      const bool largest = !ordinary && below(8) == 0;
+      return largest || !std::isfinite(v) ? std::ldexp(below(2) ? 1.999 : -1.999, 1023) : v;
+    };
+    for (int i = 0; i < n; ++i) {
+      f[i] = number(kf);
+      d[i] = number(kd);
+    }
+    // A limit: a data point, a point inside the data, or one up to two lengths beyond an end.
+    auto limit = [&] {
+      switch (below(4)) {
+        case 0: return x[below(n)];
+        case 1: return x[0] + unit() * (x[n - 1] - x[0]);
+        case 2: return x[0] - unit() * 2 * (x[1] - x[0]);
+        default: return x[n - 1] + unit() * 2 * (x[n - 1] - x[n - 2]);
+      }
+    };
+    for (int k = 0; k < 4; ++k) {
+      const double a = limit(), b = k == 3 ? a : limit();
+      if (!std::isfinite(a) || !std::isfinite(b)) continue;
+      int skip = 0, ierr = 0;
+      compare(integrate(n, x, f, d, incfd, skip, a, b, ierr), before::dpchia(n, x, f, d, a, b),
+              "DPCHIA", trial);
+    }
+    const int ia = 1 + below(n), ib = 1 + below(n);
+    int skip = 0, ierr = 0;
+    const double sum = tv::DPCHID(&n, x, f, d, &incfd, &skip, &ia, &ib, &ierr);
+    const int low = std::min(ia, ib), up = std::max(ia, ib) - 1;
+    const double was = ia == ib ? 0.0 : ia < ib ? before::dpchid(x, f, d, low, up)
+                                                : -before::dpchid(x, f, d, low, up);
+    compare(sum, was, "DPCHID", trial);
+    const int i = below(n - 1);
+    const double a = limit(), b = limit();
+    if (!std::isfinite(a) || !std::isfinite(b)) continue;
+    compare(tv::DCHFIE(&x[i], &x[i + 1], &f[i], &f[i + 1], &d[i], &d[i + 1], &a, &b),
+            before::dchfie(x[i], x[i + 1], f[i], f[i + 1], d[i], d[i + 1], a, b), "DCHFIE", trial);
+  }
+  EXPECT_GT(compared, 80000);
+  EXPECT_GT(overflowed, 10000);
+  EXPECT_GT(now_finite, 3000);
 }
 
 TEST(Dchfie, OnePieceAgainstTheAntiderivative) {

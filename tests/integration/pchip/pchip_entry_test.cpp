@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "capture.h"
+#include "cubic_near_largest.h"
 #include "tarvex.h"
 
 namespace {
@@ -269,6 +270,39 @@ TEST(PchipEntryPoints, PiecesOfExtremeScaleGiveTheirCubic) {
     const double expected = static_cast<double>(static_cast<long double>(r.L) * r.S *
                                                 (r.k.Q(r.b) - r.k.Q(r.a)));
     EXPECT_NEAR(v, expected, 1e-13 * std::fabs(expected)) << r.what;
+  }
+}
+
+// The cubic's data of cubic_near_largest.h: over all the data and from inside the first interval
+// the integral comes back silently though its sum passes the largest double on the way; beyond
+// the data the integral itself passes it: +inf, with the code of the limit only.
+TEST(PchipEntryPoints, AnIntegralNearTheLargestDoubleDoesNotOverflowOnTheWay) {
+  TVTEST_LANGUAGE("en");
+  tvtest::cubic_near_largest c;  // _pchia takes its arrays as double *
+  std::vector<double> &x = c.x, &f = c.f, &d = c.d;
+  struct row {
+    const char *what;
+    double a, b, expected;
+    int info;
+  } rows[] = {
+      {"all the data", x[0], x[4], c.integral, 0},
+      {"all the data, limits exchanged", x[4], x[0], -c.integral, 0},
+      // 2^1022 (2^4 - 1.05^4)/4, from the same script
+      {"from inside the first interval", std::ldexp(1.05, 1022), x[4], 1.6611239322993635e308, 0},
+      {"beyond the data, past the largest double", x[0], std::ldexp(2.1, 1022),
+       std::numeric_limits<double>::infinity(), 2},
+  };
+  for (const row &r : rows) {
+    int info = 99;
+    double v = nan;
+    const std::string out = tvtest::capture_stderr(
+        [&] { v = _pchia(5, x.data(), f.data(), d.data(), 1, 0, r.a, r.b, &info); });
+    EXPECT_EQ(info, r.info) << r.what;
+    EXPECT_EQ(out, r.info == 0 ? "" : warning("pchia", r.info)) << r.what;
+    if (std::isinf(r.expected))
+      EXPECT_EQ(v, r.expected) << r.what;
+    else
+      EXPECT_DOUBLE_EQ(v, r.expected) << r.what;
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "allocation_seam.h"
+#include "cubic_near_largest.h"
 #include "tarvex_vba.h"
 #include "vba_host.h"
 
@@ -95,6 +96,18 @@ TEST(TvPchip, SplineValuesAndIntegralOfACubicThroughEveryForm) {
   EXPECT_EQ(info, 3);
   EXPECT_NEAR(w, integral(-2.0, 3.0), 1e-12);
   expect_locks_released("three forms");
+}
+
+// The cubic's data of cubic_near_largest.h: an integral whose sum passes the largest double on
+// the way reaches VBA.
+TEST(TvPchia, AnIntegralNearTheLargestDouble) {
+  const tvtest::cubic_near_largest c;
+  array x = array::doubles(1, c.x), f = array::doubles(1, c.f), d = array::doubles(1, c.d);
+  std::int32_t info = 12345;
+  const double v = vba::call(TvPchia, 5, x, f, d, c.x[0], c.x[4], info, VARIANT_FALSE, 0, 1);
+  EXPECT_EQ(info, 0);
+  EXPECT_DOUBLE_EQ(v, c.integral);
+  expect_locks_released("TvPchia");
 }
 
 // One row of a code table: the call on fresh arrays, the Info expected, and whether D (or FE) must
