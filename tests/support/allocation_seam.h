@@ -1,5 +1,6 @@
 // Puts a counting allocator in the VBA layer's allocation seam for the scope of a test: it records
-// the byte count of every request and refuses the requests whose numbers (counted from 1) are given.
+// the byte count of every request and whether the heap granted it, and refuses the requests whose
+// numbers (counted from 1) are given.
 #ifndef TARVEX_TESTS_ALLOCATION_SEAM_H
 #define TARVEX_TESTS_ALLOCATION_SEAM_H
 
@@ -18,6 +19,7 @@ class scoped_allocator {
     state().refused = std::move(refused);
     state().refuse_all = refuse_all;
     state().requests.clear();
+    state().granted.clear();
     tv::work_allocator = &allocate;
   }
   ~scoped_allocator() { tv::work_allocator = std::calloc; }
@@ -26,12 +28,15 @@ class scoped_allocator {
 
   // The byte counts requested so far, in order.
   const std::vector<std::uint64_t> &requests() const { return state().requests; }
+  // Whether each of them was granted, in the same order.
+  const std::vector<bool> &granted() const { return state().granted; }
 
  private:
   struct seam_state {
     std::set<int> refused;
     bool refuse_all = false;
     std::vector<std::uint64_t> requests;
+    std::vector<bool> granted;
   };
   static seam_state &state() {
     static seam_state s;
@@ -40,8 +45,11 @@ class scoped_allocator {
   static void *allocate(std::size_t count, std::size_t size) {
     seam_state &s = state();
     s.requests.push_back(std::uint64_t{count} * size);
-    if (s.refuse_all || s.refused.count(static_cast<int>(s.requests.size()))) return nullptr;
-    return std::calloc(count, size);
+    void *block = s.refuse_all || s.refused.count(static_cast<int>(s.requests.size()))
+                      ? nullptr
+                      : std::calloc(count, size);
+    s.granted.push_back(block != nullptr);
+    return block;
   }
 };
 

@@ -138,8 +138,9 @@ TEST(TvRpzero2, WorkspaceOf8NPlus6DoublesOrInfoMinus100) {
 }
 
 // Descriptors that claim more elements than their data holds: the library must not get as far as
-// reading them, since the workspace is refused first. 8N + 6 for N = 2^29 is asked for in full; in
-// 32 bits it would have wrapped to 6.
+// reading them, since the workspace is refused first. 8N + 6 doubles for N = 2^29 (2^32 + 6) are
+// asked for in full where a size_t carries their bytes, and refused unasked where it does not (in
+// 32 bits the count would have wrapped to 6).
 TEST(TvRpzero2, WorkspaceSizeDoesNotWrap) {
   const std::int32_t n = 1 << 29;
   double storage[4] = {1, 2, 3, 4};
@@ -157,7 +158,9 @@ TEST(TvRpzero2, WorkspaceSizeDoesNotWrap) {
   tvtest::scoped_allocator refuse_all({}, true);
   TvRpzero2(&n, &pa, &pzr, &pzi, &iflag, &ps, &info, &iter, &maxiter);
   EXPECT_EQ(info, -100);
-  EXPECT_EQ(refuse_all.requests(), (std::vector<std::uint64_t>{(8 * std::uint64_t{1u << 29} + 6) * 8}));
+  const std::uint64_t bytes = (8 * std::uint64_t{1u << 29} + 6) * 8;
+  EXPECT_EQ(refuse_all.requests(), bytes <= SIZE_MAX ? std::vector<std::uint64_t>{bytes}
+                                                     : std::vector<std::uint64_t>{});
   for (const SAFEARRAY *p : {&a, &zr, &zi, &s}) EXPECT_EQ(p->cLocks, 0u);
 }
 

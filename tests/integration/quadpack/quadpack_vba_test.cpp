@@ -337,20 +337,37 @@ TEST(TvQag_r, AllocationFailuresAtTheStart) {
 
 // 4 Limit doubles that the C form's int lenw cannot describe are refused as a failed allocation,
 // before any is asked for (a heap that grants them lazily would otherwise let lenw wrap round).
+// The Limit Longs (2.4 GB) are asked for all the same, and when they cannot be had the code is
+// -101, the first failure notwithstanding: always in a 32-bit process, which has no room for them,
+// and on any width when the heap refuses.
 TEST(TvQagFamily, ALimitWhoseWorkspaceLenwCannotCarryIsRefusedAsUnallocatable) {
-  tvtest::scoped_allocator seam;
-  double a = 0, b = 1, xx = -42, yy = 0, epsabs = 0, epsrel = 1e-10, result, abserr;
-  int32_t key = 1, limit = 600000000, info = 0, neval, last, irev = 0;
-  asked.clear();
-  vba::call(TvQag, vba_inv_sqrt, a, b, result, info, abserr, neval, epsabs, epsrel, key, limit,
-            last);
-  EXPECT_EQ(info, -100);
-  EXPECT_TRUE(asked.empty());
-  vba::call(TvQag_r, a, b, result, info, xx, yy, irev, abserr, neval, epsabs, epsrel, key, limit,
-            last);
-  EXPECT_EQ(info, -100);
-  EXPECT_EQ(irev, 0);
-  for (std::uint64_t bytes : seam.requests()) EXPECT_LT(bytes, 4ull * 600000000 * sizeof(double));
+  const int32_t limit = 600000000;
+  const std::uint64_t longs = std::uint64_t{600000000} * 4;
+  for (bool heap_refuses : {false, true}) {
+    for (bool reverse : {false, true}) {
+      const std::string what = std::string(reverse ? "TvQag_r" : "TvQag") +
+                               (heap_refuses ? ", the heap refusing" : ", the heap's own answer");
+      tvtest::scoped_allocator seam({}, heap_refuses);
+      double a = 0, b = 1, xx = -42, yy = 0, epsabs = 0, epsrel = 1e-10, result, abserr;
+      int32_t key = 1, info = 0, neval, last, irev = 0;
+      asked.clear();
+      if (reverse)
+        vba::call(TvQag_r, a, b, result, info, xx, yy, irev, abserr, neval, epsabs, epsrel, key,
+                  limit, last);
+      else
+        vba::call(TvQag, vba_inv_sqrt, a, b, result, info, abserr, neval, epsabs, epsrel, key,
+                  limit, last);
+      ASSERT_EQ(seam.requests(), std::vector<std::uint64_t>{longs}) << what;
+      const bool longs_had = seam.granted()[0];
+      if (heap_refuses || sizeof(void *) == 4) {
+        EXPECT_FALSE(longs_had) << what;
+      }
+      EXPECT_EQ(info, longs_had ? -100 : -101) << what;
+      EXPECT_TRUE(asked.empty()) << what;
+      EXPECT_EQ(irev, 0) << what;
+      EXPECT_EQ(xx, -42) << what;
+    }
+  }
 }
 
 }  // namespace
