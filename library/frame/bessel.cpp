@@ -165,7 +165,13 @@ double besjnu_rules(double nu, double x) {
   if (x < 0 && !is_integer(nu)) return with_errno(nan_value(), EDOM);  // -Infinity too
   if (std::isinf(x) || std::isinf(nu)) return with_errno(0.0, ERANGE);
   if (x < 0 && huge_integer_order(nu)) return with_errno(nan_value(), ERANGE);
-  if (order_beyond_int(nu)) return with_errno(nan_value(), ERANGE);
+  if (order_beyond_int(nu)) {
+    // At x = 0 the value needs no Boost: 0, or the pole of a negative order that is not an
+    // integer, signed as for the orders Boost takes.
+    if (x == 0 && nu < 0 && !is_integer(nu)) return unbounded_bessel_value(bessel_kind::j, nu, x);
+    if (x == 0) return 0.0;
+    return with_errno(nan_value(), ERANGE);
+  }
   return narrowed(bessel_value<bessel_kind::j>(nu, x));
 }
 
@@ -202,9 +208,9 @@ double besinu_rules(double nu, double x) {
     if (nu > 0) return 0.0;
     return with_errno(parity_sign * inf_value(), ERANGE);
   }
+  if (x == 0) return nu == 0 ? 1.0 : 0.0;
   if (x < 0 && huge_integer_order(nu)) return with_errno(nan_value(), ERANGE);
   if (order_beyond_int(nu)) return with_errno(nan_value(), ERANGE);
-  if (x == 0) return nu == 0 ? 1.0 : 0.0;
   if (std::fabs(nu) > recurrence_limit) return besinu_large_order(nu, x);
   return narrowed(bessel_value<bessel_kind::i>(nu, x));
 }

@@ -15,6 +15,11 @@
         -Wl,-rpath,/tmp/tv-before/b/bin -o /tmp/special_function_digests
      /tmp/special_function_digests > tools/refgen/special_function_digests.inc
 
+   The rows of x_besjnu, x_besinu, TvBesjnu and TvBesinu were made again in the same way with the
+   library of the tree itself when J and I of orders beyond 2^31 at x = 0, NaN before, were given
+   their values; that library gives every other row, and every other answer of those four, as
+   254f41b did.
+
    The arguments and the digest are in special_function_digest_cases.h, which the test includes as
    well; the digest is FNV-1a over the bytes of each answer in order. */
 #include <stdio.h>
