@@ -2,9 +2,13 @@
 // order nu. Each settles NaN, infinities, poles, domain errors and the orders Boost cannot take
 // before it calls Boost; whatever Boost raises is caught, and a NaN that Boost makes of arguments
 // that are not NaN (its recurrences overflow into inf - inf) becomes the infinity it stands for.
-// The ordinary cases are taken inline (special_functions.h); here are the rules for every other
-// argument, in their order, and what the ordinary cases need out of line.
+// Where Boost's recurrences for I and K fail, beyond the order ten million and beyond the argument
+// 705, those two come from Debye's uniform expansion instead. The ordinary cases are taken inline
+// (special_functions.h); here are the rules for every other argument, in their order, and what the
+// ordinary cases need out of line.
+#include "bessel_debye_tables.h"
 #include "boost_front.h"
+#include "elementary.h"
 #include "special_functions.h"
 
 #include <cmath>
@@ -58,70 +62,108 @@ double unbounded_sign(bessel_kind kind, double nu, double x) {
   return 0;
 }
 
-// Boost's I and K run a recurrence over every integer between 0 and the order, which at orders
-// near 2^31 takes many seconds. Beyond ten million (recurrence_limit) the leading term of Debye's
-// uniform expansion decides instead: with z = x/nu and eta = sqrt(1+z^2) + ln(z/(1+sqrt(1+z^2))),
-//   ln K_nu(x) = ln sqrt(pi/(2 nu)) - nu eta - ln(1+z^2)/4,
-//   ln I_nu(x) = -ln sqrt(2 pi nu) + nu eta - ln(1+z^2)/4,
-// with a relative error of order 1/nu. A value that lies more than a factor e beyond the overflow
-// threshold is infinite, one more than a factor e below the smallest subnormal is zero; anything
-// between is an answer we cannot give to double precision there, NaN with ERANGE.
-enum class magnitude { zero, finite, infinite };
-
-magnitude classify_log(double log_value) {
-  const double log_max = std::log(DBL_MAX);
-  const double log_min = std::log(std::numeric_limits<double>::denorm_min());
-  if (log_value > log_max + 1) return magnitude::infinite;
-  if (log_value < log_min - 1) return magnitude::zero;
-  return magnitude::finite;
-}
-
-struct debye_logs {
-  double log_i;
-  double log_k;
+// Debye's uniform expansion of I and K (DLMF 10.41.3-4), written with h = sqrt(nu^2 + x^2) and
+// p = nu/h for nu >= 0, x > 0:
+//   I_nu(x) = e^E / sqrt(2 pi h) * sum_k w_k(p^2) / h^k,
+//   K_nu(x) = e^-E sqrt(pi / (2h)) * sum_k (-1)^k w_k(p^2) / h^k,
+// with E = h - nu asinh(nu/x) (nu eta in Debye's notation) and u_k(p)/nu^k = w_k(p^2)/h^k for
+// Debye's polynomials u_k (bessel_debye_tables.h). Written in h rather than nu the sums are series
+// in 1/h that hold down to nu = 0, where they are Hankel's expansions for a large argument, and
+// for h > 705 the first term left out, k = 7, is below 2e-20 of the sum whatever p is. The front
+// ends take this expansion where Boost's recurrences fail: for orders beyond recurrence_limit,
+// and for arguments beyond ik_argument_limit, where the values Boost starts its recurrences from
+// have left the normal numbers.
+//
+// E is taken as x + d, d = nu^2/(h + x) - nu asinh(nu/x), so that x enters exactly and only d
+// carries a rounding (for small orders E is then as exact as the argument), and the sum is kept in
+// two doubles, e_hi + e_lo exactly. The exponential is taken at the end, once, with its factor.
+struct debye_parts {
+  double e_hi, e_lo;  // E
+  double i_factor;    // I_nu(x) = i_factor e^E
+  double k_factor;    // K_nu(x) = k_factor e^-E
 };
 
-// nu >= recurrence_limit, 0 < x <= DBL_MAX. Written without a logarithm of zero, so errno stays.
-debye_logs debye(double nu, double x) {
+// nu >= 0, 0 < x <= DBL_MAX, h > 705. nu/x may overflow to an infinite E: the factors stay finite.
+debye_parts debye(double nu, double x) {
+  using bessel_tables::debye_terms;
+  using bessel_tables::debye_w;
   const double pi = 3.14159265358979323846;
-  double h = std::hypot(nu, x);  // nu sqrt(1+z^2)
-  double nu_eta = h + nu * (std::log(x) - std::log(nu + h));
-  double quarter_log = 0.5 * (std::log(h) - std::log(nu));  // ln(1+z^2)/4
-  return {-0.5 * std::log(2 * pi * nu) + nu_eta - quarter_log,
-          0.5 * std::log(pi / (2 * nu)) - nu_eta - quarter_log};
-}
-
-double from_magnitude(magnitude m, double sign) {
-  switch (m) {
-    case magnitude::zero: return sign * 0.0;
-    case magnitude::infinite: return with_errno(sign * inf_value(), ERANGE);
-    case magnitude::finite: break;
+  double h = std::hypot(nu, x);
+  double d = nu * nu / (h + x) - nu * std::asinh(nu / x);
+  double e_hi = x + d;
+  double e_lo = 0;
+  if (std::isfinite(e_hi)) {
+    double b = e_hi - x;
+    e_lo = (x - (e_hi - b)) + (d - b);
   }
-  return with_errno(nan_value(), ERANGE);
+  double r = 1 / h;
+  double q = (nu / h) * (nu / h);
+  double sum_i = 0, sum_k = 0;
+  for (int k = debye_terms - 1; k >= 0; --k) {
+    double w = 0;
+    for (int j = k; j >= 0; --j) w = w * q + debye_w[k][j];
+    sum_i = sum_i * r + w;
+    sum_k = sum_k * -r + w;
+  }
+  double root_h = std::sqrt(h);
+  return {e_hi, e_lo, sum_i / (std::sqrt(2 * pi) * root_h), std::sqrt(pi / 2) * sum_k / root_h};
 }
 
-// K_nu(x), x > 0, |nu| beyond the recurrence limit (K is even in nu).
-double besknu_large_order(double nu, double x) {
-  return from_magnitude(classify_log(debye(std::fabs(nu), x).log_k), 1.0);
+// c e^(s + t), |t| no more than half an ulp of s, rounded once at the end where the value is in
+// range: where e^s alone would leave the range it is taken in two halves (s/2 is exact).
+double times_exp(double c, double s, double t) {
+  double m = c * (1 + t);
+  if (std::fabs(s) < 708) return m * std::exp(s);
+  double half = std::exp(s / 2);
+  return m * half * half;
 }
 
-// I_nu(x), x != 0, |nu| beyond the recurrence limit; x < 0 only for integer orders.
-double besinu_large_order(double nu, double x) {
+// K_nu(x), x > 0, by Debye's expansion (K is even in nu), with errno as it was: the caller sets
+// it from the value.
+double besknu_debye(double nu, double x) {
+  int saved = errno;
+  debye_parts e = debye(std::fabs(nu), x);
+  double v = times_exp(e.k_factor, -e.e_hi, -e.e_lo);
+  errno = saved;
+  return v;
+}
+
+// I_nu(x), x != 0, by Debye's expansion (x < 0 only for integer orders), with errno as it was:
+// the caller sets it from the value.
+double besinu_debye(double nu, double x) {
+  const double pi = 3.14159265358979323846;
+  int saved = errno;
   double mu = std::fabs(nu);
-  debye_logs l = debye(mu, std::fabs(x));
-  if (nu > 0 || is_integer(nu)) {  // I_{-n} = I_n, I_n(-x) = (-1)^n I_n(x)
+  debye_parts e = debye(mu, std::fabs(x));
+  double v;
+  if (nu >= 0 || is_integer(nu)) {  // I_{-n} = I_n, I_n(-x) = (-1)^n I_n(x)
     double sign = (x < 0 && is_odd_integer(mu)) ? -1.0 : 1.0;
-    return from_magnitude(classify_log(l.log_i), sign);
+    v = sign * times_exp(e.i_factor, e.e_hi, e.e_lo);
+  } else {
+    // I_{-mu} = I_mu + (2/pi) sin(mu pi) K_mu, with the larger of e^E and e^-E taken out.
+    double k_term = 2 / pi * sin_pi(mu) * e.k_factor;
+    if (e.e_hi >= 0)
+      v = times_exp(e.i_factor + k_term * times_exp(1, -2 * e.e_hi, -2 * e.e_lo), e.e_hi, e.e_lo);
+    else
+      v = times_exp(k_term + e.i_factor * times_exp(1, 2 * e.e_hi, 2 * e.e_lo), -e.e_hi, -e.e_lo);
   }
-  // I_{-mu}(x) = I_mu(x) + (2/pi) sin(mu pi) K_mu(x): the larger term decides, and only when it
-  // is larger by more than a factor e.
-  const double pi = 3.14159265358979323846;
-  double s = std::sin(pi * (mu - std::floor(mu)));  // |sin(mu pi)|
-  double log_k_term = l.log_k + std::log(2 / pi * s);
-  if (std::fabs(l.log_i - log_k_term) <= 1) return from_magnitude(magnitude::finite, 1.0);
-  bool i_wins = l.log_i > log_k_term;
-  return from_magnitude(classify_log(i_wins ? l.log_i : log_k_term),
-                        i_wins ? 1.0 : sin_pi_sign(mu));
+  errno = saved;
+  return v;
+}
+
+// A value of Debye's expansion at an argument beyond ik_argument_limit: the narrowing test, and
+// ERANGE for a value too small for any double as well, as Boost's exponentials set it there for
+// the orders that are not integers (its kernels of orders 0 and 1 keep their own errno).
+double flagged_below_range(double v) {
+  if (v == 0) return with_errno(v, ERANGE);
+  return narrowed(v);
+}
+
+// The orders at which Boost computes I or K with kernels of their own, right at every argument,
+// as besi0, besi1, besk0 and besk1 do: I of orders 0 and 1, K of orders 0 and +-1.
+bool boost_kernel_order(bessel_kind kind, double nu) {
+  if (kind == bessel_kind::k) nu = std::fabs(nu);
+  return nu == 0 || nu == 1;
 }
 
 // K0 and K1 beyond the ordinary case: errno is kept where the value is finite (a subnormal K0 or
@@ -165,7 +207,13 @@ double besjnu_rules(double nu, double x) {
   if (x < 0 && !is_integer(nu)) return with_errno(nan_value(), EDOM);  // -Infinity too
   if (std::isinf(x) || std::isinf(nu)) return with_errno(0.0, ERANGE);
   if (x < 0 && huge_integer_order(nu)) return with_errno(nan_value(), ERANGE);
-  if (order_beyond_int(nu)) return with_errno(nan_value(), ERANGE);
+  if (order_beyond_int(nu)) {
+    // At x = 0 the value needs no Boost: 0, or the pole of a negative order that is not an
+    // integer, signed as for the orders Boost takes.
+    if (x == 0 && nu < 0 && !is_integer(nu)) return unbounded_bessel_value(bessel_kind::j, nu, x);
+    if (x == 0) return 0.0;
+    return with_errno(nan_value(), ERANGE);
+  }
   return narrowed(bessel_value<bessel_kind::j>(nu, x));
 }
 
@@ -202,10 +250,12 @@ double besinu_rules(double nu, double x) {
     if (nu > 0) return 0.0;
     return with_errno(parity_sign * inf_value(), ERANGE);
   }
+  if (x == 0) return nu == 0 ? 1.0 : 0.0;
   if (x < 0 && huge_integer_order(nu)) return with_errno(nan_value(), ERANGE);
   if (order_beyond_int(nu)) return with_errno(nan_value(), ERANGE);
-  if (x == 0) return nu == 0 ? 1.0 : 0.0;
-  if (std::fabs(nu) > recurrence_limit) return besinu_large_order(nu, x);
+  if (std::fabs(nu) > recurrence_limit) return narrowed(besinu_debye(nu, x));
+  if (std::fabs(x) > ik_argument_limit && !boost_kernel_order(bessel_kind::i, nu))
+    return flagged_below_range(besinu_debye(nu, x));
   return narrowed(bessel_value<bessel_kind::i>(nu, x));
 }
 
@@ -221,7 +271,9 @@ double besknu_rules(double nu, double x) {
   if (x < 0) return with_errno(nan_value(), EDOM);
   if (x == 0) return with_errno(inf_value(), ERANGE);
   if (order_beyond_int(nu)) return with_errno(nan_value(), ERANGE);
-  if (std::fabs(nu) > recurrence_limit) return besknu_large_order(nu, x);
+  if (std::fabs(nu) > recurrence_limit) return narrowed(besknu_debye(nu, x));
+  if (x > ik_argument_limit && !boost_kernel_order(bessel_kind::k, nu))
+    return flagged_below_range(besknu_debye(nu, x));
   return narrowed(bessel_value<bessel_kind::k>(nu, x));
 }
 

@@ -101,8 +101,14 @@ inline bool positive_finite(double x) { return x > 0 && x <= DBL_MAX; }
 inline bool ordinary_order(double nu) { return std::fabs(nu) <= 2147483647.0; }
 
 // Boost's I and K run a recurrence over every integer between 0 and the order; beyond this order
-// the front ends decide by Debye's expansion instead (bessel.cpp).
+// the front ends take Debye's expansion instead (bessel.cpp).
 constexpr double recurrence_limit = 1e7;
+
+// Boost's I and K of orders other than 0 and 1 start their recurrences from K_u(x), |u| <= 1/2,
+// which leaves the normal numbers just beyond this argument and is zero beyond 745, taking the
+// precision, and then the value, of everything computed from it; beyond it the front ends take
+// Debye's expansion instead (bessel.cpp).
+constexpr double ik_argument_limit = 705;
 
 // Up to this argument nothing inside Boost's K0 and K1 underflows (exp(-x) and the values stay
 // normal to about 705), so Boost sets errno there only with a value that is not finite.
@@ -225,13 +231,13 @@ inline double besynu(double nu, double x) {
 }
 
 inline double besinu(double nu, double x) {
-  if (positive_finite(x) && std::fabs(nu) <= recurrence_limit)
+  if (x > 0 && x <= ik_argument_limit && std::fabs(nu) <= recurrence_limit)
     return bessel_value<bessel_kind::i>(nu, x);
   return besinu_rules(nu, x);
 }
 
 inline double besknu(double nu, double x) {
-  if (positive_finite(x) && std::fabs(nu) <= recurrence_limit)
+  if (x > 0 && x <= ik_argument_limit && std::fabs(nu) <= recurrence_limit)
     return bessel_value<bessel_kind::k>(nu, x);
   return besknu_rules(nu, x);
 }

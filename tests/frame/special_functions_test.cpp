@@ -99,6 +99,51 @@ TEST(SpecialFunctions, ValuesAgainstMpmath) {
   }
 }
 
+// ---- I and K at large arguments and large orders ----------------------------------------------
+
+// Beyond the argument 705 Boost starts its recurrences for I and K from values that have left the
+// normal numbers (and are zero beyond 745), and beyond the order ten million it does not run them:
+// there the front ends take Debye's expansion. Against mpmath
+// (tools/refgen/bessel_ik_reference.py): both sides of 705, where Boost lost precision and then the
+// value, Boost's own kernels of orders 0 and 1, subnormal values, values beyond the range of
+// doubles, and orders beyond ten million.
+struct large_row {
+  const char *name;
+  double nu;
+  double x;
+  double value;      // an infinity or a signed zero where the value is beyond the range of doubles
+  double condition;  // |x df/dx| + |nu df/dnu| over |f|
+};
+
+const large_row large_reference[] = {
+#include "bessel_ik_reference.inc"
+};
+
+// The value within 4 units of its condition (and one unit of the last place where it is
+// subnormal), errno ERANGE for a subnormal value, and an infinity or a zero of the right sign with
+// ERANGE where the value is beyond the range of doubles.
+TEST(SpecialFunctions, IAndKAtLargeArgumentsAndOrders) {
+  const double denorm_min = std::numeric_limits<double>::denorm_min();
+  for (const large_row &r : large_reference) {
+    errno = 0;
+    const double v = call(r.name, r.nu, r.x);
+    const int err = errno;
+    SCOPED_TRACE(std::string(r.name) + "(" + std::to_string(r.nu) + ", " + std::to_string(r.x) +
+                 ")");
+    const double a = std::fabs(r.value);
+    if (a == 0 || std::isinf(a)) {
+      EXPECT_EQ(v, r.value);
+      EXPECT_EQ(std::signbit(v), std::signbit(r.value));
+      EXPECT_EQ(err, ERANGE);
+      continue;
+    }
+    const double allowed =
+        4 * std::max(1.0, r.condition) * eps * a + (a < DBL_MIN ? denorm_min : 0);
+    EXPECT_LE(std::fabs(v - r.value), allowed) << v << ", mpmath " << r.value;
+    EXPECT_EQ(err, a < DBL_MIN ? ERANGE : 0);
+  }
+}
+
 // ---- The special rules, each with its errno ----------------------------------------------------
 
 struct rule_row {
@@ -182,6 +227,15 @@ const rule_row rules[] = {
     {"besjnu: order -2^31 (Boost negates it)", "besjnu", int_min, tiny, nan, ERANGE},
     {"besjnu: non-integer order beyond 2^31", "besjnu", 2147483648.5, 1, nan, ERANGE},
     {"besjnu: series limit at order and x 1e6 (Boost throws)", "besjnu", 1e6, 1e6, nan, ERANGE},
+    {"besjnu: huge order at x = 0 is 0", "besjnu", big, 0.0, 0, untouched},
+    {"besjnu: huge negative integer order at x = -0 is 0", "besjnu", -big, -0.0, 0, untouched},
+    {"besjnu: order -2^31 at x = 0 is 0", "besjnu", int_min, 0.0, 0, untouched},
+    {"besjnu: J-2.5(0) is +Infinity", "besjnu", -2.5, 0.0, inf, ERANGE},
+    {"besjnu: J-3.5(0) is -Infinity", "besjnu", -3.5, 0.0, -inf, ERANGE},
+    {"besjnu: order -(3e9 + 0.5) at 0 is +Infinity, as J-2.5(0)", "besjnu", -(big + 0.5), 0.0, inf,
+     ERANGE},
+    {"besjnu: order -(3e9 + 1.5) at 0 is -Infinity, as J-3.5(0)", "besjnu", -(big + 1.5), 0.0, -inf,
+     ERANGE},
     {"besy0: NaN", "besy0", 0, nan, nan, untouched},
     {"besy0: +Infinity", "besy0", 0, inf, 0, ERANGE},
     {"besy0: 0", "besy0", 0, 0.0, nan, EDOM},
@@ -225,6 +279,9 @@ const rule_row rules[] = {
     {"besinu: I2(0) = 0", "besinu", 2, 0, 0, untouched},
     {"besinu: huge order, x > 0", "besinu", big, 1, nan, ERANGE},
     {"besinu: non-integer order beyond 2^31", "besinu", 2147483648.5, 1, nan, ERANGE},
+    {"besinu: huge order at x = 0 is 0", "besinu", big, 0.0, 0, untouched},
+    {"besinu: huge negative integer order at x = -0 is 0", "besinu", -big, -0.0, 0, untouched},
+    {"besinu: order -2^31 at x = 0 is 0", "besinu", int_min, 0.0, 0, untouched},
     {"besinu: I0.5 overflows at DBL_MAX (Boost answers NaN)", "besinu", 0.5, DBL_MAX, inf, ERANGE},
     {"besinu: order 2e9, x = 1 underflows to zero", "besinu", 2e9, 1, 0, untouched},
     {"besinu: order -2e9, x = 1 (I-n = In)", "besinu", -2e9, 1, 0, untouched},
@@ -432,6 +489,27 @@ TEST(SpecialFunctions, Wronskians) {
     // The exponential factors cancel: I0e K1e + I1e K0e = 1/x as well.
     EXPECT_TRUE(close(tv::besi0e(x) * tv::besk1e(x) + tv::besi1e(x) * tv::besk0e(x), 1 / x, 16))
         << x;
+  }
+}
+
+// The same Wronskian where Boost's recurrences for I and K have failed (beyond the argument 705)
+// or are not run (beyond the order ten million). The values there move by h + nu asinh(nu/x)
+// (h = sqrt(nu^2 + x^2)) units of the rounding of nu or x, and so may the products. All four values
+// are normal numbers at each case.
+TEST(SpecialFunctions, WronskianAtLargeArgumentsAndOrders) {
+  const struct {
+    double nu, x;
+  } cases[] = {{40, 706},      {80, 708},       {120, 712},       {160, 720},
+               {1000, 750},    {1000.5, 1000.5}, {2000, 1000},     {10000, 6627.434193},
+               {45300.5, 30000}, {1508880, 1e6}, {10562157.5, 7e6}};
+  for (const auto &c : cases) {
+    const double nu = c.nu, x = c.x;
+    errno = 0;
+    const double w = tv::besinu(nu, x) * tv::besknu(nu + 1, x) +
+                     tv::besinu(nu + 1, x) * tv::besknu(nu, x);
+    const double condition = std::hypot(nu, x) + nu * std::asinh(nu / x);
+    EXPECT_NEAR(w, 1 / x, 4 * condition * eps / x) << nu << " " << x;
+    EXPECT_EQ(errno, 0) << nu << " " << x;
   }
 }
 

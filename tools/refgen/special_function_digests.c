@@ -15,6 +15,18 @@
         -Wl,-rpath,/tmp/tv-before/b/bin -o /tmp/special_function_digests
      /tmp/special_function_digests > tools/refgen/special_function_digests.inc
 
+   The rows of x_besjnu, x_besinu, TvBesjnu and TvBesinu were made again in the same way with the
+   library of the tree itself when J and I of orders beyond 2^31 at x = 0, NaN before, were given
+   their values; that library gives every other row, and every other answer of those four, as
+   254f41b did. The rows of x_besinu, x_besknu, TvBesinu and TvBesknu were made again once more
+   when I and K beyond the argument 705 and beyond the order ten million came to Debye's
+   expansion. Every answer of theirs that changed then was checked against mpmath: values that had
+   been zero, infinite or NaN where the value is a double, or had lost digits from the argument
+   707 on; a few that were within the tolerance of the table of large arguments in
+   tests/frame/special_functions_test.cpp before and are within it still; NaN at x = DBL_MAX,
+   now zero or infinite; and zeros of K of integer orders from 2 up beyond the argument 745,
+   which now come with ERANGE. Every other answer is as before.
+
    The arguments and the digest are in special_function_digest_cases.h, which the test includes as
    well; the digest is FNV-1a over the bytes of each answer in order. */
 #include <stdio.h>
