@@ -48,21 +48,20 @@ double DCHFIE(const double *x1, const double *x2, const double *f1, const double
     const double v = dchfie_at_scale(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b, ex, ef);
     if (std::isfinite(v)) return std::ldexp(v, ex + ef);
   }
-  const double v = dchfie_at_scale(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b, 0, 0);
-  if (std::isfinite(v)) return v;
-  // Overflowed on the way, as the sum of two values near the largest double does (pchip.h):
-  // formed afresh at a scale set by the values and derivatives as well.
-  integral_scale s;
-  s.interval(*x1, *x2);
-  s.abscissa(*a);
-  s.abscissa(*b);
-  s.value(*f1);
-  s.value(*f2);
-  s.slope(*d1);
-  s.slope(*d2);
-  if (!s.finite()) return v;
-  const double w = dchfie_at_scale(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b, s.ex(), s.ef());
-  return std::isfinite(w) ? std::ldexp(w, s.ex() + s.ef()) : v;
+  // Where that overflows on the way, as the sum of two values near the largest double does
+  // (pchip.h), it is formed afresh at a scale set by the values and derivatives as well.
+  return formed_in_range(
+      dchfie_at_scale(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b, 0, 0),
+      [&](integral_scale &s) {
+        s.interval(*x1, *x2);
+        s.abscissa(*a);
+        s.abscissa(*b);
+        s.value(*f1);
+        s.value(*f2);
+        s.slope(*d1);
+        s.slope(*d2);
+      },
+      [&](int ex, int ef) { return dchfie_at_scale(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b, ex, ef); });
 }
 
 }  // namespace tv

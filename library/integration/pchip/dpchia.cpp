@@ -4,7 +4,6 @@
 #include "pchip.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace tv {
 
@@ -68,24 +67,21 @@ double DPCHIA(const int *n, const double *x, const double *f, const double *d, c
       return whole;
     }
   }
-  double value = total(whole, piece);
-  if (!std::isfinite(value)) {
-    // A sum near the largest double and a piece that overflow together, or an infinite part that
-    // another part would bring back into range: the whole is formed afresh at one scale (pchip.h).
-    integral_scale s;
-    s.points(x, F, D, il, ir);
-    s.abscissa(xa);
-    s.abscissa(xb);
-    if (s.finite()) {
-      const int ex = s.ex(), ef = s.ef();
-      const double v = total(ib > ia ? whole_intervals(x, F, D, ia, ib - 1, ex, ef) : 0.0,
-                             [&](int l, int r, double lo, double hi) {
-                               return dchfie_at_scale(X(l), X(r), F(l), F(r), D(l), D(r), lo,
-                                                      hi, ex, ef);
-                             });
-      if (std::isfinite(v)) value = std::ldexp(v, ex + ef);
-    }
-  }
+  // A sum near the largest double and a piece that overflow together, or an infinite part that
+  // another part would bring back into range: the whole is formed afresh at one scale (pchip.h).
+  const double value = formed_in_range(
+      total(whole, piece),
+      [&](integral_scale &s) {
+        s.points(x, F, D, il, ir);
+        s.abscissa(xa);
+        s.abscissa(xb);
+      },
+      [&](int ex, int ef) {
+        return total(ib > ia ? whole_intervals(x, F, D, ia, ib - 1, ex, ef) : 0.0,
+                     [&](int l, int r, double lo, double hi) {
+                       return dchfie_at_scale(X(l), X(r), F(l), F(r), D(l), D(r), lo, hi, ex, ef);
+                     });
+      });
   return *a > *b ? -value : value;
 }
 

@@ -3,7 +3,6 @@
 #include "pchip.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace tv {
 
@@ -58,14 +57,11 @@ double DPCHID(const int *n, const double *x, const double *f, const double *d, c
   const strided_values<const double> D{d, *incfd};
   const int low = std::min(*ia, *ib);
   const int up = std::max(*ia, *ib) - 1;
-  double value = whole_intervals(x, F, D, low, up, 0, 0);
-  if (!std::isfinite(value)) {
-    // Overflowed on the way (pchip.h): formed afresh at a scale where it cannot.
-    integral_scale s;
-    s.points(x, F, D, low, up + 1);
-    if (s.finite())
-      value = std::ldexp(whole_intervals(x, F, D, low, up, s.ex(), s.ef()), s.ex() + s.ef());
-  }
+  // Where the sum overflowed on the way (pchip.h), it is formed afresh at a scale where it cannot.
+  const double value = formed_in_range(
+      whole_intervals(x, F, D, low, up, 0, 0),
+      [&](integral_scale &s) { s.points(x, F, D, low, up + 1); },
+      [&](int ex, int ef) { return whole_intervals(x, F, D, low, up, ex, ef); });
   return *ia > *ib ? -value : value;
 }
 

@@ -143,10 +143,24 @@ class integral_scale {
 
  private:
   void note(double v) { finite_ = finite_ && std::isfinite(v); }
-  int length_exponent() const;
   double xmax_ = 0.0, hmax_ = 0.0, fmax_ = 0.0, dmax_ = 0.0;
   bool finite_ = true;
 };
+
+// An integral v as formed at the data's own scale; where it overflowed on the way, the same
+// integral formed afresh by at(ex, ef) at the scale that describe(s) finds for the data, scaled
+// back. v stands where the data hold a number that is not finite, or where the integral overflows
+// at that scale too.
+template <typename Describe, typename At>
+double formed_in_range(double v, Describe describe, At at) {
+  if (std::isfinite(v)) return v;
+  integral_scale s;
+  describe(s);
+  if (!s.finite()) return v;
+  const int ex = s.ex(), ef = s.ef();
+  const double w = at(ex, ef);
+  return std::isfinite(w) ? std::ldexp(w, ex + ef) : v;
+}
 
 // Half DPCHID's sum over the intervals low..up (interval i from X(i) to X(i+1)) at the scale
 // (ex, ef): 2^-(ex+ef) times their integral. At (0, 0) it is DPCHID's own sum.

@@ -26,10 +26,20 @@ int pchip_data_error(int n, const double *x, int incfd, int skip) {
   return 0;
 }
 
+namespace {
+
+// The binary exponent of a magnitude: 1024 for an infinity, 0 for 0 (and for a NaN, from NaN data,
+// which is then used as it is).
+int exponent_of(double magnitude) {
+  if (!(magnitude > 0.0)) return 0;
+  return std::isinf(magnitude) ? 1024 : std::ilogb(magnitude);
+}
+
+}  // namespace
+
 int scale_exponent(double largest) {
-  // A NaN difference (from NaN data) is used as it is, like 0.
-  if (!(largest > 0.0) || (largest >= 0x1p-256 && largest < 0x1p256)) return 0;
-  return std::isinf(largest) ? 1024 : std::ilogb(largest);
+  if (largest >= 0x1p-256 && largest < 0x1p256) return 0;
+  return exponent_of(largest);
 }
 
 void integral_scale::points(const double *x, strided_values<const double> F,
@@ -64,15 +74,10 @@ void integral_scale::slope(double v) {
   dmax_ = std::fmax(dmax_, std::fabs(v));
 }
 
-int integral_scale::length_exponent() const {
-  if (!(hmax_ > 0.0)) return 0;
-  return std::isinf(hmax_) ? 1024 : std::ilogb(hmax_);
-}
-
 int integral_scale::ex() const {
   // The longest length below 2, unless that would take the largest abscissa beyond 2^1021 (a
   // short interval far from 0), where the differences of the scaled abscissas could overflow.
-  const int eh = length_exponent();
+  const int eh = exponent_of(hmax_);
   return xmax_ > 0.0 ? std::max(eh, std::ilogb(xmax_) - 1020) : eh;
 }
 
@@ -80,7 +85,7 @@ int integral_scale::ef() const {
   // The larger of the largest value and the largest derivative times the longest length, below 2.
   const bool values = fmax_ > 0.0, slopes = dmax_ > 0.0 && hmax_ > 0.0;
   const int e_values = values ? std::ilogb(fmax_) : 0;
-  const int e_slopes = slopes ? std::ilogb(dmax_) + length_exponent() : 0;
+  const int e_slopes = slopes ? std::ilogb(dmax_) + exponent_of(hmax_) : 0;
   if (values && slopes) return std::max(e_values, e_slopes);
   return values ? e_values : e_slopes;
 }

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "bits.h"
 #include "integration/pchip/pchip.h"
 #include "recording_hooks.h"
 
@@ -853,12 +853,6 @@ double dpchia(int n, const double *x, const double *f, const double *d, double a
 
 }  // namespace before
 
-std::uint64_t bits(double v) {
-  std::uint64_t u;
-  std::memcpy(&u, &v, sizeof u);
-  return u;
-}
-
 // Random splines, half of them of ordinary scale and half of every scale up to the edges of the
 // range (abscissas, lengths, values and slopes each at a power of two of its own, some values and
 // slopes near the largest double), with limits on data points, inside intervals, up to two lengths
@@ -880,7 +874,7 @@ TEST(Dpchia, EveryIntegralThatWasFiniteKeepsItsBits) {
   auto compare = [&](double now, double was, const char *what, int trial) {
     if (std::isfinite(was)) {
       ++compared;
-      EXPECT_EQ(bits(now), bits(was))
+      EXPECT_TRUE(tvtest::same_bits(now, was))
           << what << ", trial " << trial << ": " << now << " was " << was;
     } else {
       ++overflowed;
