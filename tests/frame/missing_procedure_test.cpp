@@ -10,12 +10,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "capture.h"
+#include "report_lines.h"
 #include "tarvex.h"
 #include "tarvex_vba.h"
 #include "vba_host.h"
@@ -38,13 +38,6 @@ struct refusal_row {
   // The routine that the report line names, with -info as the position; nullptr: no report.
   const char *reported = nullptr;
 };
-
-std::string report_line(const char *name, int k) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "** On entry to %s, parameter number %d had an illegal value\n",
-                name, k);
-  return buf;
-}
 
 // A procedure argument given 0, passed by value as AddressOf would pass an address.
 template <typename Procedure>
@@ -373,7 +366,7 @@ TEST(CCallbackForms, RefuseANullCallbackBeforeAnythingWithTheirReport) {
     const std::string report = tvtest::capture_stderr([&] { got = row.call(); });
     EXPECT_EQ(got.info, row.info) << row.what;
     EXPECT_TRUE(got.outputs_kept) << row.what;
-    EXPECT_EQ(report, row.reported ? report_line(row.reported, -row.info) : "") << row.what;
+    EXPECT_EQ(report, row.reported ? tvtest::illegal(row.reported, -row.info) : "") << row.what;
   }
 }
 

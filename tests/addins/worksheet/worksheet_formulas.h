@@ -15,6 +15,7 @@
 
 #include "capture.h"
 #include "excel.h"
+#include "report_lines.h"
 
 namespace tvtest {
 
@@ -93,15 +94,6 @@ inline void check(worksheet_session &s, const formula_case &c) {
 inline void check_all(const std::vector<formula_case> &cases) {
   worksheet_session s;
   for (const formula_case &c : cases) check(s, c);
-}
-
-// The library's report lines.
-inline std::string error_number(int info, const char *name) {
-  return "** Error number " + std::to_string(info) + " occurred in " + name + "\n";
-}
-inline std::string illegal(const char *name, int k) {
-  return "** On entry to " + std::string(name) + ", parameter number " + std::to_string(k) +
-         " had an illegal value\n";
 }
 
 }  // namespace tvtest

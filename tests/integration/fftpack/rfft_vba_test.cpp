@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "bits.h"
 #include "capture.h"
+#include "report_lines.h"
 #include "rfft_support.h"
 #include "tarvex.h"
 #include "tarvex_vba.h"
@@ -21,13 +21,6 @@ namespace {
 
 using vba::element;
 using tvtest::same_bits;
-
-std::string report_line(const char *name, int k) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "** On entry to %s, parameter number %d had an illegal value\n",
-                name, k);
-  return buf;
-}
 
 // Save array, forward and backward through both layers on the same data: bit for bit alike.
 TEST(RfftVba, SameResultsAsTheCEntryPoints) {
@@ -139,7 +132,7 @@ TEST(RfftVba, TransformInfoCodes) {
       const std::string err = tvtest::capture_stderr(
           [&] { vba::call(forward ? TvRfft1f : TvRfft1b, x.n, x.r, x.w, info, x.inc); });
       EXPECT_EQ(info, c.info) << name << ": " << c.what;
-      EXPECT_EQ(err, c.reported ? report_line(name, c.reported) : "") << name << ": " << c.what;
+      EXPECT_EQ(err, c.reported ? tvtest::illegal(name, c.reported) : "") << name << ": " << c.what;
       if (c.info != 0 && r_doubles) {
         EXPECT_TRUE(same_bits(x.r.as_doubles(), r0)) << "R untouched: " << c.what;
       }
@@ -174,7 +167,7 @@ TEST(RfftVba, InitInfoCodes) {
     int32_t n = t.n, info = 12345;
     const std::string err = tvtest::capture_stderr([&] { vba::call(TvRfft1i, n, w, info); });
     EXPECT_EQ(info, t.info) << t.what;
-    EXPECT_EQ(err, t.reported ? report_line("rfft1i", t.reported) : "") << t.what;
+    EXPECT_EQ(err, t.reported ? tvtest::illegal("rfft1i", t.reported) : "") << t.what;
     EXPECT_EQ(vba::take_lock_faults(), std::vector<std::string>{}) << t.what;
   }
 }

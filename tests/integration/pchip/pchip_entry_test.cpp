@@ -11,6 +11,7 @@
 
 #include "capture.h"
 #include "cubic_near_largest.h"
+#include "report_lines.h"
 #include "tarvex.h"
 
 namespace {
@@ -37,14 +38,8 @@ struct sample {
   int n() const { return static_cast<int>(x.size()); }
 };
 
-std::string illegal(const char *name, int k) {
-  return "** On entry to " + std::string(name) + ", parameter number " + std::to_string(k) +
-         " had an illegal value\n";
-}
-
-std::string warning(const char *name, int code) {
-  return "** Error number " + std::to_string(code) + " occurred in " + std::string(name) + "\n";
-}
+using tvtest::error_number;
+using tvtest::illegal;
 
 struct code_case {
   const char *what;
@@ -84,7 +79,7 @@ std::vector<code_case> code_cases() {
       {"_pchfe: ne = 0", -7, illegal("pchfe", 7),
        [] { sample s; double xe = 0, fe = 0; int info = 0;
             _pchfe(s.n(), s.x.data(), s.f.data(), s.d.data(), 1, 0, 0, &xe, &fe, &info); return info; }},
-      {"_pchfe: two of five points beyond x[n-1]", 2, warning("pchfe", 2),
+      {"_pchfe: two of five points beyond x[n-1]", 2, error_number(2, "pchfe"),
        [] { sample s; double xe[5] = {-0.5, 2.5, 1.0, 3.0, 0.0}, fe[5]; int info = 0;
             _pchfe(s.n(), s.x.data(), s.f.data(), s.d.data(), 1, 0, 5, xe, fe, &info); return info; }},
       // _pchia: DPCHIA's codes are already ours.
@@ -97,13 +92,13 @@ std::vector<code_case> code_cases() {
       {"_pchia: incfd = 0 with skip set", -5, illegal("pchia", 5),
        [] { sample s; int info = 0;
             _pchia(s.n(), s.x.data(), s.f.data(), s.d.data(), 0, -1, 0, 1, &info); return info; }},
-      {"_pchia: a left of the data", 1, warning("pchia", 1),
+      {"_pchia: a left of the data", 1, error_number(1, "pchia"),
        [] { sample s; int info = 0;
             _pchia(s.n(), s.x.data(), s.f.data(), s.d.data(), 1, 0, -2, 1, &info); return info; }},
-      {"_pchia: b right of the data", 2, warning("pchia", 2),
+      {"_pchia: b right of the data", 2, error_number(2, "pchia"),
        [] { sample s; int info = 0;
             _pchia(s.n(), s.x.data(), s.f.data(), s.d.data(), 1, 0, 1, 2.5, &info); return info; }},
-      {"_pchia: a = b = x[0] - 1", 3, warning("pchia", 3),
+      {"_pchia: a = b = x[0] - 1", 3, error_number(3, "pchia"),
        [] { sample s; int info = 0;
             _pchia(s.n(), s.x.data(), s.f.data(), s.d.data(), 1, 0, -2, -2, &info); return info; }},
   };
@@ -298,7 +293,7 @@ TEST(PchipEntryPoints, AnIntegralNearTheLargestDoubleDoesNotOverflowOnTheWay) {
     const std::string out = tvtest::capture_stderr(
         [&] { v = _pchia(5, x.data(), f.data(), d.data(), 1, 0, r.a, r.b, &info); });
     EXPECT_EQ(info, r.info) << r.what;
-    EXPECT_EQ(out, r.info == 0 ? "" : warning("pchia", r.info)) << r.what;
+    EXPECT_EQ(out, r.info == 0 ? "" : error_number(r.info, "pchia")) << r.what;
     if (std::isinf(r.expected))
       EXPECT_EQ(v, r.expected) << r.what;
     else

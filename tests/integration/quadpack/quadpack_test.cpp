@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "capture.h"
+#include "report_lines.h"
 #include "guarded.h"
 #include "tarvex.h"
 
@@ -97,13 +98,6 @@ qag_out run_qagi(scalar_callback f, double bound, int inf, double epsabs, double
   return o;
 }
 
-std::string error_line(int info, const char *name) {
-  return "** Error number " + std::to_string(info) + " occurred in " + name + "\n";
-}
-std::string illegal_line(const char *name, int k) {
-  return std::string("** On entry to ") + name + ", parameter number " + std::to_string(k) +
-         " had an illegal value\n";
-}
 
 struct closed_form {
   const char *what;
@@ -189,7 +183,7 @@ TEST(Qag, EveryInfoCodeWithItsReport) {
   for (const auto &row : rows) {
     const qag_out o = run_qag(row.f, 0, 1, row.epsabs, row.epsrel, row.key, row.limit);
     EXPECT_EQ(o.info, row.info) << row.what;
-    EXPECT_EQ(o.report, error_line(row.info, "qag")) << row.what;
+    EXPECT_EQ(o.report, tvtest::error_number(row.info, "qag")) << row.what;
   }
 }
 
@@ -240,7 +234,7 @@ TEST(Qag, ArgumentChecksComeBeforeAnyEvaluation) {
     EXPECT_EQ(o.abserr, 0.0);
     EXPECT_EQ(o.neval, 0);
     EXPECT_EQ(o.last, 0);
-    EXPECT_EQ(o.report, illegal_line("qag", -row.info)) << row.what;
+    EXPECT_EQ(o.report, tvtest::illegal("qag", -row.info)) << row.what;
   }
 }
 
@@ -331,7 +325,7 @@ TEST(Qagi, EveryInfoCodeWithItsReport) {
   for (const auto &row : rows) {
     const qag_out o = run_qagi(row.f, 0, 1, row.epsabs, row.epsrel, row.limit);
     EXPECT_EQ(o.info, row.info) << row.what;
-    EXPECT_EQ(o.report, error_line(row.info, "qagi")) << row.what;
+    EXPECT_EQ(o.report, tvtest::error_number(row.info, "qagi")) << row.what;
   }
 }
 
@@ -351,7 +345,7 @@ TEST(Qagi, ArgumentChecksComeBeforeAnyEvaluation) {
     EXPECT_EQ(o.result, 0.0);
     EXPECT_EQ(o.neval, 0);
     EXPECT_EQ(o.last, 0);
-    EXPECT_EQ(o.report, illegal_line("qagi", -row.info)) << row.what;
+    EXPECT_EQ(o.report, tvtest::illegal("qagi", -row.info)) << row.what;
   }
 }
 
@@ -363,7 +357,7 @@ TEST(QuadratureFaults, AnInfiniteIntegralIsNeverReportedAsSuccess) {
   qag_out o = run_qag(f_pole_03, 0, 1, 0, 1e-10, 1, 200);
   EXPECT_TRUE(std::isinf(o.result));  // the rule met x = 0.3 exactly
   EXPECT_NE(o.info, 0);
-  EXPECT_EQ(o.report, error_line(o.info, "qag"));
+  EXPECT_EQ(o.report, tvtest::error_number(o.info, "qag"));
   o = run_qagi(f_inv_abs_one, 0, 1, 0, 1e-10, 100);
   EXPECT_NE(o.info, 0);
   o = run_qagi(f_decay, 0, -1, 0, 1e-10, 100);  // exp(-x) on (-inf, 0) diverges
@@ -525,7 +519,7 @@ TEST(Qag_r, AsksTheCallbackFormsPointsAndEndsAlikeWithItsOwnReportName) {
     EXPECT_EQ(r.out.neval, c.neval);
     EXPECT_EQ(r.out.last, c.last);
     EXPECT_EQ(r.out.info, c.info);
-    EXPECT_EQ(r.out.report, c.info == 0 ? "" : error_line(c.info, "qag_r"));
+    EXPECT_EQ(r.out.report, c.info == 0 ? "" : tvtest::error_number(c.info, "qag_r"));
   }
 }
 
@@ -545,14 +539,14 @@ TEST(Qag_r, AFailedCheckReturnsIrevZeroAtOnceWithItsOwnNumbering) {
   rc_run r = run_qag_r(f_exp, 0, 1, 1e-8, 1, 10, 39);
   EXPECT_EQ(r.calls, 1);
   EXPECT_EQ(r.out.info, -12);
-  EXPECT_EQ(r.out.report, illegal_line("qag_r", 12));
+  EXPECT_EQ(r.out.report, tvtest::illegal("qag_r", 12));
   r = run_qag_r(f_exp, 0, 1, 1e-8, 1, 0, 0, 7);  // a start with a state word that is not 0
   EXPECT_EQ(r.calls, 1);
   EXPECT_EQ(r.out.info, -6);
   const rc_run ri = run_qagi_r(f_decay, 0, 1, 1e-8, 10, 39);
   EXPECT_EQ(ri.calls, 1);
   EXPECT_EQ(ri.out.info, -11);
-  EXPECT_EQ(ri.out.report, illegal_line("qagi_r", 11));
+  EXPECT_EQ(ri.out.report, tvtest::illegal("qagi_r", 11));
 }
 
 TEST(Qag_r, IrevZeroInTheMiddleStartsANewProblem) {
@@ -668,7 +662,7 @@ TEST(QuadratureContinuations, AChangedLimitIsANewProblemCheckedAsOne) {
     });
     EXPECT_EQ(raised.irev, 0) << infinite;
     EXPECT_EQ(raised.info, infinite ? -11 : -12) << infinite;
-    EXPECT_EQ(report, illegal_line(infinite ? "qagi_r" : "qag_r", infinite ? 11 : 12));
+    EXPECT_EQ(report, tvtest::illegal(infinite ? "qagi_r" : "qag_r", infinite ? 11 : 12));
     EXPECT_EQ(raised.result, 0.0);
     EXPECT_TRUE(work.intact() && iwork.intact()) << infinite;
 
