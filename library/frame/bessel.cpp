@@ -77,6 +77,8 @@ double unbounded_sign(bessel_kind kind, double nu, double x) {
 // E is taken as x + d, d = nu^2/(h + x) - nu asinh(nu/x), so that x enters exactly and only d
 // carries a rounding (for small orders E is then as exact as the argument), and the sum is kept in
 // two doubles, e_hi + e_lo exactly. The exponential is taken at the end, once, with its factor.
+constexpr double pi = 3.14159265358979323846;
+
 struct debye_parts {
   double e_hi, e_lo;  // E
   double i_factor;    // I_nu(x) = i_factor e^E
@@ -87,7 +89,6 @@ struct debye_parts {
 debye_parts debye(double nu, double x) {
   using bessel_tables::debye_terms;
   using bessel_tables::debye_w;
-  const double pi = 3.14159265358979323846;
   double h = std::hypot(nu, x);
   double d = nu * nu / (h + x) - nu * std::asinh(nu / x);
   double e_hi = x + d;
@@ -131,7 +132,6 @@ double besknu_debye(double nu, double x) {
 // I_nu(x), x != 0, by Debye's expansion (x < 0 only for integer orders), with errno as it was:
 // the caller sets it from the value.
 double besinu_debye(double nu, double x) {
-  const double pi = 3.14159265358979323846;
   int saved = errno;
   double mu = std::fabs(nu);
   debye_parts e = debye(mu, std::fabs(x));
