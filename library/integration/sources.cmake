@@ -1,5 +1,5 @@
-# Sources of subsystem 3, quadrature, initial value problems, interpolation and the FFT: one
-# folder per family, each with its own list (paths relative to library/).
-foreach(family fftpack pchip quadpack derkf)
+# Integration: quadrature and initial value problems. One folder per family, each with its own list
+# (paths relative to library/).
+foreach(family quadpack derkf)
   include(${CMAKE_CURRENT_LIST_DIR}/${family}/sources.cmake)
 endforeach()

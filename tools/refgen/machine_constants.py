@@ -3,9 +3,9 @@
 
 Each constant is computed by mpmath to 60 significant digits from its defining formula and rounded
 once to the nearest double (or float); the bit patterns go to machine_constants_ref.inc, which the
-tests in tests/frame include. Entry 30 of the constant table has no formula here: it is the value
-0.9375482543158438 as the library defines it, read back through mpmath's correctly rounded
-conversion.
+tests in tests/machine_constants include. Entry 30 of the constant table has no formula here: it is
+the value 0.9375482543158438 as the library defines it, read back through mpmath's correctly
+rounded conversion.
 
 Run with Debian's Python (which sees python3-mpmath):
     /usr/bin/python3 tools/refgen/machine_constants.py > tools/refgen/machine_constants_ref.inc

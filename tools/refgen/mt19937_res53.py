@@ -5,7 +5,7 @@ numpy.random.RandomState seeded with an integer seeds MT19937 as init_genrand do
 random_sample() makes each double from two consecutive words, (a >> 5) * 2^26 + (b >> 6), times
 2^-53. The draws kept here straddle the first refill of the 624-word state (draw 312 takes the last
 two words, draw 313 the first two of the refilled state) and go past the second refill (draw 1000).
-The bit patterns go to mt19937_res53_ref.inc for tests/frame/mt19937_test.cpp.
+The bit patterns go to mt19937_res53_ref.inc for tests/random/mt19937_test.cpp.
 
 Run with Debian's Python (which sees python3-numpy):
     /usr/bin/python3 tools/refgen/mt19937_res53.py > tools/refgen/mt19937_res53_ref.inc

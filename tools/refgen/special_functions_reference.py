@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Reference values of the special functions for tests/frame/special_functions_test.cpp.
+"""Reference values of the special functions for tests/special_functions/special_functions_test.cpp.
 
 mpmath evaluates every case at 50 digits; each value is printed with 17 significant digits, enough
 to round-trip a double. Writes special_functions_reference.inc beside this script:

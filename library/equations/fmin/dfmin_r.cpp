@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-#include "machine_constants.h"
+#include "machine_constants/machine_constants.h"
 
 namespace tv {
 

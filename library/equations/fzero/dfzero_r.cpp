@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "machine_constants.h"
+#include "machine_constants/machine_constants.h"
 
 namespace tv {
 

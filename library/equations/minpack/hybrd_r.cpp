@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "hybrd.h"
-#include "machine_constants.h"
+#include "machine_constants/machine_constants.h"
 #include "minpack.h"
 
 namespace tv {

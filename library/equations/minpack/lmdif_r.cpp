@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "lmdif.h"
-#include "machine_constants.h"
+#include "machine_constants/machine_constants.h"
 #include "minpack.h"
 
 namespace tv {

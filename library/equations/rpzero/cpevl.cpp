@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "machine_constants.h"
+#include "machine_constants/machine_constants.h"
 #include "polynomial_complex.h"
 #include "polynomial_zeros.h"
 #include "published_arrays.h"

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "error_hooks.h"
-#include "machine_constants.h"
+#include "machine_constants/machine_constants.h"
 #include "polynomial_complex.h"
 #include "polynomial_zeros.h"
 #include "published_arrays.h"

@@ -7,7 +7,7 @@
 // that asked, its offset and where the driver goes on once that routine has finished.
 #include <cmath>
 
-#include "machine_constants.h"
+#include "machine_constants/machine_constants.h"
 #include "uncmin.h"
 
 namespace tv {

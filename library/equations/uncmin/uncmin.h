@@ -16,7 +16,7 @@
 
 #include <cstddef>
 
-#include "lapack.h"
+#include "linear_algebra/lapack.h"
 #include "published_arrays.h"
 #include "solver_frame.h"
 #include "tarvex.h"

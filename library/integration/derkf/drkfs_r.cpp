@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "derkf.h"
-#include "machine_constants.h"
+#include "machine_constants/machine_constants.h"
 
 namespace tv {
 

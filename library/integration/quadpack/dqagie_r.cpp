@@ -9,7 +9,7 @@
 #include <type_traits>
 
 #include "gauss_kronrod_rule.h"
-#include "machine_constants.h"
+#include "machine_constants/machine_constants.h"
 #include "published_arrays.h"
 #include "quadpack.h"
 

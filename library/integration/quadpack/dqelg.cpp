@@ -4,7 +4,7 @@
 // elements stay.
 #include <cmath>
 
-#include "machine_constants.h"
+#include "machine_constants/machine_constants.h"
 #include "quadpack.h"
 
 namespace tv {

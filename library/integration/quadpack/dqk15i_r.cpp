@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "gauss_kronrod_rule.h"
-#include "machine_constants.h"
+#include "machine_constants/machine_constants.h"
 
 namespace tv {
 
