@@ -103,6 +103,11 @@ enum {
   xlbitDLLFree = 0x4000
 };
 
+/* The kind of a value record: its type code without the two flags that say who releases it. */
+static inline uint32_t kind_of(const XLOPER12 *x) {
+  return x->xltype & ~(uint32_t)(xlbitXLFree | xlbitDLLFree);
+}
+
 /* Error values (xltypeErr). */
 enum {
   xlerrNull = 0,

@@ -14,10 +14,6 @@ const char *const lite_library_name = sizeof(void *) == 8 ? "TarvexLite" : "Tarv
 
 namespace {
 
-std::uint32_t kind_of(const XLOPER12 *v) {
-  return v->xltype & ~std::uint32_t(xlbitXLFree | xlbitDLLFree);
-}
-
 // The item that has the focus when a showing follows a Compute that answered 0.
 constexpr int default_focus = 3;
 

@@ -14,10 +14,6 @@ namespace {
 
 constexpr int column_value = 6;
 
-std::uint32_t kind_of(const XLOPER12 *v) {
-  return v->xltype & ~std::uint32_t(xlbitXLFree | xlbitDLLFree);
-}
-
 // Row k, column 6 of a definition or an answer, or null when there is no such row.
 XLOPER12 *value_cell(const XLOPER12 *definition, int k) {
   if (definition == nullptr || kind_of(definition) != xltypeMulti || k < 0 ||

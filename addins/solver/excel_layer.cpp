@@ -18,10 +18,6 @@ layer_state st;
 // The most units ALERT shows.
 constexpr int alert_max_units = 255;
 
-std::uint32_t kind_of(const XLOPER12 *v) {
-  return v->xltype & ~std::uint32_t(xlbitXLFree | xlbitDLLFree);
-}
-
 bool is_ref(const XLOPER12 *ref) {
   return ref != nullptr && kind_of(ref) == xltypeRef && ref->val.mref.lpmref != nullptr &&
          ref->val.mref.lpmref->count >= 1;

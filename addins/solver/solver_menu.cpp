@@ -27,7 +27,7 @@ int menu_present() {
                     TempInt12(0));
   if (rc != xlretSuccess) return -1;
   // GET.BAR answers the menu's position, or an error when the bar has no such menu.
-  int present = (answer.xltype & ~std::uint32_t(xlbitXLFree)) != xltypeErr;
+  int present = kind_of(&answer) != xltypeErr;
   release_value(&answer);
   return present;
 }

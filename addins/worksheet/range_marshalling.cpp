@@ -9,11 +9,6 @@ namespace tv::worksheet {
 
 namespace {
 
-// The kind of a value record without the flags that say who releases it.
-std::uint32_t kind_of(const XLOPER12 *x) {
-  return x->xltype & ~std::uint32_t(xlbitXLFree | xlbitDLLFree);
-}
-
 // Element (i, j) of a column-major array with leading dimension ld, indexed in the width of the
 // address space.
 inline double &at(double *a, int ld, int i, int j) {

@@ -61,7 +61,7 @@ XLOPER12 build(const value &v, owned_memory &mem) {
 
 // Reads a record an add-in handed over; false, with the reason, when it is malformed.
 bool read(const XLOPER12 &x, value &out, std::string &why, bool inside_array) {
-  std::uint32_t type = x.xltype & ~std::uint32_t(xlbitXLFree | xlbitDLLFree);
+  std::uint32_t type = kind_of(&x);
   switch (type) {
     case xltypeNum: out = value::of(x.val.num); return true;
     case xltypeStr:
@@ -127,7 +127,7 @@ namespace {
 
 // The key under which a handed-out value's memory is kept, or null for a value that owns none.
 const void *memory_key(const XLOPER12 &x) {
-  switch (x.xltype & ~std::uint32_t(xlbitXLFree | xlbitDLLFree)) {
+  switch (kind_of(&x)) {
     case xltypeStr: return x.val.str;
     case xltypeMulti: return x.val.array.lparray;
     case xltypeRef: return x.val.mref.lpmref;
