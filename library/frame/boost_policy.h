@@ -13,7 +13,8 @@ namespace tv {
 // Evaluation and rounding errors throw. Under errno_on_error Boost answers them with its last
 // iterate or even its argument (J of order 3e9 at 1 comes back as 3e9, with EDOM), where the
 // special functions answer NaN with ERANGE. So this policy is used only inside a guard that turns
-// the exception into that answer: guarded_boost_value (boost_front.h) or the Bessel functions' own.
+// the exception into that answer: guarded_boost_value (special_functions/boost_front.h) or the
+// Bessel functions' own.
 using boost_guarded_policy = boost::math::policies::policy<
     boost::math::policies::domain_error<boost::math::policies::errno_on_error>,
     boost::math::policies::pole_error<boost::math::policies::errno_on_error>,
