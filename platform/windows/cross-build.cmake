@@ -77,7 +77,6 @@ set(TV_NO_PATH_TESTS vba_caller_test xll_host_test)
 # Some tests use the M_ constants of <math.h>, which mingw-w64 declares in strict C++ on request.
 add_compile_definitions(_USE_MATH_DEFINES)
 set(TV_TEST_OUTPUT_DIR ${CMAKE_BINARY_DIR}/tests)
-set(TV_TEST_DIRS platform errmsg frame linear_algebra machine_constants random elementary
-  special_functions equations integration interpolation transforms windows)
+set(TV_TEST_DIRS platform errmsg ${TV_LIBRARY_FOLDERS} windows)
 enable_testing()
 add_subdirectory(${PROJECT_SOURCE_DIR}/tests ${CMAKE_BINARY_DIR}/tests-build)
