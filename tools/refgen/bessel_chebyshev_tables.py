@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Coefficient tables of the exponentially scaled Bessel functions (library/special_functions/bessel_scaled_tables.h).
+"""Coefficient tables of the exponentially scaled Bessel functions
+(library/special_functions/bessel_scaled_tables.h).
 
 Each table holds the Chebyshev coefficients c[0..n-1] of one smooth function f on one range, so that
 f = c[0]/2 + c[1] T1(t) + ... + c[n-1] T(n-1)(t) with t in [-1, 1]. They are computed here from the
@@ -43,8 +44,9 @@ TABLES = [
 
 
 def print_tables_header(comments, guard, print_body):
-    """Prints a header of library/special_functions that holds tables in namespace tv::bessel_tables: the
-    comment lines, then the include guard and the namespaces around what print_body prints."""
+    """Prints a header of library/special_functions that holds tables in namespace
+    tv::bessel_tables: the comment lines, then the include guard and the namespaces around what
+    print_body prints."""
     for line in comments:
         print(f"// {line}")
     print(f"#ifndef {guard}")

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Coefficients of Debye's uniform expansion of I and K (library/special_functions/bessel_debye_tables.h).
+"""Coefficients of Debye's uniform expansion of I and K
+(library/special_functions/bessel_debye_tables.h).
 
 Debye's polynomials u_k(p) follow from u_0 = 1 and
     u_(k+1)(p) = p^2 (1 - p^2) u_k'(p) / 2 + (1/8) integral_0^p (1 - 5 t^2) u_k(t) dt

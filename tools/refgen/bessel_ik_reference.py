@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Reference values of I and K of real order at large arguments and large orders, for
-tests/special_functions/special_functions_test.cpp: around and beyond the argument 705, where the front ends
-leave Boost for Debye's expansion, and for orders beyond ten million. Writes bessel_ik_reference.inc
-beside this script:
+tests/special_functions/special_functions_test.cpp: around and beyond the argument 705, where the
+front ends leave Boost for Debye's expansion, and for orders beyond ten million. Writes
+bessel_ik_reference.inc beside this script:
 
     /usr/bin/python3 tools/refgen/bessel_ik_reference.py
 

@@ -3,7 +3,8 @@
 with mpmath at 60 significant digits and rounded once to the nearest double.
 
 Writes elementary_functions.inc (real functions), complex_functions.inc (complex functions) and
-complex_powers.inc (cpow), C++ initializer rows read by tests/elementary. Run with Debian's /usr/bin/python3 (python3-mpmath):
+complex_powers.inc (cpow), C++ initializer rows read by tests/elementary. Run with Debian's
+/usr/bin/python3 (python3-mpmath):
 
     /usr/bin/python3 tools/refgen/elementary_functions.py
 """

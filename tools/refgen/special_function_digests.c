@@ -23,9 +23,9 @@
    expansion. Every answer of theirs that changed then was checked against mpmath: values that had
    been zero, infinite or NaN where the value is a double, or had lost digits from the argument
    707 on; a few that were within the tolerance of the table of large arguments in
-   tests/special_functions/special_functions_test.cpp before and are within it still; NaN at x = DBL_MAX,
-   now zero or infinite; and zeros of K of integer orders from 2 up beyond the argument 745,
-   which now come with ERANGE. Every other answer is as before.
+   tests/special_functions/special_functions_test.cpp before and are within it still; NaN at
+   x = DBL_MAX, now zero or infinite; and zeros of K of integer orders from 2 up beyond the
+   argument 745, which now come with ERANGE. Every other answer is as before.
 
    The arguments and the digest are in special_function_digest_cases.h, which the test includes as
    well; the digest is FNV-1a over the bytes of each answer in order. */
