@@ -1,13 +1,22 @@
 // A worksheet user of Tarvex: the worksheet add-in loaded into the stand-in Excel (hosts/excel), a
-// small sheet filled with a linear system and a table of measurements, and two array formulas:
+// small sheet filled with a linear system and a table of measurements, and four array formulas:
 //
-//   A1:B2  4 1      D1:D2  1        =WDgesv(2, A1:B2, D1:D2)                  the solution, 1/cond, info
+//   A1:B2  4 1      D1:D2  1
 //          2 3             2
-//   A4:B8  1 0      D4:D8  1        =WDgels(5, 2, A4:B8, D4:D8, 1, "N", "C")  a straight line through
-//          1 1             3                                                  the points (x, y): a, b,
-//          1 2             2                                                  the residual sum of
-//          1 3             5                                                  squares, info, and the
-//          1 4             4                                                  covariance matrix
+//   A4:B8  1 0      D4:D8  1
+//          1 1             3
+//          1 2             2
+//          1 3             5
+//          1 4             4
+//
+//   =WDgesv(2, A1:B2, D1:D2)                   the solution, 1/cond, info
+//   =WDposv("U", 2, A1:B2, D1:D2)              the same for the symmetric matrix that A1:B2's upper
+//                                              triangle gives, 4 1 / 1 3
+//   =WDsyev("V", "U", 2, A1:B2)                its eigenvalues down the first column, beside them
+//                                              the eigenvectors as columns, then info
+//   =WDgels(5, 2, A4:B8, D4:D8, 1, "N", "C")   a straight line through the points (x, y): a, b,
+//                                              the residual sum of squares, info, and the
+//                                              covariance matrix
 //
 // The program is given the folder that holds the add-in (it defaults to its own folder).
 #include <cstdio>
@@ -62,6 +71,13 @@ int main(int argc, char **argv) {
 
   print("=WDgesv(2, A1:B2, D1:D2)   x1, x2, rcond, info",
         xl.call(u"WDgesv", {value::of(2), s.range(0, 0, 2, 2), s.range(0, 3, 2, 1)}));
+  // Only the triangle Uplo names is read: the 2 below the diagonal of A1:B2 is not looked at.
+  print("=WDposv(\"U\", 2, A1:B2, D1:D2)   x1, x2 (1/11, 7/11), rcond, info",
+        xl.call(u"WDposv", {value::of_text(u"U"), value::of(2), s.range(0, 0, 2, 2),
+                            s.range(0, 3, 2, 1)}));
+  print("=WDsyev(\"V\", \"U\", 2, A1:B2)   eigenvalues (7 -+ sqrt 5)/2 | eigenvectors; info",
+        xl.call(u"WDsyev", {value::of_text(u"V"), value::of_text(u"U"), value::of(2),
+                            s.range(0, 0, 2, 2)}));
   print("=WDgels(5, 2, A4:B8, D4:D8, 1, \"N\", \"C\")   a, b, residual, info | covariances",
         xl.call(u"WDgels", {value::of(5), value::of(2), s.range(3, 0, 5, 2), s.range(3, 3, 5, 1),
                             value::of(1), value::of_text(u"N"), value::of_text(u"C")}));

@@ -281,11 +281,12 @@ TV_EXPORT void TV_CDECL _hybrd1_r(int n, double *x, double *fvec, double tol, do
  * starting point, out the solution; fvec: out the residuals there. tol: relative tolerance on the
  * sum of squares and on x. wa: lwa doubles, iwa: n ints. On return wa[0] holds the kind of
  * convergence when info is 0: 1 the sum of squares, 2 x, 3 both, 4 fvec orthogonal to the
- * Jacobian's columns. info: 0 success; 1 200(n+1) evaluations made; 2 tol too small for the sum of
- * squares, 3 tol too small for x (x holds the best point found); 5 the callback set *iflag
- * negative (x holds the last accepted point); -1 fcn NULL, -2 m < n, -3 n < 1, -6 tol < 0,
- * -8 lwa < (m+6)n + 2m; -300 a request the form does not know. A longjmp out of fcn while iflag
- * is 2 leaves the component of x being differenced perturbed. */
+ * Jacobian's columns. info: 0 success; 1 the limit of 200(n+1) evaluations reached (tested after
+ * each trial point, so up to n more are made); 2 tol too small for the sum of squares, 3 tol too
+ * small for x (x holds the best point found); 5 the callback set *iflag negative (x holds the last
+ * accepted point); -1 fcn NULL, -2 m < n, -3 n < 1, -6 tol < 0, -8 lwa < (m+6)n + 2m; -300 a
+ * request the form does not know. A longjmp out of fcn while iflag is 2 leaves the component of x
+ * being differenced perturbed. */
 TV_EXPORT void TV_CDECL _lmdif1(lmdif1_callback fcn, int m, int n, double *x, double *fvec,
                                 double tol, double *wa, int lwa, int *iwa, int *info);
 /* One step: requests 1 (the starting point), 2 (a trial point) and 3 (a finite-difference point)

@@ -46,9 +46,10 @@ TV_EXPORT double TV_STDCALL TvGenrandRes53(void);
  * used in place (their first extent is the leading dimension, so a larger array holds the problem in
  * its upper left corner); B may be a one-dimensional Double array when NRHS is 1; IPiv is a Long
  * array, W and Ci Double arrays. Info: -k for the k-th argument of these lists (an array that is not
- * there, too small, or of too narrow an element type included), -100/-101 when the first/second
- * work array cannot be had, otherwise the C entry point's own Info (LAPACK's codes in the C
- * numbering, reported on the standard error stream). Zero sizes return at once with Info 0. */
+ * there, too small, or whose elements are not of its type's size, 8 bytes for a Double array and 4
+ * for a Long one, included), -100/-101 when the first/second work array cannot be had, otherwise
+ * the C entry point's own Info (LAPACK's codes in the C numbering, reported on the standard error
+ * stream). Zero sizes return at once with Info 0. */
 TV_EXPORT double TV_STDCALL TvDlange(const char *norm, const int32_t *m, const int32_t *n,
                                      SAFEARRAY **a, int32_t *info);
 TV_EXPORT double TV_STDCALL TvDlansy(const char *norm, const char *uplo, const int32_t *n,

@@ -38,7 +38,7 @@ void *sa_vector_data(SAFEARRAY *psa, int need, int *extent, std::uint32_t elemen
   if (sa_get_dim(psa) != 1) return nullptr;
   if (!dimension_extent(psa, 1, extent)) return nullptr;
   if (*extent < need) return nullptr;
-  if (psa->cbElements < element_size) return nullptr;
+  if (psa->cbElements != element_size) return nullptr;
   return lock(psa);
 }
 
@@ -53,7 +53,7 @@ void *sa_matrix_data(SAFEARRAY *psa, int mode, int m, int n, int *ld, int *ncols
     // m x n in 64 bits: two int counts can exceed the int range together.
     if (!dimension_extent(psa, 1, ld) || *ld < std::int64_t{m} * n) return nullptr;
   }
-  if (psa->cbElements < double_element) return nullptr;
+  if (psa->cbElements != double_element) return nullptr;
   return lock(psa);
 }
 

@@ -19,13 +19,16 @@
 
 namespace tv {
 
-// Element sizes the routines read and write: an array whose elements are smaller (a VBA Integer
-// array where Longs are read, a Single array where Doubles are) is refused, since the library would
-// run past its end.
+// Element sizes the routines read and write. An array is taken only when its elements have exactly
+// that size: smaller ones (a VBA Integer array where Longs are read, a Single array where Doubles
+// are) would run the library past the array's end, larger ones (a Double array where Longs are
+// read, a Variant array where Doubles are) would be read and written as the wrong numbers. The size
+// is what every descriptor records; a VARTYPE only some carry, so arrays of one size are not told
+// apart (a Single array where Longs are read is taken).
 constexpr std::uint32_t long_element = 4;    // VBA Long, int32_t
 constexpr std::uint32_t double_element = 8;  // VBA Double
 
-// A one-dimensional array of at least `need` elements of at least `element_size` bytes. On success
+// A one-dimensional array of at least `need` elements of exactly `element_size` bytes. On success
 // the array is locked, *extent holds its number of elements and the data pointer is returned; NULL
 // otherwise (*extent is written only once the array is known to be one-dimensional).
 void *sa_vector_data(SAFEARRAY *psa, int need, int *extent, std::uint32_t element_size);

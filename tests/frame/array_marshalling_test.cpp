@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -31,7 +32,25 @@ maker shaped(element type, std::initializer_list<vba::bounds> dims) {
   };
 }
 
-TEST(SaVectorData, AcceptsOneDimensionalArraysLongEnoughWithElementsWideEnough) {
+// An array of Variants (16-byte elements) with the given dimensions: a Double array of twice the
+// elements, whose descriptor is made to say so. The host frees it by its data pointer alone.
+maker variants(std::initializer_list<vba::bounds> dims) {
+  std::vector<vba::bounds> d(dims);
+  return [d] {
+    std::vector<vba::bounds> doubled(d);
+    doubled.front().upper += doubled.front().upper - doubled.front().lower + 1;
+    vba::array a;
+    SAFEARRAY **var = a.ref();
+    *var = vba::make_descriptor(element::Double, doubled);
+    (*var)->cbElements = 16;
+    (*var)->rgsabound[d.size() - 1].cElements /= 2;  // the leftmost dimension is stored last
+    const std::uint32_t vt_variant = 12;
+    std::memcpy(reinterpret_cast<unsigned char *>(*var) - 4, &vt_variant, 4);
+    return a;
+  };
+}
+
+TEST(SaVectorData, AcceptsOneDimensionalArraysLongEnoughWithElementsOfTheSizeRead) {
   struct row {
     const char *what;
     maker make;
@@ -51,7 +70,10 @@ TEST(SaVectorData, AcceptsOneDimensionalArraysLongEnoughWithElementsWideEnough) 
       {"Integers where Longs are read", shaped(element::Integer, {{1, 3}}), 3, 4, false, 3},
       {"Singles where Doubles are read", shaped(element::Single, {{1, 3}}), 3, 8, false, 3},
       {"Longs where Doubles are read", shaped(element::Long, {{1, 3}}), 3, 8, false, 3},
-      {"Doubles where Longs are read (wider is safe)", shaped(element::Double, {{1, 3}}), 3, 4, true, 3},
+      // Wider elements would be misread: a Double IPiv got LAPACK's pivots packed two to a Double.
+      {"Doubles where Longs are read", shaped(element::Double, {{1, 3}}), 3, 4, false, 3},
+      {"Variants where Doubles are read", variants({{1, 3}}), 3, 8, false, 3},
+      {"Variants where Longs are read", variants({{1, 3}}), 3, 4, false, 3},
   };
   for (const row &r : rows) {
     vba::array a = r.make();
@@ -107,6 +129,8 @@ TEST(SaMatrixData, EveryModeAgainstEveryShape) {
   const maker b6 = shaped(element::Double, {{1, 6}});                // B(1 To 6)
   const maker cube = shaped(element::Double, {{1, 4}, {1, 4}, {1, 4}});
   const maker singles = shaped(element::Single, {{1, 4}, {1, 4}});
+  const maker variant_matrix = variants({{1, 4}, {1, 4}});
+  const maker variant_vector = variants({{1, 6}});
   struct row {
     const char *what;
     maker make;
@@ -123,6 +147,7 @@ TEST(SaMatrixData, EveryModeAgainstEveryShape) {
       {"mode 0: three dimensions", cube, 0, 1, 1, false, 0, 0},
       {"mode 0: an undimensioned array", undimensioned, 0, 1, 1, false, 0, 0},
       {"mode 0: a Single matrix", singles, 0, 2, 2, false, 0, 0},
+      {"mode 0: a Variant matrix", variant_matrix, 0, 2, 2, false, 0, 0},
       {"mode 1: a matrix", a10x3, 1, 4, 3, true, 10, 3},
       {"mode 1: a vector of m x n elements", b6, 1, 3, 2, true, 6, 0},
       {"mode 1: a vector of fewer than m x n", b6, 1, 4, 2, false, 0, 0},
@@ -134,6 +159,8 @@ TEST(SaMatrixData, EveryModeAgainstEveryShape) {
       {"mode 2: B(1 To 6) for 6 x 1", b6, 2, 6, 1, true, 6, 0},
       {"mode 2: B(1 To 6) for 7 x 1", b6, 2, 7, 1, false, 0, 0},
       {"mode 2: B(1 To 6) for 3 x 2", b6, 2, 3, 2, false, 0, 0},
+      {"mode 2: a Variant vector for 5 x 1", variant_vector, 2, 5, 1, false, 0, 0},
+      {"mode 2: a Variant matrix", variant_matrix, 2, 2, 2, false, 0, 0},
       {"mode 2: three dimensions", cube, 2, 1, 1, false, 0, 0},
       {"mode 2: an undimensioned array", undimensioned, 2, 1, 1, false, 0, 0},
   };

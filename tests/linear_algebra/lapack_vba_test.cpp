@@ -410,6 +410,7 @@ TEST(LapackVbaInfo, TvDgesv) {
       {"A locked to the limit", [](args &x) { locked_to_the_limit(x.a); }, -2, ""},
       {"IPiv too short", [](args &x) { x.ipiv = vector_of(element::Long, 2); }, -3, ""},
       {"IPiv of Integers", [](args &x) { x.ipiv = vector_of(element::Integer, 3); }, -3, ""},
+      {"IPiv of Doubles", [](args &x) { x.ipiv = vector_of(element::Double, 3); }, -3, ""},
       {"IPiv two-dimensional", [](args &x) { x.ipiv = vba::array(element::Long, {{1, 3}, {1, 1}}); }, -3, ""},
       {"B a vector with NRHS = 2", [](args &x) { x.nrhs = 2; }, -4, ""},
       {"B too short", [](args &x) { x.b = vector_of(element::Double, 2); }, -4, ""},
@@ -418,6 +419,55 @@ TEST(LapackVbaInfo, TvDgesv) {
       {"a singular matrix", [](args &x) { x.a = matrix_of(element::Double, 3, 3); }, 1,
        "** Error number 1 occurred in dgesv\n"},
   });
+}
+
+// IPiv of TvDgesv is the one Long array of the VBA layer. An array whose elements are not 4 bytes
+// is refused with Info -3 before anything is written: a Double array was taken, and got LAPACK's
+// 32-bit pivots packed two to a Double (4.24e-314, 0, ...) with Info 0.
+TEST(LapackVbaArrays, TvDgesvTakesOnlyALongArrayAsIPiv) {
+  struct row {
+    const char *what;
+    std::function<vba::array()> ipiv;
+    int info;
+  } rows[] = {
+      {"Longs: solved", [] { return vba::array::longs(1, {9, 9, 9}); }, 0},
+      {"Longs, 0-based and longer than N: solved",
+       [] { return vba::array::longs(0, {9, 9, 9, 9}); }, 0},
+      {"Doubles", [] { return vba::array::doubles(1, {9, 9, 9}); }, -3},
+      {"Doubles, 0-based and longer than N",
+       [] { return vba::array::doubles(0, {9, 9, 9, 9}); }, -3},
+      {"Doubles, fewer than N", [] { return vba::array::doubles(1, {9, 9}); }, -3},
+      {"Integers", [] { return vba::array(element::Integer, {{1, 6}}); }, -3},
+  };
+  // S x = b for x = (1, -1, 2); the diagonally dominant S needs no row exchange.
+  const std::vector<double> b = {3, -1, 7};
+  for (const row &r : rows) {
+    vba::array A = vba::array::matrix(1, 1, 3, 3, S);
+    vba::array B = vba::array::doubles(1, b);
+    vba::array IPiv = r.ipiv();
+    const std::uint32_t size = IPiv.descriptor()->cbElements;
+    const std::uint32_t count = IPiv.descriptor()->rgsabound[0].cElements;
+    const auto *p = static_cast<const unsigned char *>(IPiv.descriptor()->pvData);
+    const std::vector<unsigned char> ipiv_before(p, p + std::size_t{size} * count);
+    int32_t n = 3, nrhs = 1, info = 12345;
+    const std::string err =
+        tvtest::capture_stderr([&] { vba::call(TvDgesv, n, A, IPiv, B, info, nrhs); });
+    EXPECT_EQ(info, r.info) << r.what;
+    EXPECT_EQ(err, "") << r.what;
+    if (r.info == 0) {
+      const std::vector<std::int32_t> pivots = IPiv.as_longs();
+      EXPECT_EQ(std::vector<std::int32_t>(pivots.begin(), pivots.begin() + 3),
+                (std::vector<std::int32_t>{1, 2, 3})) << r.what;
+      const std::vector<double> x = B.as_doubles(), expected = {1, -1, 2};
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(x[i], expected[i], 1e-15) << r.what;
+    } else {
+      EXPECT_TRUE(same_bits(A.as_doubles(), S)) << r.what << ": A untouched";
+      EXPECT_TRUE(same_bits(B.as_doubles(), b)) << r.what << ": B untouched";
+      EXPECT_EQ(std::vector<unsigned char>(p, p + std::size_t{size} * count), ipiv_before)
+          << r.what << ": IPiv untouched";
+    }
+    EXPECT_EQ(vba::take_lock_faults(), std::vector<std::string>{}) << r.what;
+  }
 }
 
 TEST(LapackVbaInfo, TvDgecon) {

@@ -110,6 +110,26 @@ TEST_F(CoreLibrary, TvDgesvSolvesInArraysOfEitherLowerBound) {
   }
 }
 
+// IPiv must be a Long array: one of Doubles or Variants, as OLE Automation makes them on either
+// width, is refused with Info -3 and nothing written.
+TEST_F(CoreLibrary, TvDgesvRefusesAnIPivThatIsNotLong) {
+  auto TvDgesv = bind<TvDgesv_t>("TvDgesv");
+  for (VARTYPE vt : {VT_R8, VT_VARIANT}) {
+    SAFEARRAY *a = matrix(1, 2, 2, system_a);
+    SAFEARRAY *b = matrix(1, 2, 1, system_b);
+    SAFEARRAY *ipiv = vector(vt, 1, 2);
+    int32_t n = 2, nrhs = 1, info = 99;
+    TvDgesv(&n, &a, &ipiv, &b, &info, &nrhs);
+    EXPECT_EQ(info, -3) << "VARTYPE " << vt;
+    EXPECT_EQ(static_cast<double *>(b->pvData)[0], system_b[0]) << "VARTYPE " << vt;
+    EXPECT_EQ(static_cast<double *>(b->pvData)[1], system_b[1]) << "VARTYPE " << vt;
+    EXPECT_EQ(a->cLocks + b->cLocks + ipiv->cLocks, 0u) << "VARTYPE " << vt;
+    SafeArrayDestroy(a);
+    SafeArrayDestroy(b);
+    SafeArrayDestroy(ipiv);
+  }
+}
+
 // An array the caller holds locked stays locked exactly once after the call.
 TEST_F(CoreLibrary, ALockedArrayKeepsTheCallersLock) {
   auto TvDgesv = bind<TvDgesv_t>("TvDgesv");
