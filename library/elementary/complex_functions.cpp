@@ -187,6 +187,9 @@ dcomplex ccot_kernel(dcomplex z) {
     return complex_nan;
   }
   const double r = 1 / d;
+  // Just off a pole the denominator can be too small for its reciprocal (cosh 2y - 1 of y near
+  // 1e-160): the parts are infinite, an overflow like any other.
+  if (std::isinf(r)) errno = ERANGE;
   return {std::sin(big_x) * r, -std::sinh(big_y) * r};
 }
 

@@ -162,6 +162,7 @@ const special_row special_rows[] = {
     {"ccot: pi is a pole (2 pi reduces to 0)", x_ccot, {pi, 0.0}, {nan, nan}, ERANGE_CODE},
     {"ccot: -pi is a pole", x_ccot, {-pi, 0.0}, {nan, nan}, ERANGE_CODE},
     {"ccot: 1 + 400i, cosh overflows and 1/d = 0", x_ccot, {1, 400}, {0.0, nan}, ERANGE_CODE},
+    {"ccot: pi + 1e-160i, 1/d overflows", x_ccot, {pi, 1e-160}, {-inf, -inf}, ERANGE_CODE},
 };
 
 TEST(ComplexFunctions, SpecialRulesGiveTheirValuesAndErrno) {
