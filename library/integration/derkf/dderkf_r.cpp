@@ -1,6 +1,7 @@
 // DDERKF_R: the driver of the initial value problem solver (SLATEC's DDERKF). It checks the sizes,
-// the result code it is handed and the flags it keeps in IWORK, refuses a call that would repeat five calls that did not move
-// T, splits the work arrays for DRKFS_R and carries the stiffness flags between calls in IWORK.
+// the result code it is handed and the flags it keeps in IWORK, refuses a call that would repeat
+// five calls that did not move T, splits the work arrays for DRKFS_R and carries the stiffness
+// flags between calls in IWORK.
 //
 // RWORK (1-based): 11 H, 12 TOLFAC, 15 T at entry to the last call, 16 TOLD, 17 DTSIGN, 18 U26,
 // 19 RER, 20 T at the start of the last step; then blocks of N: YP at 21, F1, F2, F3, F4, F5, YS,
@@ -159,7 +160,7 @@ void end_call(const double *t, double *rwork, int *iwork, const int *idid) {
   // have brought it there.
   int &repeats = iw(iwork, derkf_iw::repeats);
   if (*idid != derkf_idid::tolerances_raised && repeats < INT_MAX) repeats += 1;
-  if (*t != rw(rwork, derkf_rw::tentry)) iw(iwork, derkf_iw::repeats) = 0;
+  if (*t != rw(rwork, derkf_rw::tentry)) repeats = 0;
   if (*idid < 0) {
     const int k = -*idid;
     arg_error_hook("DDERKF_R", &k, 8);

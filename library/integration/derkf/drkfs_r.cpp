@@ -351,7 +351,8 @@ int new_call(const args &c) {
     if (*c.t != *c.told) *c.idid = -2;
     if (*c.init == 2 && *c.dtsign * (*c.tout - *c.t) < 0) *c.idid = -4;
   }
-  // Last, so that the tests above, which read INIT, are not what a caller's write to it shows as.
+  // Last: a write to the counters shows as IWORK's code, not as what the tests above make of an
+  // INIT that was written.
   if (!counters_intact(c)) *c.idid = iwork_refused;
   if (*c.idid < 0) return refuse(c);
 

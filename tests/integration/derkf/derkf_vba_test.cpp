@@ -458,7 +458,8 @@ void release_both() {
 TEST(TvDerkfInt, AnswersOnlyForTheNOfTheProblemWhoseArrayWorkNames) {
   for (bool reverse : {false, true}) {
     for (int32_t mode : {0, 1, 2}) {
-      const std::string what = std::string(reverse ? "TvDerkf_r" : "TvDerkf") + " mode " + std::to_string(mode);
+      const std::string what =
+          std::string(reverse ? "TvDerkf_r" : "TvDerkf") + " mode " + std::to_string(mode);
       // A problem of 3 in Mode 2 hands out Work; one of 2 then starts in the same (larger) array.
       int32_t work = 0, small_work = 0;
       double t_small = 0;
