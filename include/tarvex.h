@@ -427,7 +427,9 @@ TV_EXPORT void TV_CDECL _qagi_r(double bound, int inf, double epsabs, double eps
  *   16 refused: the five calls before this one did not advance t (start again with 0);
  *   -1 n < 1, -2 f NULL, -3 t equals tout or was changed since the last call, -5 tout behind t,
  *   -6 rtol < 0, -7 atol < 0, -11 lwork too small, -12 iwork upset (a wrong continuation code
- *   after a warning), -13 liwork < 20, -14 info not 0, 1, 2 or 11-15 (start again with 0),
+ *   after a warning, or a counter or flag in iwork that the solver never leaves there: iwork
+ *   carries the problem between calls and is the solver's), -13 liwork < 20, -14 info not 0, 1,
+ *   2 or 11-15 (start again with 0),
  *   -8 a continuation whose itol is not the problem's (its rtol and atol have another length).
  * Codes below 0 or above 10 are reported. */
 TV_EXPORT void TV_CDECL _derkf(int n, derkf_callback f, double *t, double *y, double tout,
@@ -436,7 +438,9 @@ TV_EXPORT void TV_CDECL _derkf(int n, derkf_callback f, double *t, double *y, do
 /* One step of the protocol: requests 1-11 ask for yp[0..n) = f(*tt, yy). work needs 7n + 20
  * doubles (9n + 20 in mode 2). info as for _derkf, numbered by this list: -2 t, -4 tout, -5 rtol,
  * -6 atol, -7 itol, -10 lwork, -11 iwork, -12 liwork, -13 info. A request is continued only with
- * the n, lwork, liwork, itol and mode its call began with; any other call begins a new call. */
+ * the n, lwork, liwork, itol and mode its call began with; any other call begins a new call. A
+ * request answered after the call's counters in iwork were written with values the solver never
+ * leaves there ends the call with -11. */
 TV_EXPORT void TV_CDECL _derkf_r(int n, double *t, double *y, double tout, double *rtol,
                                  double *atol, int itol, int mode, double *work, int lwork,
                                  int *iwork, int liwork, int *info, double *tt, double *yy,

@@ -368,8 +368,9 @@ typedef void(TV_STDCALL *vba_derkf_procedure)(int32_t *n, double *t, SAFEARRAY *
                                               SAFEARRAY **yp);
 
 /* _derkf for VBA callers. Info is the start or continuation code, as for _derkf (0 starts, the code
- * last returned continues, a negative Info only frees the work array); the library keeps its work
- * array, with copies of the tolerances, from the start until a call ends with a negative Info.
+ * last returned continues, a negative Info only frees the work array, once the tests of N and Y()
+ * have passed); the library keeps its work array, with copies of the tolerances, from the start
+ * until a call ends with a negative Info.
  * RTol() and ATol() are read at the start: both of at least N elements give vector tolerances,
  * otherwise their first elements serve for all components. After a step in Mode 2 (Info 2) Work
  * receives the work array's address (its low 32 bits on 64-bit systems) for TvDerkfInt.
@@ -391,7 +392,7 @@ TV_EXPORT void TV_STDCALL TvDerkf_r(const int32_t *n, double *t, SAFEARRAY **y,
                                     int32_t *irev, const int32_t *mode, int32_t *work);
 /* Y() := the solution at T from the last Mode 2 step of TvDerkf or TvDerkf_r, whose work array
  * Work names (passed by value). Info: -1 N <= 0, -3 Y() shorter than N, -4 Work not the address of
- * a work array that the library holds for N equations. */
+ * the work array of the problem that TvDerkf or TvDerkf_r holds, or N not that problem's N. */
 TV_EXPORT void TV_STDCALL TvDerkfInt(const int32_t *n, const double *t, SAFEARRAY **y,
                                      int32_t work, int32_t *info);
 

@@ -1,6 +1,7 @@
-// DDERKF_R: the driver of the initial value problem solver (SLATEC's DDERKF). It checks the sizes
-// and the result code it is handed, refuses a call that would repeat five calls that did not move
-// T, splits the work arrays for DRKFS_R and carries the stiffness flags between calls in IWORK.
+// DDERKF_R: the driver of the initial value problem solver (SLATEC's DDERKF). It checks the sizes,
+// the result code it is handed and the flags it keeps in IWORK, refuses a call that would repeat
+// five calls that did not move T, splits the work arrays for DRKFS_R and carries the stiffness
+// flags between calls in IWORK.
 //
 // RWORK (1-based): 11 H, 12 TOLFAC, 15 T at entry to the last call, 16 TOLD, 17 DTSIGN, 18 U26,
 // 19 RER, 20 T at the start of the last step; then blocks of N: YP at 21, F1, F2, F3, F4, F5, YS,
@@ -12,6 +13,8 @@
 // IWORK (1-based): 1-3 INFO, 11 INIT, 12 KSTEPS, 13 KOP, 14 IQUIT, 15 0 when found stiff, 16 0 when
 // found not stiff, 17 NTSTEP, 18 NSTIFS, 20 calls in a row that did not move T.
 #include "derkf.h"
+
+#include <climits>
 
 #include "error_hooks.h"
 
@@ -40,6 +43,14 @@ bool valid_code(int idid) {
 double &rw(double *rwork, int k) { return rwork[k - 1]; }
 int &iw(int *iwork, int k) { return iwork[k - 1]; }
 
+// Whether the words that the driver keeps in IWORK between calls hold what it leaves there: the
+// two stiffness flags 0 or 1, the count of calls that did not move T not negative. The caller
+// may have written them since; at a start (INFO(1) = 0) they are not read.
+bool flags_intact(const int *iwork) {
+  auto flag = [&](int k) { return iwork[k - 1] == 0 || iwork[k - 1] == 1; };
+  return flag(derkf_iw::stiff) && flag(derkf_iw::nonstiff) && iwork[derkf_iw::repeats - 1] >= 0;
+}
+
 // The code of a new call's checks, 0 when it may go on. A later check overrides an earlier one.
 // IWORK and RWORK are read only when they are as long as the routine needs, so that the checks
 // never read past a short array.
@@ -54,6 +65,7 @@ int check_call(int n, const double *t, const int *info, double *rwork, int lrw, 
   if (iwork_fits && rwork_fits && *t == rw(rwork, derkf_rw::tentry) &&
       iw(iwork, derkf_iw::repeats) >= max_repeats)
     code = repeats_refused;
+  if (iwork_fits && info[0] != 0 && !flags_intact(iwork)) code = -10;
   if (!rwork_fits) code = -9;
   if (!iwork_fits) code = -11;
   if (n < 1) code = -1;
@@ -144,8 +156,11 @@ void end_call(const double *t, double *rwork, int *iwork, const int *idid) {
   finish_problem(st.progress);
   iw(iwork, derkf_iw::stiff) = st.stiff ? 0 : 1;
   iw(iwork, derkf_iw::nonstiff) = st.nonstiff ? 0 : 1;
-  if (*idid != derkf_idid::tolerances_raised) iw(iwork, derkf_iw::repeats) += 1;
-  if (*t != rw(rwork, derkf_rw::tentry)) iw(iwork, derkf_iw::repeats) = 0;
+  // The count stops at INT_MAX: a long run of refused calls, or a caller's write meanwhile, may
+  // have brought it there.
+  int &repeats = iw(iwork, derkf_iw::repeats);
+  if (*idid != derkf_idid::tolerances_raised && repeats < INT_MAX) repeats += 1;
+  if (*t != rw(rwork, derkf_rw::tentry)) repeats = 0;
   if (*idid < 0) {
     const int k = -*idid;
     arg_error_hook("DDERKF_R", &k, 8);

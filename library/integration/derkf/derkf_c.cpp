@@ -56,9 +56,12 @@ void report_derkf(const char *name, int info) {
 }
 
 // DDERKF_R numbers by its own list (N, T, Y, TOUT, INFO, RTOL, ATOL, RWORK, LRW, IWORK, LIW, IDID).
-// Its -5 (the INFO elements) is our iwork, never our tout.
-const tv::info_renumbering derkf_positions[] = {{-2, -3}, {-4, -5}, {-5, -12}, {-9, -11}, {-11, -13}};
-const tv::info_renumbering derkf_r_positions[] = {{-5, -11}, {-6, -5}, {-7, -6}, {-9, -10}, {-11, -12}};
+// Its -5 (the INFO elements) and -10 (the counters and flags kept in IWORK) are both our iwork,
+// never our tout or work.
+const tv::info_renumbering derkf_positions[] = {{-2, -3}, {-4, -5}, {-5, -12},
+                                                {-9, -11}, {-10, -12}, {-11, -13}};
+const tv::info_renumbering derkf_r_positions[] = {{-5, -11}, {-6, -5}, {-7, -6},
+                                                  {-9, -10}, {-10, -11}, {-11, -12}};
 
 }  // namespace
 

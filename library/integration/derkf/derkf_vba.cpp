@@ -43,8 +43,9 @@ std::int32_t work_token(const double *work) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(work)));
 }
 
-// Whether a continuation finds a problem of N equations started in the record. A changed N would
-// run past the tolerance copies, which hold the N of the start.
+// Whether the record holds a problem of N equations, as a continuation and the dense output need.
+// A changed N would run past the tolerance copies, which hold the N of the start, and would read
+// the blocks of the last step where another N puts them.
 bool holds_problem(const derkf_vba_record &rec, std::int32_t n) {
   return rec.ws.work != nullptr && rec.ws.size >= rec.required && rec.ws.layout == tv::rc_layout{n};
 }
@@ -199,10 +200,10 @@ TV_EXPORT void TV_STDCALL TvDerkfInt(const int32_t *n, const double *t, SAFEARRA
   } else if (!tv::hold_doubles(yv, y, *n)) {
     *info = -3;
   } else {
-    const std::int64_t need = tv::derkf_rwork_need(*n, true);
+    // The blocks of the last step lie where the problem's N put them: an array that would hold
+    // the blocks of another N still answers only for its own problem's.
     for (const derkf_vba_record *rec : {&derkf_record, &derkf_r_record})
-      if (work != 0 && rec->ws.work != nullptr && work_token(rec->ws.work) == work &&
-          need <= rec->ws.size)
+      if (work != 0 && holds_problem(*rec, *n) && work_token(rec->ws.work) == work)
         held = rec->ws.work;
     if (held == nullptr) *info = -4;
   }

@@ -32,12 +32,15 @@ drkfs_state st;
 constexpr int initial_derivative = 1;
 constexpr int after_extrapolation = 2;
 constexpr int after_accepted_step = 3;
+constexpr int iwork_refused = -10;  // IWORK's position in DDERKF_R's list
 constexpr int hstrt_offset = 3;
 constexpr int defeh_offset = 6;
 const int hstrt_order = 4;  // DHSTRT's MORDER for a fourth-order method
 
 constexpr int max_steps = 10000;  // attempted steps per call
 constexpr int max_kop = 100;      // calls whose output point cut the step
+constexpr int stiffness_window = 50;  // steps over which the stiffness test counts
+constexpr int stiff_count = 25;       // steps of the window that find the problem stiff
 
 using namespace derkf_idid;
 
@@ -89,6 +92,16 @@ int request(const args &c, double at, int what) {
 }
 
 int pass_on(int inner, int offset) { return inner == 0 ? 0 : inner + offset; }
+
+// Whether the counters kept in IWORK hold what a sound run leaves there. They lie in the caller's
+// array, which may have been written between two requests of a call or between two calls; a
+// counter beyond its range would overflow as it is counted, or lift the limit it counts towards.
+bool counters_intact(const args &c) {
+  return *c.init >= 0 && *c.init <= 2 && *c.ksteps >= 0 && *c.ksteps <= max_steps + 1 &&
+         *c.kop >= 0 && *c.kop <= max_kop && (*c.iquit == 0 || *c.iquit == 1) &&
+         *c.ntstep >= 0 && *c.ntstep < stiffness_window && *c.nstifs >= 0 &&
+         *c.nstifs <= stiff_count;
+}
 
 // std::fmax without a call into the math library for every component of the step's loops, with
 // its value bit for bit: the larger; the other when one is NaN; the second when they compare equal
@@ -163,13 +176,13 @@ int step_accepted(const args &c) {
 
   // Stiffness: 25 steps out of a window of 50 whose size the stability bound set.
   if (!*c.stiff) {
-    *c.ntstep = (*c.ntstep + 1) % 50;
+    *c.ntstep = (*c.ntstep + 1) % stiffness_window;
     if (*c.ntstep == 1) *c.nonstf = false;
     if (!*c.nonstf) {
       if (st.estiff <= 1) {
         *c.nstifs += 1;
-        if (*c.nstifs == 25) *c.stiff = true;
-      } else if (*c.ntstep - *c.nstifs > 25) {
+        if (*c.nstifs == stiff_count) *c.stiff = true;
+      } else if (*c.ntstep - *c.nstifs > stiffness_window - stiff_count) {
         *c.nonstf = true;
         *c.nstifs = 0;
       }
@@ -282,6 +295,23 @@ int start_step_size(const args &c) {
   return pass_on(inner, hstrt_offset);
 }
 
+// The call ends with the invalid-input code in IDID. The first refusal interrupts the problem
+// (INFO(1) := -1); one that follows it returns at once, changing nothing.
+int refuse(const args &c) {
+  if (*c.iquit != 0) return 0;
+  *c.iquit = 1;
+  c.info[0] = -1;
+  *c.told = *c.t;
+  return 0;
+}
+
+// A request of the call in progress is answered, but the counters the call goes on with were
+// written meanwhile: the call ends there, refused as it would have been at its start.
+int refuse_upset_counters(const args &c) {
+  *c.idid = iwork_refused;
+  return refuse(c);
+}
+
 // A new call: set up, check the arguments, and go where INIT says.
 int new_call(const args &c) {
   st = drkfs_state{};
@@ -321,13 +351,10 @@ int new_call(const args &c) {
     if (*c.t != *c.told) *c.idid = -2;
     if (*c.init == 2 && *c.dtsign * (*c.tout - *c.t) < 0) *c.idid = -4;
   }
-  if (*c.idid < 0) {
-    if (*c.iquit != 0) return 0;
-    *c.iquit = 1;
-    c.info[0] = -1;
-    *c.told = *c.t;
-    return 0;
-  }
+  // Last: a write to the counters shows as IWORK's code, not as what the tests above make of an
+  // INIT that was written.
+  if (!counters_intact(c)) *c.idid = iwork_refused;
+  if (*c.idid < 0) return refuse(c);
 
   bool raised = false;
   for (int k = 0; k < c.tolerance_count(); ++k) {
@@ -353,6 +380,8 @@ int new_call(const args &c) {
 // What comes of a request of the call in progress, once F(TT, YY) is in YPU: the next request,
 // or 0 when the call is over. Any state that is not a request begins a new call.
 int resume(const args &c, int state) {
+  if (state >= 1 && state <= derkf_last_request && !counters_intact(c))
+    return refuse_upset_counters(c);
   switch (state) {
     case initial_derivative:
       for (int k = 0; k < c.neq; ++k) c.yp[k] = c.ypu[k];
@@ -418,7 +447,8 @@ void DRKFS(const int *neq, double *t, double *y, const double *tout, int *info, 
     if (state == defeh_offset + 1) {
       // A Fehlberg step has begun: its five stages at once, then its judgement.
       fehlberg_step(c.neq, *t, y, *h, yp, f1, f2, f3, f4, f5, ys, f);
-      state = judge_step(c);
+      // As resume does after a request: f may have written the counters in the caller's IWORK.
+      state = counters_intact(c) ? judge_step(c) : refuse_upset_counters(c);
       continue;
     }
     f(c.neq, *tt, yy, ypu);

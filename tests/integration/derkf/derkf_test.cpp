@@ -4,6 +4,7 @@
 // the reverse-communication protocol against the callback form.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -739,6 +740,143 @@ TEST(Derkf, AContinuationWithAnotherKindOfTolerancesIsRefused) {
     EXPECT_NEAR(y[0], std::sin(2.0), 1e-7) << reverse;
     EXPECT_NEAR(y[1], std::cos(2.0), 1e-7) << reverse;
     EXPECT_NEAR(y[2], std::exp(-2.0), 1e-7) << reverse;
+  }
+}
+
+
+// ---- Words kept in iwork ----------------------------------------------------------------------------
+
+// The counters and flags of a problem lie in the caller's iwork (1-based: 11 INIT, 12 steps of the
+// call, 13 output-point count, 14 invalid-input flag, 15 and 16 the stiffness flags, 17 and 18 the
+// stiffness test's counts, 20 calls in a row that did not move t). Each row writes one of them
+// with a value that no run leaves there. Counted on as it stands, each would overflow or lift a
+// limit (the sanitizer build stops at a signed overflow); instead the call that would read it is
+// refused with iwork's position, or, where that call does not read it as it stands, goes on: a
+// call begins its own step count, and within a call the flags and the repeat count are only
+// written.
+struct upset_word {
+  const char *what;
+  int element, value;
+  bool refused_between_calls;  // written before a continuation with info 1
+  bool refused_within_a_call;  // written while a request of the call is outstanding
+};
+const upset_word upset_words[] = {
+    {"INIT 3", 11, 3, true, true},
+    {"INIT INT_MIN", 11, INT_MIN, true, true},
+    {"step count INT_MAX: each call counts afresh", 12, INT_MAX, false, true},
+    {"step count -1", 12, -1, false, true},
+    {"step count 10002", 12, 10002, false, true},
+    {"output-point count 101", 13, 101, true, true},
+    {"output-point count INT_MAX", 13, INT_MAX, true, true},
+    {"output-point count INT_MIN", 13, INT_MIN, true, true},
+    {"invalid-input flag 2", 14, 2, true, true},
+    {"stiffness flag 2: read only as a call begins", 15, 2, true, false},
+    {"non-stiffness flag INT_MAX", 16, INT_MAX, true, false},
+    {"stiffness window position 50", 17, 50, true, true},
+    {"stiffness window position INT_MAX", 17, INT_MAX, true, true},
+    {"stiffness window position -1", 17, -1, true, true},
+    {"stiff step count 26", 18, 26, true, true},
+    {"stiff step count INT_MAX", 18, INT_MAX, true, true},
+    {"stiff step count INT_MIN", 18, INT_MIN, true, true},
+    {"repeat count -1: read only as a call begins", 20, -1, true, false},
+    {"repeat count INT_MAX: the count stops there, then t moves", 20, INT_MAX, false, false},
+};
+
+// A problem y' = -y from 0, taken to t = 1 by the form under test, in arrays sized exactly.
+struct decay_problem {
+  bool reverse;
+  int mode;
+  double t = 0, tt = 0;
+  tvtest::guarded<double> y, work, yy, yp;
+  tvtest::guarded<int> iwork;
+  std::vector<double> rtol{1e-9}, atol{1e-12};
+  int info = 0, irev = 0, evaluations = 0;
+  std::function<void()> during;  // run at each evaluation
+  decay_problem(bool reverse_, int mode_)
+      : reverse(reverse_), mode(mode_), y(1, 1.0),
+        work(static_cast<std::size_t>((mode_ == 2 ? 9 : 7) + (reverse_ ? 0 : 2) + 20)), yy(1), yp(1),
+        iwork(20) {}
+  static void TV_CDECL f(int, double, const double *y, double *yp) {
+    yp[0] = -y[0];
+    if (current->during) current->during();
+    ++current->evaluations;
+  }
+  static decay_problem *current;
+  // Calls (each with all of its requests, for the reverse form) until tout is reached or a call
+  // ends otherwise, continuing with the code returned; returns what was reported.
+  std::string to(double tout) {
+    std::string reports;
+    do reports += call(tout);
+    while (info == 2);
+    return reports;
+  }
+  std::string call(double tout) {
+    current = this;
+    return tvtest::capture_stderr([&] {
+      if (!reverse) {
+        _derkf(1, f, &t, y.data(), tout, rtol.data(), atol.data(), 0, mode, work.data(),
+               static_cast<int>(work.size()), iwork.data(), 20, &info);
+        return;
+      }
+      irev = 0;
+      for (int requests = 0; requests < 100000; ++requests) {
+        _derkf_r(1, &t, y.data(), tout, rtol.data(), atol.data(), 0, mode, work.data(),
+                 static_cast<int>(work.size()), iwork.data(), 20, &info, &tt, yy.data(),
+                 yp.data(), &irev);
+        if (irev == 0) return;
+        f(1, tt, yy.data(), yp.data());
+      }
+    });
+  }
+  bool intact() const {
+    return y.intact() && work.intact() && yy.intact() && yp.intact() && iwork.intact();
+  }
+};
+decay_problem *decay_problem::current = nullptr;
+
+TEST(Derkf, AnUpsetWordInIworkRefusesTheCallThatWouldReadIt) {
+  tvtest::scoped_language english("en");
+  for (bool reverse : {false, true}) {
+    const char *name = reverse ? "derkf_r" : "derkf";
+    const int iwork_code = reverse ? -11 : -12;
+    for (int mode : {0, 2}) {
+      for (const upset_word &row : upset_words) {
+        for (bool within : {false, true}) {
+          const std::string what = std::string(row.what) + (within ? ", within a call" : ", between calls") +
+                                   (reverse ? ", _derkf_r" : ", _derkf") + " mode " + std::to_string(mode);
+          decay_problem p(reverse, mode);
+          ASSERT_EQ(p.to(1), "") << what;
+          ASSERT_EQ(p.info, 1) << what;
+          const double y1 = p.y[0];
+          p.evaluations = 0;
+          if (within) {
+            // At the continuation's first evaluation (the first stage of its first step, t not
+            // yet moved), from the callback or between two requests.
+            p.during = [&p, &row] {
+              if (p.evaluations == 0) p.iwork[row.element - 1] = row.value;
+            };
+          } else {
+            p.iwork[row.element - 1] = row.value;
+          }
+          const std::string report = p.to(2);
+          const bool refused = within ? row.refused_within_a_call : row.refused_between_calls;
+          EXPECT_TRUE(p.intact()) << what;
+          if (refused) {
+            EXPECT_EQ(p.info, iwork_code) << what;
+            EXPECT_EQ(report, report_of(iwork_code, name)) << what;
+            EXPECT_EQ(p.t, 1) << what;
+            EXPECT_EQ(p.y[0], y1) << what;
+            // Nothing beyond the step in hand (the callback form makes its five stages at once).
+            EXPECT_LE(p.evaluations, within ? 5 : 0) << what;
+          } else {
+            EXPECT_EQ(p.info, 1) << what;
+            EXPECT_EQ(report, "") << what;
+            EXPECT_EQ(p.t, 2) << what;
+            EXPECT_NEAR(p.y[0], std::exp(-2.0), 1e-8) << what;
+          }
+        }
+      }
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "allocation_seam.h"
@@ -40,6 +41,14 @@ void TV_CDECL c_vdp(int, double, const double *y, double *yp) {
 void TV_STDCALL vba_growth(int32_t *, double *, SAFEARRAY **y, SAFEARRAY **yp) {
   ++evaluations;
   set_element(*yp, 0, element(*y, 0));
+}
+// y' = -y for every component.
+void TV_CDECL c_decay(int n, double, const double *y, double *yp) {
+  for (int i = 0; i < n; ++i) yp[i] = -y[i];
+}
+void TV_STDCALL vba_decay(int32_t *n, double *, SAFEARRAY **y, SAFEARRAY **yp) {
+  ++evaluations;
+  for (int i = 0; i < *n; ++i) set_element(*yp, i, -element(*y, i));
 }
 
 // One C problem to compare with.
@@ -139,6 +148,9 @@ TEST(TvDerkf, InfoCodesByItsOwnArgumentList) {
       {"Tout behind T", true, change::tout_behind, 1, -5},
       {"a continuation with another N", true, change::n_grows, 1, -8},
       {"Info -1 only frees", true, change::none, -1, -1},
+      {"Info -5 only frees", true, change::none, -5, -5},
+      {"Info -5 with N = 0: N is tested first", true, change::n0, -5, -1},
+      {"Info -5 with Y() shorter than N: Y() is tested first", true, change::short_y, -5, -4},
   };
   for (const auto &row : rows) {
     // Free whatever an earlier row left.
@@ -218,6 +230,7 @@ TEST(TvDerkfInt, InterpolatesTheLastStepOfTheArrayThatWorkNames) {
       {"Work 0", 2, 0, -4},
       {"Work off by one element", 2, static_cast<int32_t>(static_cast<uint32_t>(v.work) + 8u), -4},
       {"N beyond the array", 3, v.work, -4},
+      {"N = 1, within the array but not the problem's", 1, v.work, -4},
       {"N = 0", 0, v.work, -1},
   };
   for (const auto &row : refused) {
@@ -245,23 +258,24 @@ struct vba_r_run {
   int32_t n, info = 0, irev = 0, mode, work = 0;
   double t, tt = 0;
   vba::array y, rtol, atol, yy, yp;
+  derkf_callback rhs = c_vdp;  // answers the requests
   vba_r_run(int32_t n_, double t0, const std::vector<double> &y0, const std::vector<double> &rt,
             const std::vector<double> &at, int32_t mode_ = 0)
       : n(n_), mode(mode_), t(t0), y(vba::array::doubles(1, y0)), rtol(vba::array::doubles(1, rt)),
         atol(vba::array::doubles(1, at)), yy(vba::array::doubles(0, std::vector<double>(n_))),
         yp(vba::array::doubles(0, std::vector<double>(n_))) {}
   void step(double tout) { vba::call(TvDerkf_r, n, t, y, tout, rtol, atol, info, tt, yy, yp, irev, mode, work); }
-  // One call to its end with IRev 0 first; the requests are answered with Van der Pol.
+  // One call to its end with IRev 0 first; the requests are answered with rhs.
   int32_t to(double tout) {
     irev = 0;
     int requests = 0;
     do {
       step(tout);
       if (irev == 1) {
-        double in[2] = {yy.at<double>(0), yy.at<double>(1)}, out[2];
-        c_vdp(2, tt, in, out);
-        yp.at<double>(0) = out[0];
-        yp.at<double>(1) = out[1];
+        std::vector<double> in(n), out(n);
+        for (int i = 0; i < n; ++i) in[i] = yy.at<double>(i);
+        rhs(n, tt, in.data(), out.data());
+        for (int i = 0; i < n; ++i) yp.at<double>(i) = out[i];
         ++requests;
       }
     } while (irev == 1 && requests < 100000);
@@ -323,6 +337,13 @@ TEST(TvDerkf_r, InfoAndIRevCodesByItsOwnArgumentList) {
       {"IRev 1 with another N", true, change::other_n, 1, 0, -11},
       {"IRev 0, Info 1 with another N", true, change::other_n, 0, 1, -7},
       {"IRev 1 after _derkf took over the solver", true, change::derkf_between, 1, 0, -11},
+      {"IRev 0, Info -5 only frees", true, change::none, 0, -5, -5},
+      {"IRev 1, Info -5 only frees", true, change::none, 1, -5, -5},
+      {"IRev 0, Info -5 with N = 0: N is tested first", true, change::n0, 0, -5, -1},
+      {"IRev 0, Info -5 with YY() short", true, change::short_yy, 0, -5, -9},
+      {"IRev 0, Info -5 before any start", false, change::none, 0, -5, -7},
+      {"IRev 0, Info -5 with another N", true, change::other_n, 0, -5, -7},
+      {"IRev 1, Info -5 when IRev continues nothing", false, change::none, 1, -5, -11},
   };
   for (const auto &row : rows) {
     {
@@ -387,12 +408,112 @@ TEST(TvDerkf_r, ContinuesToANewToutWithTheCodeItReturned) {
   EXPECT_EQ(r.info, -7);
 }
 
+// A warning is continued with its own code; another code (1 after 12 here) finds the problem
+// interrupted and is refused as a code that does not continue, which ends the problem.
+TEST(TvDerkf, AWarningContinuesOnlyWithItsOwnCode) {
+  vba_run v(1, 0, {1}, {0}, {0});
+  ASSERT_EQ(v.to(1, vba_growth), 12);
+  v.info = 1;
+  evaluations = 0;
+  v.to(1, vba_growth);
+  EXPECT_EQ(v.info, -8);
+  EXPECT_EQ(evaluations, 0);
+  v.info = 12;
+  v.to(1, vba_growth);
+  EXPECT_EQ(v.info, -8) << "the problem ended with the refusal";
+
+  vba_r_run r(2, 0, {2, 0}, {0}, {0});
+  ASSERT_EQ(r.to(1), 12);
+  r.info = 1;
+  r.to(1);
+  EXPECT_EQ(r.info, -7);
+  EXPECT_EQ(r.irev, 0);
+  r.info = 12;
+  r.to(1);
+  EXPECT_EQ(r.info, -7) << "the problem ended with the refusal";
+  EXPECT_TRUE(vba::take_lock_faults().empty());
+}
+
 TEST(TvDerkf_r, NoWorkArrayGivesMinusOneHundred) {
   tvtest::scoped_allocator refuse({}, true);
   vba_r_run r(2, 0, {2, 0}, {1e-6}, {1e-6});
   r.step(1);
   EXPECT_EQ(r.info, -100);
   EXPECT_EQ(r.irev, 0);
+}
+
+// Lets the arrays of both solver forms go, as a negative Info does.
+void release_both() {
+  vba_run v(2, 0, {0, 0}, {1e-6}, {1e-6});
+  v.info = -1;
+  v.to(1);
+  vba_r_run r(2, 0, {0, 0}, {1e-6}, {1e-6});
+  r.info = -1;
+  r.step(1);
+}
+
+// Work names the array of one problem, whose N fixed where the blocks of its last step lie. Any
+// other N is refused (-4) and leaves Y() alone, in every Mode, for both forms, also when the
+// array was made for a larger problem before and is long enough for the blocks of that N.
+TEST(TvDerkfInt, AnswersOnlyForTheNOfTheProblemWhoseArrayWorkNames) {
+  for (bool reverse : {false, true}) {
+    for (int32_t mode : {0, 1, 2}) {
+      const std::string what =
+          std::string(reverse ? "TvDerkf_r" : "TvDerkf") + " mode " + std::to_string(mode);
+      // A problem of 3 in Mode 2 hands out Work; one of 2 then starts in the same (larger) array.
+      int32_t work = 0, small_work = 0;
+      double t_small = 0;
+      c_run c(2, 0, {1, 2}, {1e-8}, {1e-8}, 0, mode);
+      if (!reverse) {
+        vba_run big(3, 0, {1, 2, 3}, {1e-8}, {1e-8}, 2);
+        ASSERT_EQ(big.to(5, vba_decay), 2) << what;
+        work = big.work;
+        vba_run small(2, 0, {1, 2}, {1e-8}, {1e-8}, mode);
+        small.to(5, vba_decay);
+        ASSERT_EQ(small.info, mode == 0 ? 1 : 2) << what;
+        small_work = small.work;
+        t_small = small.t;
+      } else {
+        vba_r_run big(3, 0, {1, 2, 3}, {1e-8}, {1e-8}, 2);
+        big.rhs = c_decay;
+        ASSERT_EQ(big.to(5), 2) << what;
+        work = big.work;
+        vba_r_run small(2, 0, {1, 2}, {1e-8}, {1e-8}, mode);
+        small.rhs = c_decay;
+        ASSERT_EQ(small.to(5), mode == 0 ? 1 : 2) << what;
+        small_work = small.work;
+        t_small = small.t;
+      }
+      ASSERT_NE(work, 0) << what;
+      if (mode == 2) {
+        ASSERT_EQ(small_work, work) << what << ": the same array, kept for reuse";
+      }
+      ASSERT_EQ(c.to(5, c_decay), mode == 0 ? 1 : 2) << what;
+      ASSERT_TRUE(same_bits(c.t, t_small)) << what;
+
+      for (int32_t n : {1, 3}) {
+        vba::array y3 = vba::array::doubles(1, {11, 12, 13});
+        int32_t nn = n, code = 0;
+        double t = t_small - 1e-3;
+        vba::call(TvDerkfInt, nn, t, y3, vba::by_value(work), code);
+        EXPECT_EQ(code, -4) << what << ", N = " << n;
+        EXPECT_EQ(y3.at<double>(1), 11) << what << ", N = " << n;
+        EXPECT_EQ(y3.at<double>(3), 13) << what << ", N = " << n;
+      }
+      vba::array y2 = vba::array::doubles(1, {11, 12});
+      int32_t two = 2, code = 7;
+      double t = t_small - 1e-3;
+      vba::call(TvDerkfInt, two, t, y2, vba::by_value(work), code);
+      EXPECT_EQ(code, 0) << what << ": the problem's own N";
+      if (mode == 2) {
+        std::vector<double> want(2);
+        _derkf_int(2, t, want.data(), c.work.data());
+        EXPECT_TRUE(same_bits(y2.at<double>(1), want[0]) && same_bits(y2.at<double>(2), want[1])) << what;
+      }
+      EXPECT_TRUE(vba::take_lock_faults().empty()) << what;
+      release_both();
+    }
+  }
 }
 
 }  // namespace
