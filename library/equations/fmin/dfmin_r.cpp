@@ -7,6 +7,18 @@
 // falls below the smallest normal number, a negative or NaN tol counts as 0, a parabolic step that
 // is not finite gives way to the golden-section step, the search ends when the best point, the
 // tolerance or the next trial point is not finite, and an evaluation cap is the last guard.
+//
+// On an interval that reaches beyond half the double range, the published formulas overflow: the
+// first point a + c (b - a), the midpoint (a + b)/2, the half-width (b - a)/2 and the golden
+// section's step c (a - x) or c (b - x) can exceed the largest double although the points they
+// stand for are finite. Each is formed from halves where, and only where, the plain form overflows,
+// so that every search whose sums stay in range keeps the published arithmetic to the bit. What
+// else can overflow is only compared, and an infinity compares as the true value would: u - a and
+// b - u with 2 tol1, p with q (a - x) and q (b - x) (a step beyond the range is refused as not
+// finite all the same). The distance e of the first golden-section step can be infinite too; the
+// next step reads it only to test a parabola through two points, which is never taken. A parabola
+// through points further apart than the largest double is not finite and gives way to the
+// golden-section step.
 #include "dfmin.h"
 
 #include <cmath>
@@ -36,6 +48,31 @@ dfmin_state st;
 constexpr int at_first_point = 1;
 constexpr int at_trial_point = 2;
 
+// Half the difference of two finite numbers, to - from halved; from their halves where the
+// difference overflows (numbers that large halve exactly).
+double half_difference(double to, double from) {
+  const double difference = to - from;
+  if (std::isinf(difference) && std::isfinite(to) && std::isfinite(from))
+    return 0.5 * to - 0.5 * from;
+  return 0.5 * difference;
+}
+
+// The midpoint of two finite numbers; from their halves where the sum overflows.
+double midpoint(double a, double b) {
+  const double sum = a + b;
+  if (std::isinf(sum) && std::isfinite(a) && std::isfinite(b)) return 0.5 * a + 0.5 * b;
+  return 0.5 * sum;
+}
+
+// The golden-section step c (to - from); where to - from overflows, 2c times its half (2c is
+// exact, and so is the half of a difference that large).
+double golden_step(double from, double to) {
+  const double distance = to - from;
+  if (std::isinf(distance) && std::isfinite(to) && std::isfinite(from))
+    return 2 * c * half_difference(to, from);
+  return c * distance;
+}
+
 int finish(double *xx) {
   *xx = st.x;
   finish_problem(st.progress);
@@ -45,7 +82,6 @@ int finish(double *xx) {
 // Each iteration's stopping test, then its next trial point: by a parabola through the three best
 // points when that step is acceptable, else by golden section.
 int next_point(const double *tol, double *xx) {
-  const double xm = 0.5 * (st.a + st.b);
   const int one = 1;
   const double tol_in_use = *tol > 0 ? *tol : 0.0;
   double tol1 = st.eps * std::fabs(st.x) + tol_in_use / 3;
@@ -53,8 +89,9 @@ int next_point(const double *tol, double *xx) {
   // Near 0 a tolerance of 0 would let the interval shrink for ever.
   if (tol1 < d1mach(&one)) tol1 = d1mach(&one);
   const double t2 = 2 * tol1;
+  const double xm = midpoint(st.a, st.b);
 
-  if (std::fabs(st.x - xm) <= t2 - 0.5 * (st.b - st.a)) return finish(xx);
+  if (std::fabs(st.x - xm) <= t2 - half_difference(st.b, st.a)) return finish(xx);
   if (st.evaluations >= dfmin_max_evaluations) return finish(xx);
 
   bool parabolic = false;
@@ -80,8 +117,9 @@ int next_point(const double *tol, double *xx) {
     }
   }
   if (!parabolic) {
-    st.e = st.x >= xm ? st.a - st.x : st.b - st.x;
-    st.d = c * st.e;
+    const double end = st.x >= xm ? st.a : st.b;
+    st.e = end - st.x;
+    st.d = golden_step(st.x, end);
   }
   // Not closer than tol1 to the best point.
   if (std::fabs(st.d) >= tol1)
@@ -107,7 +145,7 @@ void DFMIN_R(const double *a, const double *b, const double *tol, double *xx, co
     st.eps = std::sqrt(d1mach(&three));
     st.a = *a;
     st.b = *b;
-    st.x = st.a + c * (st.b - st.a);
+    st.x = st.a + golden_step(st.a, st.b);
     st.v = st.x;
     st.w = st.x;
     st.e = 0;

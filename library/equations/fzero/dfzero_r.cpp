@@ -1,6 +1,14 @@
 // DFZERO_R: the bracketing zero finder of SLATEC's DFZERO (secant steps, bisection, and minimal
 // steps of the tolerance), recast to return whenever it needs a function value. The statics of the
 // published routine live in one record; the caller's b and c carry the interval between calls.
+//
+// On a bracket whose ends have opposite signs near the ends of the double range, c - b overflows
+// although both ends are finite: the bisection step (c - b)/2 is then formed from the halves of the
+// ends, there and only there, so that every search whose differences stay in range keeps the
+// published arithmetic to the bit. The length at the start, kept for the check of progress, is
+// infinite there; the check then bisects while eight times the half-length overflows too. Where
+// the secant's product (b - a) f(b) overflows, its step is not taken: the search bisects or makes
+// the smallest step instead. Every step stays inside the bracket.
 #include "dfzero.h"
 
 #include <cmath>
@@ -38,6 +46,15 @@ constexpr int max_evaluations = 500;
 // -0.0 and a NaN count as positive, as the published SIGN(1, v) has it.
 double sign_of(double v) { return v < 0 ? -1.0 : 1.0; }
 
+// Half the difference of two finite numbers, to - from halved; from their halves where the
+// difference overflows (numbers that large halve exactly).
+double half_difference(double to, double from) {
+  const double difference = to - from;
+  if (std::isinf(difference) && std::isfinite(to) && std::isfinite(from))
+    return 0.5 * to - 0.5 * from;
+  return 0.5 * difference;
+}
+
 int finish(int *info, int code) {
   *info = code;
   finish_problem(st.progress);
@@ -63,7 +80,7 @@ int iterate(double *b, double *c, int *info, double *xx) {
     *c = st.a;
     st.fc = st.fa;
   }
-  const double cmb = 0.5 * (*c - *b);
+  const double cmb = half_difference(*c, *b);
   const double acmb = std::fabs(cmb);
   const double tol = st.rw * std::fabs(*b) + st.aw;
 

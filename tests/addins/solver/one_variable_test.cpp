@@ -116,6 +116,42 @@ TEST_F(OneVariable, MinimisesStartingAtTheGoldenSectionPoint) {
   EXPECT_TRUE(alerts().empty());
 }
 
+TEST_F(OneVariable, MinimisesOnIntervalsWhoseSumOrLengthOverflows) {
+  // |x - kink| on rows whose a + b or b - a is beyond the largest double: every trial value
+  // written into A1 lies in the row's interval, and so does the answer, within the tolerance.
+  const struct {
+    const char *shows;
+    double a, b, kink;
+  } rows[] = {
+      {"b - a overflows", -1e308, 1e308, 3e307},
+      {"-DBL_MAX to DBL_MAX", -1.7976931348623157e308, 1.7976931348623157e308, 3e307},
+      {"a + b overflows", 1e308, 1.7e308, 1.42e308},
+  };
+  open("en");
+  for (const auto &row : rows) {
+    xl.forget_writes();
+    xl.put(u"A1", value::of(0));
+    const double kink = row.kink;
+    xl.put_formula(u"B1", [kink](const excel &x) {
+      return value::of(std::fabs(x.cell(u"A1").num - kink));
+    });
+    xl.put(u"D1", value::of(row.a));
+    xl.put(u"E1", value::of(row.b));
+    run(u"fNLOpt1", {press(compute, fields("A1", "B1", "D1:F1")), press(exit_button)});
+    for (const auto &w : xl.writes()) {
+      if (w.row == 0 && w.column == 0) {
+        EXPECT_TRUE(w.written.num >= row.a && w.written.num <= row.b)
+            << row.shows << ": " << w.written.num;
+      }
+    }
+    // Within 2 tol1 of the kink, tol1 = sqrt(2^-53) |x| + 1e-8/3.
+    const double x = xl.cell(u"F1").num;
+    EXPECT_TRUE(x >= row.a && x <= row.b) << row.shows << ": " << x;
+    EXPECT_NEAR(x, kink, 2 * (1.0536712127723509e-08 * std::fabs(kink) + 1e-8 / 3)) << row.shows;
+    EXPECT_TRUE(alerts().empty()) << row.shows;
+  }
+}
+
 TEST_F(OneVariable, AFunctionCellThatTurnsIntoAnErrorStopsTheRun) {
   struct row {
     const char *command;

@@ -1,8 +1,9 @@
 // Brent's minimiser in its C forms: minima against closed forms, the first point of the search, the
-// cases of the published routine that could run for ever, the callback and reverse-communication
-// forms step for step, and the protocol of the state word.
+// cases of the published routine that could run for ever, intervals whose sums overflow, the
+// callback and reverse-communication forms step for step, and the protocol of the state word.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -41,9 +42,26 @@ double absolute(double x) { return std::fabs(x); }
 double always_nan(double) { return std::numeric_limits<double>::quiet_NaN(); }
 double always_infinite(double) { return std::numeric_limits<double>::infinity(); }
 double minus_infinite_left(double x) { return x < 0.5 ? -HUGE_VAL : x; }
+double falling(double x) { return -x; }
+double minus_absolute(double x) { return -std::fabs(x); }
+// Kinks far out, where a + b or b - a of an interval around them overflows.
+double kink_at_1_42e308(double x) { return std::fabs(x - 1.42e308); }
+double kink_at_minus_1_42e308(double x) { return std::fabs(x + 1.42e308); }
+double kink_at_1_0786e308(double x) { return std::fabs(x - 1.0786e308); }
+double kink_at_3e307(double x) { return std::fabs(x - 3e307); }
+double kink_at_minus_5e307(double x) { return std::fabs(x + 5e307); }
+double kink_at_1e308(double x) { return std::fabs(x - 1e308); }
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+// The first point a + c (b - a) of the published routine; where b - a overflows, the same formula
+// at half the scale (halving numbers that large is exact, so this is its value without overflow).
+double first_point(double a, double b) {
+  if (std::isinf(b - a) && std::isfinite(a) && std::isfinite(b))
+    return 2 * (0.5 * a + golden * (0.5 * b - 0.5 * a));
+  return a + golden * (b - a);
+}
 
 struct min_case {
   const char *what;
@@ -77,8 +95,35 @@ const min_case min_cases[] = {
     {"f -infinite on the left", minus_infinite_left, 0, 1, 1e-6, nan, 0, 0},
     // The first point is not finite: one value, and the search ends.
     {"infinite end", square, -inf, 1, 1e-6, nan, 0, 1},
-    {"b - a overflows", square, -1.7e308, 1.7e308, 0, nan, 0, 1},
     {"NaN end", square, nan, 1, 1e-6, nan, 0, 1},
+};
+
+// Finite intervals on which a + b, b - a or the distance from a point to an end exceeds the largest
+// double: every point and the answer stay inside, and the minimum is met as anywhere else.
+const min_case huge_cases[] = {
+    {"a + b overflows", kink_at_1_42e308, 1e308, 1.7e308, 0, 1.42e308, 0, 0},
+    {"a + b overflows, negative", kink_at_minus_1_42e308, -1.7e308, -1e308, 0, -1.42e308, 0, 0},
+    {"later sums overflow on 0 to DBL_MAX", kink_at_1_0786e308, 0, DBL_MAX, 0, 1.0786e308, 0, 0},
+    {"minimum at the end b, a + b overflows", minus_absolute, 1e308, 1.5e308, 0, 1.5e308, 0, 0},
+    {"b - a overflows", kink_at_3e307, -1e308, 1e308, 0, 3e307, 0, 0},
+    {"b - a overflows, tol 1e-6", kink_at_3e307, -1e308, 1e308, 1e-6, 3e307, 0, 0},
+    {"-DBL_MAX to DBL_MAX", kink_at_minus_5e307, -DBL_MAX, DBL_MAX, 0, -5e307, 0, 0},
+    {"-DBL_MAX to DBL_MAX, kink at exactly 0", absolute, -DBL_MAX, DBL_MAX, 0, 0, 0, 0},
+    {"-1.7e308 to 1.7e308, kink at exactly 0", absolute, -1.7e308, 1.7e308, 0, 0, 0, 0},
+    {"minimum at -DBL_MAX", rising, -DBL_MAX, DBL_MAX, 0, -DBL_MAX, 0, 0},
+    {"minimum at DBL_MAX", falling, -DBL_MAX, DBL_MAX, 0, DBL_MAX, 0, 0},
+    {"tol DBL_MAX", kink_at_1e308, -DBL_MAX, DBL_MAX, DBL_MAX, 1e308, 0, 0},
+    // The first point x = -1.78e307 has both ends within 2 tol1 = 1.198e308 (b - x = 1.168e308):
+    // the stopping test holds at once although b - a = 1.89e308 overflows.
+    {"tol DBL_MAX, the test holds while b - a overflows", kink_at_3e307, -9e307, 9.9e307, DBL_MAX,
+     3e307, 0, 1},
+    // One value, as on any interval of these kinds.
+    {"a = b = 1e308", square, 1e308, 1e308, 0, 1e308, 0, 1},
+    {"a = b = -DBL_MAX", square, -DBL_MAX, -DBL_MAX, 0, -DBL_MAX, 0, 1},
+    {"reversed, a + b overflows", square, 1.7e308, 1e308, 0, first_point(1.7e308, 1e308), 0, 1},
+    {"reversed, b - a overflows", square, 1e308, -1e308, 1e-6, first_point(1e308, -1e308), 0, 1},
+    {"reversed, DBL_MAX to -DBL_MAX", square, DBL_MAX, -DBL_MAX, 0, first_point(DBL_MAX, -DBL_MAX),
+     0, 1},
 };
 
 void PrintTo(const min_case &k, std::ostream *os) { *os << k.what; }
@@ -91,12 +136,21 @@ TEST_P(MinCases, CallbackFormFindsTheMinimumAndReturns) {
   user_function = k.f;
   const double x = _dfmin(k.a, k.b, recording, k.tol);
   ASSERT_FALSE(asked.empty());
-  const double first = k.a + golden * (k.b - k.a);
+  const double first = first_point(k.a, k.b);
   EXPECT_EQ(std::memcmp(&asked.front(), &first, sizeof first), 0)
       << "the first point is the golden-section point";
-  EXPECT_LE(static_cast<int>(asked.size()), evaluation_cap);
+  EXPECT_LT(static_cast<int>(asked.size()), evaluation_cap) << "the last guard had to stop it";
+  if (std::isfinite(k.a) && std::isfinite(k.b)) {
+    const double lo = std::fmin(k.a, k.b), hi = std::fmax(k.a, k.b);
+    for (std::size_t i = 0; i < asked.size(); ++i)
+      EXPECT_TRUE(asked[i] >= lo && asked[i] <= hi) << "point " << i << " " << asked[i];
+    EXPECT_TRUE(x >= lo && x <= hi) << x;
+  }
   if (k.evaluations != 0) {
     EXPECT_EQ(static_cast<int>(asked.size()), k.evaluations);
+  }
+  if (asked.size() == 1) {
+    EXPECT_EQ(std::memcmp(&x, &first, sizeof x), 0) << "one value: the answer is its point";
   }
   if (!std::isnan(k.minimum)) {
     // The stopping test leaves the minimum within 2 tol1 of x.
@@ -130,13 +184,15 @@ TEST_P(MinCases, ReverseCommunicationAsksForTheSamePointsAndEndsAlike) {
   EXPECT_EQ(std::memcmp(&xx, &x1, sizeof xx), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MinCases, ::testing::ValuesIn(min_cases),
-                         [](const ::testing::TestParamInfo<min_case> &p) {
-                           std::string s = p.param.what;
-                           for (char &ch : s)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return s;
-                         });
+std::string case_name(const ::testing::TestParamInfo<min_case> &p) {
+  std::string s = p.param.what;
+  for (char &ch : s)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MinCases, ::testing::ValuesIn(min_cases), case_name);
+INSTANTIATE_TEST_SUITE_P(HugeIntervals, MinCases, ::testing::ValuesIn(huge_cases), case_name);
 
 TEST(DfminSearch, NeverAsksCloserThanTol1ToTheBestPoint) {
   // (x - 2)^2 on [0, 5] with tol 1e-6: every new point keeps tol1 away from every earlier best.

@@ -2,6 +2,7 @@
 // the C forms, and the IRev protocol.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -22,6 +23,11 @@ double TV_STDCALL vba_cos(double *x) {
   return v;
 }
 double c_cos(double x) { return std::cos(x); }
+double TV_STDCALL vba_kink_at_3e307(double *x) {
+  asked.push_back(*x);
+  return std::fabs(*x - 3e307);
+}
+double c_kink_at_3e307(double x) { return std::fabs(x - 3e307); }
 
 TEST(TvDfmin, GivesTheCallbackFormsAbscissa) {
   double a = 2, b = 4, tol = 1e-10, xmin = 0;
@@ -33,8 +39,9 @@ TEST(TvDfmin, GivesTheCallbackFormsAbscissa) {
   EXPECT_EQ(by_vba.front(), 2 + 0.3819660112501051 * 2);
 }
 
-std::vector<double> tv_dfmin_r_solve(int32_t first_irev, double *x_out) {
-  double a = 2, b = 4, tol = 1e-10, xx = 0, fx = 0;
+std::vector<double> tv_dfmin_r_solve(double a, double b, double tol, double (*f)(double),
+                                     int32_t first_irev, double *x_out) {
+  double xx = 0, fx = 0;
   int32_t irev = first_irev;
   std::vector<double> points;
   do {
@@ -42,11 +49,15 @@ std::vector<double> tv_dfmin_r_solve(int32_t first_irev, double *x_out) {
     EXPECT_TRUE(irev == 0 || irev == 1);
     if (irev != 0) {
       points.push_back(xx);
-      fx = c_cos(xx);
+      fx = f(xx);
     }
-  } while (irev != 0 && points.size() < 1000);
+  } while (irev != 0 && points.size() < 10000);
   *x_out = xx;
   return points;
+}
+
+std::vector<double> tv_dfmin_r_solve(int32_t first_irev, double *x_out) {
+  return tv_dfmin_r_solve(2, 4, 1e-10, c_cos, first_irev, x_out);
 }
 
 TEST(TvDfmin_r, AsksForTheCallbackFormsPointsAndEndsAlike) {
@@ -55,6 +66,20 @@ TEST(TvDfmin_r, AsksForTheCallbackFormsPointsAndEndsAlike) {
   TvDfmin(&a, &b, vba_cos, &tol, &xmin);
   double x;
   EXPECT_EQ(tv_dfmin_r_solve(0, &x), asked);
+  EXPECT_TRUE(same_bits(x, xmin));
+}
+
+// b - a is beyond the largest double: both forms ask only for points of [a, b] and find the kink.
+TEST(TvDfmin, BothFormsStayInsideAnIntervalWhoseLengthOverflows) {
+  double a = -DBL_MAX, b = DBL_MAX, tol = 0, xmin = 0;
+  asked.clear();
+  TvDfmin(&a, &b, vba_kink_at_3e307, &tol, &xmin);
+  ASSERT_FALSE(asked.empty());
+  for (double p : asked) EXPECT_TRUE(p >= a && p <= b) << p;
+  // Within 2 tol1 of the kink, tol1 = sqrt(2^-53) |x| with tol 0.
+  EXPECT_NEAR(xmin, 3e307, 2 * 1.0536712127723509e-08 * std::fabs(xmin));
+  double x;
+  EXPECT_EQ(tv_dfmin_r_solve(a, b, tol, c_kink_at_3e307, 0, &x), asked);
   EXPECT_TRUE(same_bits(x, xmin));
 }
 

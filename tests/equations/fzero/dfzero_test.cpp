@@ -1,8 +1,10 @@
 // The zero finder in its C forms: roots against closed forms and published values, the end cases of
-// the bracketing rules, the callback and the reverse-communication forms step for step, the
-// protocol of the state word, and the reports on the standard error stream.
+// the bracketing rules, brackets whose length overflows, the callback and the reverse-communication
+// forms step for step, the protocol of the state word, and the reports on the standard error
+// stream.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -38,6 +40,11 @@ double pole_f(double x) { return 1 / (x - 1); }
 // A jump at 0 with no zero: the relative tolerance shrinks with |b|, so the bracket around 0 never
 // gets small enough before the evaluation limit.
 double jump_f(double x) { return x <= 0 ? -1.0 : 1.0; }
+// Zeros far out, where c - b of a bracket around them overflows.
+double at_3e307_f(double x) { return x - 3e307; }
+double at_minus_1_5e308_f(double x) { return x + 1.5e308; }
+double jump_at_1e307_f(double x) { return x <= 1e307 ? -1.0 : 1.0; }
+double positive_huge_f(double x) { return (x / 1e308) * (x / 1e308) + 1; }
 
 constexpr double two_pow_m51 = 4.440892098500626e-16;
 // cos x = x (the Dottie number), published to more digits than a double holds.
@@ -72,6 +79,19 @@ const zero_case zero_cases[] = {
     {"no sign change", positive_f, 0, 3, 0.5, 0, 0, 3, NAN, 0},
     {"sign change at a pole", pole_f, 0, 3, 2, 0, 0, 2, 1.0, 0},
     {"evaluation limit", jump_f, -1, 1, 0.5, 0, 0, 4, NAN, 500},
+    // c - b beyond the largest double: the bracket is halved all the same (r outside: c comes
+    // first).
+    {"c - b overflows", at_3e307_f, -DBL_MAX, DBL_MAX, HUGE_VAL, 0, 0, 0, 3e307, 0},
+    {"c - b overflows, zero near an end", at_minus_1_5e308_f, -DBL_MAX, DBL_MAX, HUGE_VAL, 0, 0, 0,
+     -1.5e308, 0},
+    {"c - b overflows, a jump", jump_at_1e307_f, -1.5e308, 1.7e308, HUGE_VAL, 0, 0, 0, 1e307, 0},
+    // |c - b|/2 = 1.08e308 is below re |b| = 1.5e308 at once: f at c and at b, and the end.
+    {"c - b overflows, re 1 holds at the start", jump_at_1e307_f, 1.5e308, -6.6e307, HUGE_VAL, 1, 0,
+     0, 1e307, 2},
+    {"c - b overflows, no sign change", positive_huge_f, -1e308, 1e308, 0.5, 0, 0, 3, NAN, 0},
+    // The secant's product (b - a) f(b) overflows while |b| is beyond about 1e154, so the search
+    // bisects there and 500 values do not reach the zero (as on [-1e300, 1e300]).
+    {"c - b overflows, the secant overflows", at_one_f, -1e308, 1e308, HUGE_VAL, 0, 0, 4, NAN, 500},
 };
 
 void PrintTo(const zero_case &k, std::ostream *os) { *os << k.what; }
@@ -90,6 +110,12 @@ TEST_P(ZeroCases, CallbackFormFindsTheRoot) {
     EXPECT_EQ(static_cast<int>(asked.size()), k.evaluations);
   }
   EXPECT_LE(static_cast<int>(asked.size()), 500);
+  // Every value asked for, and the final interval, lie between the ends given.
+  const double lo = std::fmin(k.b, k.c), hi = std::fmax(k.b, k.c);
+  for (std::size_t i = 0; i < asked.size(); ++i)
+    EXPECT_TRUE(asked[i] >= lo && asked[i] <= hi) << "point " << i << " " << asked[i];
+  EXPECT_TRUE(b >= lo && b <= hi) << b;
+  EXPECT_TRUE(c >= lo && c <= hi) << c;
   if (!std::isnan(k.root)) {
     const double rw = std::fmax(k.re, two_pow_m51);
     const double tol = rw * std::fabs(b) + std::fmax(k.ae, 0.0);
