@@ -280,8 +280,11 @@ verdict judge_trial(const args &a) {
   if (minpack::is_true(st.jeval)) ++st.nslow2;
   if (actred >= 0.1) st.nslow2 = 0;
 
-  // Convergence comes first; among the other ends the last test that holds names it.
-  if (st.delta * st.xscale <= *a.xtol * st.xnorm || st.fnorm == 0) return verdict::ended;
+  // Convergence comes first; among the other ends the last test that holds names it. An iterate
+  // with an infinite component has no relative error to meet the tolerance (every step bound
+  // would pass against its infinite norm): it converges only where F is 0.
+  const bool within_tol = st.delta * st.xscale <= *a.xtol * st.xnorm && std::isfinite(st.xnorm);
+  if (within_tol || st.fnorm == 0) return verdict::ended;
   int code = 0;
   if (*a.nfev >= *a.maxfev) code = hybrd_evaluation_limit;
   if (0.1 * std::max(0.1 * st.delta, st.pnorm) * st.xscale <= st.epsmch * st.xnorm)

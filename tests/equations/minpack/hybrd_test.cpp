@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -331,6 +332,26 @@ TEST(Hybrd1, AnIterateWhoseNormPassesTheRangeIsNotTakenForConverged) {
       for (std::size_t i = 0; i < k.zero.size(); ++i)
         EXPECT_NEAR(s.x[i], k.zero[i], 1e-10 * std::fabs(k.zero[i])) << k.what << " form " << form;
     }
+  }
+}
+
+// x - (1, 1) from a start with an infinite component: every step bound met the convergence test
+// against the infinite norm of x, and the start came back as converged (info 0, F infinite).
+void shifted_identity(int n, const double *x, double *f) {
+  for (int i = 0; i < n; ++i) f[i] = x[i] - 1;
+}
+
+TEST(Hybrd1, AnIterateWithAnInfiniteComponentIsNeverConverged) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const std::vector<double> &start : {std::vector<double>{inf, 0}, {0, -inf}}) {
+    std::vector<int> requests;
+    solved c, r;
+    tvtest::capture_stderr([&] {
+      c = run_callback(shifted_identity, start, 1e-10);
+      r = run_reverse(shifted_identity, start, 1e-10, &requests);
+    });
+    EXPECT_GT(c.info, 0) << start[0];
+    EXPECT_EQ(r.info, c.info) << start[0];
   }
 }
 
