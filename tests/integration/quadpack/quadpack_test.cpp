@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "capture.h"
@@ -478,6 +479,24 @@ TEST(QuadratureFaults, AbscissaeOfAnIntervalOfAFewSubnormalsStayInside) {
     _qk15(counted, k.a, k.b, &result, &abserr, &resabs, &resasc);
     for (double x : asked) ASSERT_TRUE(x >= lo && x <= hi) << k.a << " " << k.b << " 15-point rule";
   }
+}
+
+// (-inf, +inf) asked for as the half line above a bound of -inf (or below +inf): mapped from that
+// bound every abscissa was the bound itself, f was asked for its value there only, and the result
+// came back as 0 with info 0.
+TEST(QuadratureFaults, AHalfLineFromTheOtherInfinityIsTheWholeLine) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const qag_out whole = run_qagi(f_gauss, 0, 2, 0, 1e-10);
+  for (const auto &k : {std::make_pair(-inf, 1), std::make_pair(inf, -1)}) {
+    const qag_out o = run_qagi(f_gauss, k.first, k.second, 0, 1e-10);
+    EXPECT_EQ(o.info, 0) << k.first;
+    EXPECT_NEAR(o.result, std::sqrt(pi), 1e-10 * std::sqrt(pi)) << k.first;
+    EXPECT_EQ(o.result, whole.result) << k.first;
+    EXPECT_EQ(o.neval, whole.neval) << k.first;
+  }
+  // The half line beyond +inf (or below -inf) is empty.
+  EXPECT_EQ(run_qagi(f_gauss, inf, 1, 0, 1e-10).result, 0.0);
+  EXPECT_EQ(run_qagi(f_gauss, -inf, -1, 0, 1e-10).result, 0.0);
 }
 
 // ---- The 15-point rule ------------------------------------------------------------------------
