@@ -32,7 +32,8 @@ struct hybrd_state {
   double epsmch;  // machine precision, d1mach(4)
   double delta;   // step bound
   double pnorm;   // ||diag·p|| of the last step
-  double xnorm;   // ||diag·x||
+  double xnorm;   // ||diag·x|| times xscale
+  double xscale;  // a power of two: 1 unless x lies near the top of the double range (size_of)
   double fnorm;   // ||F(x)||
   int iter;       // 1 at the start, increased by each successful step
   int msum;       // evaluations one Jacobian costs
@@ -70,6 +71,21 @@ struct args {
 };
 
 int ask(int request) { return hand_out(st.progress, request); }
+
+// xnorm and xscale from v = diag·x. The norm of an iterate whose components lie near the top of
+// the double range can pass it (by a factor of at most sqrt(n)); an infinite xnorm would meet the
+// convergence test at once, whatever the step. v is then halved until its norm fits (exactly in the
+// components that make the norm), and the tests that weigh the step against xnorm are made at that
+// scale.
+void size_of(const int *n, double *v) {
+  st.xnorm = ENORM(n, v);
+  st.xscale = 1;
+  for (int k = 0; k < 64 && std::isinf(st.xnorm); ++k) {
+    for (int j = 1; j <= *n; ++j) vec(v, j) *= 0.5;
+    st.xscale *= 0.5;
+    st.xnorm = ENORM(n, v);
+  }
+}
 
 // The argument checks of a start, each failing test replacing the code; the diagonal last.
 int check(const args &a) {
@@ -130,8 +146,8 @@ void factorise(const args &a) {
     if (*a.mode != 2)
       for (int j = 1; j <= n; ++j) vec(a.diag, j) = vec(a.wa2, j) != 0 ? vec(a.wa2, j) : 1.0;
     for (int j = 1; j <= n; ++j) vec(a.wa3, j) = vec(a.diag, j) * vec(a.x, j);
-    st.xnorm = ENORM(a.n, a.wa3);
-    st.delta = *a.factor * st.xnorm;
+    size_of(a.n, a.wa3);
+    st.delta = *a.factor * (st.xnorm / st.xscale);
     if (st.delta == 0) st.delta = *a.factor;
   }
 
@@ -255,7 +271,7 @@ verdict judge_trial(const args &a) {
       vec(a.wa2, j) = vec(a.diag, j) * vec(a.x, j);
       vec(a.fvec, j) = vec(a.wa4, j);
     }
-    st.xnorm = ENORM(a.n, a.wa2);
+    size_of(a.n, a.wa2);
     st.fnorm = fnorm1;
     ++st.iter;
   }
@@ -264,11 +280,15 @@ verdict judge_trial(const args &a) {
   if (minpack::is_true(st.jeval)) ++st.nslow2;
   if (actred >= 0.1) st.nslow2 = 0;
 
-  // Convergence comes first; among the other ends the last test that holds names it.
-  if (st.delta <= *a.xtol * st.xnorm || st.fnorm == 0) return verdict::ended;
+  // Convergence comes first; among the other ends the last test that holds names it. An iterate
+  // with an infinite component has no relative error to meet the tolerance (every step bound
+  // would pass against its infinite norm): it converges only where F is 0.
+  const bool within_tol = st.delta * st.xscale <= *a.xtol * st.xnorm && std::isfinite(st.xnorm);
+  if (within_tol || st.fnorm == 0) return verdict::ended;
   int code = 0;
   if (*a.nfev >= *a.maxfev) code = hybrd_evaluation_limit;
-  if (0.1 * std::max(0.1 * st.delta, st.pnorm) <= st.epsmch * st.xnorm) code = hybrd_xtol_too_small;
+  if (0.1 * std::max(0.1 * st.delta, st.pnorm) * st.xscale <= st.epsmch * st.xnorm)
+    code = hybrd_xtol_too_small;
   if (st.nslow2 == 5) code = hybrd_slow_jacobians;
   if (st.nslow1 == 10) code = hybrd_slow_steps;
   if (code != 0) {

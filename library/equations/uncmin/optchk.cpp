@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "uncmin.h"
+#include "uncmin_constants.h"
 
 namespace tv {
 
@@ -43,7 +44,8 @@ void OPTCHK(const int *n, const double *x, double *typsiz, double *sx, double *f
   if (!(*stepmx > 0)) {
     double stpsiz = 0;
     for (int i = 0; i < nn; ++i) stpsiz = stpsiz + x[i] * x[i] * sx[i] * sx[i];
-    stpsiz = 1000 * std::sqrt(stpsiz);
+    // The sum of squares of a starting point beyond 1e154 overflows where its length does not.
+    stpsiz = 1000 * (std::isinf(stpsiz) ? length_past_squares(nn, sx, x) : std::sqrt(stpsiz));
     *stepmx = stpsiz > 1000 ? stpsiz : 1000.0;
   }
 

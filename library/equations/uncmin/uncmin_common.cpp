@@ -10,7 +10,20 @@ namespace tv {
 double scaled_length(int n, const double *sx, const double *v) {
   double sum = 0;
   for (int i = 0; i < n; ++i) sum = sum + sx[i] * sx[i] * v[i] * v[i];
+  if (std::isinf(sum)) return length_past_squares(n, sx, v);
   return std::sqrt(sum);
+}
+
+double length_past_squares(int n, const double *sx, const double *v) {
+  double largest = 0;
+  for (int i = 0; i < n; ++i) largest = std::fmax(largest, std::fabs(sx[i] * v[i]));
+  if (std::isinf(largest)) return largest;
+  double sum = 0;
+  for (int i = 0; i < n; ++i) {
+    const double r = sx[i] * v[i] / largest;
+    sum = sum + r * r;
+  }
+  return largest * std::sqrt(sum);
 }
 
 void cauchy_terms(int nr, int n, const double *a, const double *g, const double *sx,

@@ -14,6 +14,10 @@ constexpr double f0p001 = static_cast<double>(0.001f);
 
 // The scaled length sqrt(sum SX(i)^2 v(i)^2), summed as SX(i) SX(i) v(i) v(i).
 double scaled_length(int n, const double *sx, const double *v);
+// The same length where that sum of squares overflows: the largest |SX(i) v(i)| times the root of
+// the sum of the squares relative to it, infinite only where the length itself passes the double
+// range. A zero length taken for an infinite one would make the line search's step vanish.
+double length_past_squares(int n, const double *sx, const double *v);
 
 // The terms of the Cauchy step (the minimum of the model along steepest descent in the scaled
 // variables), with L in the lower triangle of A: alpha = sum g(i)^2 / SX(i)^2 and

@@ -11,7 +11,7 @@ bool accurate(double error, double bound, double integral) {
 
 void halve(int maxerr, const double *alist, const double *blist, bisected_halves &h) {
   h.a1 = alist[maxerr - 1];
-  h.b1 = 0.5 * (alist[maxerr - 1] + blist[maxerr - 1]);
+  h.b1 = centre_of(alist[maxerr - 1], blist[maxerr - 1]);
   h.a2 = h.b1;
   h.b2 = blist[maxerr - 1];
 }

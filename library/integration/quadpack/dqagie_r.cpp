@@ -236,6 +236,9 @@ void start(const double *bound, const int *inf, const double *epsabs, const doub
   const int four = 4;
   st.epmach = d1mach(&four);
   st.inf = *inf == 1 || *inf == -1 ? *inf : 2;
+  // A bound at the infinity that its half line runs away from makes that half line the whole
+  // line; mapped from it, every abscissa would be that infinity itself.
+  if (st.inf != 2 && std::isinf(*bound) && (*bound > 0) != (st.inf > 0)) st.inf = 2;
   st.boun = st.inf == 2 ? 0.0 : *bound;
   *ier = 0;
   *neval = 0;

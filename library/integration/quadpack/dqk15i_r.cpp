@@ -123,8 +123,8 @@ void DQK15I_R(const double *boun, const int *inf, const double *a, const double 
     start_afresh(st);
     st.r = dqk15i_range_of(boun, inf);
     st.m = fetch_rule_constants();
-    st.centr = 0.5 * (*a + *b);
-    st.hlgth = 0.5 * (*b - *a);
+    st.centr = centre_of(*a, *b);
+    st.hlgth = half_length_of(*a, *b);
     st.x1 = dqk15i_image(st.r, st.centr);
     *irev = ask(at_centre, st.x1, xx);
     return;

@@ -22,7 +22,7 @@ int abscissa_of(const gauss_kronrod_state &st, int request) {
 // Asks for the left point of the current pair.
 int ask_left(const gauss_kronrod_table &t, gauss_kronrod_state &st, int request, double *xx) {
   st.absc = st.hlgth * t.xgk[abscissa_of(st, request)];
-  *xx = st.centr - st.absc;
+  *xx = within(st.centr - st.absc, st.lo, st.hi);
   return hand_out(st.progress, request);
 }
 
@@ -83,8 +83,10 @@ void gauss_kronrod_step(const gauss_kronrod_table &t, gauss_kronrod_state &st, c
   if (!continues(st.progress, *irev, at_kronrod_right)) {
     start_afresh(st);
     st.m = fetch_rule_constants();
-    st.centr = 0.5 * (*a + *b);
-    st.hlgth = 0.5 * (*b - *a);
+    st.centr = centre_of(*a, *b);
+    st.hlgth = half_length_of(*a, *b);
+    st.lo = *a < *b ? *a : *b;
+    st.hi = *a < *b ? *b : *a;
     *xx = st.centr;
     *irev = hand_out(st.progress, at_centre);
     return;
@@ -99,7 +101,7 @@ void gauss_kronrod_step(const gauss_kronrod_table &t, gauss_kronrod_state &st, c
     case at_gauss_left:
     case at_kronrod_left:
       st.fv1[abscissa_of(st, *irev)] = f;
-      *xx = st.centr + st.absc;
+      *xx = within(st.centr + st.absc, st.lo, st.hi);
       *irev = hand_out(st.progress, *irev + 1);
       return;
     case at_gauss_right:

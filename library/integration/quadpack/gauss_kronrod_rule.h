@@ -29,6 +29,7 @@ struct gauss_kronrod_state {
   rc_progress progress;
   rule_constants m;
   double centr, hlgth;
+  double lo, hi;  // the ends of [A, B] in increasing order
   double fc;    // f at the centre
   double absc;  // hlgth * xgk of the current pair
   double fv1[max_kronrod_abscissae], fv2[max_kronrod_abscissae];  // by abscissa number - 1
@@ -61,6 +62,11 @@ void gk_results(const gauss_kronrod_table &t, double fc, const double *fv1, cons
                 double hlgth, const rule_constants &m, double *result, double *abserr,
                 double *resabs, double *resasc);
 
+// An abscissa centr ± hlgth·xgk kept within [lo, hi]: where hlgth·xgk is subnormal (an interval a
+// few units of the last place wide at the bottom of the double range) its rounding can carry the
+// point a unit past an end. Every other abscissa is itself.
+inline double within(double x, double lo, double hi) { return x < lo ? lo : x > hi ? hi : x; }
+
 // The rule applied at once, f(x) called in place for each abscissa: the centre, the Gauss-Kronrod
 // pairs, the Kronrod-only pairs, each pair left point first. Only the centre and the half length
 // live across the calls of f. No statics.
@@ -68,15 +74,16 @@ template <typename F>
 void gauss_kronrod_apply(const gauss_kronrod_table &t, double a, double b, F &f,
                          const rule_constants &m, double *result, double *abserr, double *resabs,
                          double *resasc) {
-  const double centr = 0.5 * (a + b);
-  const double hlgth = 0.5 * (b - a);
+  const double centr = centre_of(a, b);
+  const double hlgth = half_length_of(a, b);
+  const double lo = a < b ? a : b, hi = a < b ? b : a;
   double fv1[max_kronrod_abscissae], fv2[max_kronrod_abscissae];
   const double fc = f(centr);
   // The values at the pair of abscissa k, left point first.
   const auto pair = [&](int k) {
     const double absc = hlgth * t.xgk[k];
-    fv1[k] = f(centr - absc);
-    fv2[k] = f(centr + absc);
+    fv1[k] = f(within(centr - absc, lo, hi));
+    fv2[k] = f(within(centr + absc, lo, hi));
   };
   for (int j = 1; j <= gauss_pairs(t); ++j) pair(gauss_abscissa(j));
   for (int j = 1; j <= kronrod_pairs(t); ++j) pair(kronrod_abscissa(j));
@@ -137,8 +144,8 @@ void dqk15i_results(double fc, const double *fv1, const double *fv2, double hlgt
 template <typename F>
 void dqk15i_apply(const dqk15i_range &r, double a, double b, F &f, const rule_constants &m,
                   double *result, double *abserr, double *resabs, double *resasc) {
-  const double centr = 0.5 * (a + b);
-  const double hlgth = 0.5 * (b - a);
+  const double centr = centre_of(a, b);
+  const double hlgth = half_length_of(a, b);
   double fv1[dqk15i_pairs], fv2[dqk15i_pairs];
   const double xc = dqk15i_image(r, centr);
   double fval = f(xc);

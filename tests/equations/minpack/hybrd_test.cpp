@@ -4,9 +4,11 @@
 // reverse-communication form step for step against the callback form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -291,6 +293,65 @@ TEST(Hybrd1, ExactZeroAtTheStart) {
     expected.insert(expected.end(), n, 2);
     expected.push_back(1);
     EXPECT_EQ(iflags, expected) << "n = " << n;
+  }
+}
+
+// Zeros near the top of the double range, F(x) = (x - c)/1e300 (coupled in one row), the division
+// made first so that F itself stays in range. The scaled norm of such an iterate passes DBL_MAX;
+// taken as infinite, it met the convergence test delta <= tol·||x|| after the first step, whatever
+// that step had reached (a relative error of 3e-9 with tol 1e-10), and the info-2 test after it.
+double zero_near_top[3];
+void near_top(int n, const double *x, double *f) {
+  for (int i = 0; i < n; ++i) f[i] = x[i] / 1e300 - zero_near_top[i] / 1e300;
+}
+void near_top_coupled(int, const double *x, double *f) {
+  const double u = x[0] / 1e300 - zero_near_top[0] / 1e300;
+  const double v = x[1] / 1e300 - zero_near_top[1] / 1e300;
+  f[0] = 2 * u + v;
+  f[1] = u + 3 * v;
+}
+
+TEST(Hybrd1, AnIterateWhoseNormPassesTheRangeIsNotTakenForConverged) {
+  const struct {
+    const char *what;
+    system_fn f;
+    std::vector<double> start, zero;
+  } rows[] = {
+      {"both components near the top", near_top, {1e308, 1e308}, {1.5e308, 1.2e308}},
+      {"a zero whose norm passes the range from a start whose norm does not", near_top,
+       {1e307, 1e307}, {1.5e308, 1.5e308}},
+      {"coupled, of both signs", near_top_coupled, {1e308, -1e308}, {1.5e308, -1.2e308}},
+  };
+  for (const auto &k : rows) {
+    std::copy(k.zero.begin(), k.zero.end(), zero_near_top);
+    for (int form = 0; form < 2; ++form) {
+      std::vector<int> requests;
+      const solved s = form == 0 ? run_callback(k.f, k.start, 1e-10)
+                                 : run_reverse(k.f, k.start, 1e-10, &requests);
+      EXPECT_EQ(s.info, 0) << k.what << " form " << form;
+      for (std::size_t i = 0; i < k.zero.size(); ++i)
+        EXPECT_NEAR(s.x[i], k.zero[i], 1e-10 * std::fabs(k.zero[i])) << k.what << " form " << form;
+    }
+  }
+}
+
+// x - (1, 1) from a start with an infinite component: every step bound met the convergence test
+// against the infinite norm of x, and the start came back as converged (info 0, F infinite).
+void shifted_identity(int n, const double *x, double *f) {
+  for (int i = 0; i < n; ++i) f[i] = x[i] - 1;
+}
+
+TEST(Hybrd1, AnIterateWithAnInfiniteComponentIsNeverConverged) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const std::vector<double> &start : {std::vector<double>{inf, 0}, {0, -inf}}) {
+    std::vector<int> requests;
+    solved c, r;
+    tvtest::capture_stderr([&] {
+      c = run_callback(shifted_identity, start, 1e-10);
+      r = run_reverse(shifted_identity, start, 1e-10, &requests);
+    });
+    EXPECT_GT(c.info, 0) << start[0];
+    EXPECT_EQ(r.info, c.info) << start[0];
   }
 }
 

@@ -159,6 +159,24 @@ TEST(Optif0, EndsWithEachInfoAndReportsItsCode) {
   }
 }
 
+// A steep bowl s((x0 - 1)^2 + (x1 - 2)^2) from (0, 0): with s from about 1e154 on, the squares of
+// the first Newton step (-g, of size 2s) overflow in its scaled length; taken as infinite, the
+// length scaled the step by STEPMX/inf to nothing, the line search accepted the starting point as
+// its own trial, and the relative step test reported convergence there (info 0, xpls = (0, 0)).
+double steepness;
+double steep_bowl(const double *x) { return steepness * (sq(x[0] - 1) + sq(x[1] - 2)); }
+
+TEST(Optif0, AStepWhoseSquaresOverflowIsShortenedNotDropped) {
+  for (double s : {1e154, 1e200, 1e300}) {
+    steepness = s;
+    const solve_result r = solve(steep_bowl, {0, 0});
+    EXPECT_EQ(r.info, 0) << s;
+    EXPECT_NEAR(r.xpls[0], 1, 1e-6) << s;
+    EXPECT_NEAR(r.xpls[1], 2, 1e-6) << s;
+    EXPECT_LE(r.fpls, steep_bowl(r.xpls.data())) << s;
+  }
+}
+
 TEST(Optif0, ConstantFunctionCostsNPlusOneEvaluations) {
   const vec x0{2, -1, 0.5};
   const solve_result r = solve(constant, x0);

@@ -510,6 +510,13 @@ TEST(Optchk, FillsDefaults) {
   EXPECT_EQ(b.fscale, 1.0);
   EXPECT_EQ(b.dlt, 5.0);
 
+  // The squares of a starting point beyond 1e154 overflow; 1000 times its length does not.
+  optchk_args d;
+  d.x = {3e160, 4e160};
+  d.stepmx = 0;
+  d.run();
+  EXPECT_NEAR(d.stepmx, 5e163, 5e163 * 4 * epsm);
+
   optchk_args c;
   c.dlt = 5;
   c.stepmx = 2;

@@ -313,6 +313,21 @@ TEST(Lnsrch, ShortensAStepLongerThanStepmxAndFlagsIt) {
   EXPECT_EQ(s.p, (vec{-1.5, -2})) << "P keeps the shortened step";
 }
 
+TEST(Lnsrch, ShortensAStepWhoseSquaresOverflow) {
+  // The squares of (3e160, 4e160) overflow; its length 5e160 does not. An infinite length scaled
+  // P by STEPMX/inf to nothing and the first trial was X itself.
+  line_search s;
+  s.f = bowl(s.x);
+  s.g = {1, 1};
+  s.p = {-3e160, -4e160};
+  s.stepmx = 2.5;
+  s.run([](const vec &) { return -1.0; });
+  EXPECT_EQ(s.iretcd, 0);
+  EXPECT_TRUE(tv::is_true(s.mxtake));
+  EXPECT_NEAR(s.p[0], -1.5, 1.5 * 4 * epsm);
+  EXPECT_NEAR(s.p[1], -2, 2 * 4 * epsm);
+}
+
 TEST(Lnsrch, BacktracksByQuadraticThenCubicWithinTheBounds) {
   // f rises steeply along P: several backtracks.
   // From x = 0 the trial points are the step factors themselves.

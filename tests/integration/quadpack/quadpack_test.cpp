@@ -6,10 +6,12 @@
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_integration.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "capture.h"
@@ -413,6 +415,88 @@ TEST(QuadratureFaults, AnUninitialisedWorkspaceDoesNotMatter) {
       EXPECT_EQ(o0.last, o1.last) << limit << " " << which;
     }
   }
+}
+
+// Ends whose sum or difference overflows: the centre 0.5 (a + b) or the half length 0.5 (b - a) of
+// an interval (or of a half that the bisection makes) came out infinite, f was asked for values at
+// infinite or NaN abscissae outside [a, b], and the integral came back NaN (or, by luck, with info
+// 2 and a NaN error estimate). Integrals in closed form.
+double f_above_1e308(double x) { return (x - 1e308) / 1e308; }
+double f_below_minus_1e308(double x) { return (x + 1e308) / 1e308; }
+double f_quarter(double) { return 0.25; }
+double f_wide_gauss(double x) { return std::exp(-(x / 1e307) * (x / 1e307)); }
+double f_kink_near_top(double x) { return std::fabs(x - 1.42e308) / 1e308; }
+
+const closed_form overflowing_ends[] = {
+    {"(x - 1e308)/1e308 on [1e308, 1.7e308]: a + b overflows", f_above_1e308, 1e308, 1.7e308,
+     0.49e308 / 2},
+    {"the same reversed", f_above_1e308, 1.7e308, 1e308, -0.49e308 / 2},
+    {"(x + 1e308)/1e308 on [-1.7e308, -1e308]", f_below_minus_1e308, -1.7e308, -1e308,
+     -0.49e308 / 2},
+    {"0.25 on [-DBL_MAX, DBL_MAX]: b - a overflows", f_quarter, -DBL_MAX, DBL_MAX, DBL_MAX / 2},
+    {"exp(-(x/1e307)^2) on [-DBL_MAX, DBL_MAX]", f_wide_gauss, -DBL_MAX, DBL_MAX,
+     1e307 * std::sqrt(pi)},
+    {"exp(-(x/1e307)^2) on [-1e308, 1e308]", f_wide_gauss, -1e308, 1e308, 1e307 * std::sqrt(pi)},
+    {"|x - 1.42e308|/1e308 on [1e308, 1.7e308]: the halves overflow too", f_kink_near_top, 1e308,
+     1.7e308, (0.42 * 0.42 + 0.28 * 0.28) / 2 * 1e308},
+};
+
+TEST(QuadratureFaults, EndsWhoseSumOrLengthOverflowsAreIntegratedInside) {
+  for (const closed_form &k : overflowing_ends) {
+    const double lo = std::fmin(k.a, k.b), hi = std::fmax(k.a, k.b);
+    for (int key : {1, 6}) {
+      const qag_out o = run_qag(k.f, k.a, k.b, 0, 1e-10, key);
+      EXPECT_EQ(o.info, 0) << k.what << " key " << key;
+      EXPECT_NEAR(o.result, k.exact, 1e-10 * std::fabs(k.exact)) << k.what << " key " << key;
+      EXPECT_GE(o.abserr, std::fabs(o.result - k.exact)) << k.what << " key " << key;
+      for (double x : asked) ASSERT_TRUE(x >= lo && x <= hi) << k.what << " key " << key << ": " << x;
+    }
+    double result, abserr, resabs, resasc;
+    counted_target = k.f;
+    asked.clear();
+    _qk15(counted, k.a, k.b, &result, &abserr, &resabs, &resasc);
+    for (double x : asked) ASSERT_TRUE(x >= lo && x <= hi) << k.what << " 15-point rule: " << x;
+    EXPECT_TRUE(std::isfinite(result) && std::isfinite(abserr)) << k.what;
+  }
+}
+
+// An interval a few units of the last place wide at the bottom of the range: hlgth·xgk is
+// subnormal, and its rounding carried the outer abscissae a unit past an end.
+TEST(QuadratureFaults, AbscissaeOfAnIntervalOfAFewSubnormalsStayInside) {
+  const struct {
+    double a, b;
+  } narrow[] = {{0, 7 * 0x1p-1074}, {-7 * 0x1p-1074, 0}, {0x1p-1070, 0x1p-1070 + 11 * 0x1p-1074},
+                {0x1.8p-1020, 0x1.8p-1020 + 3 * 0x1p-1072}, {3 * 0x1p-1074, 0}};
+  for (const auto &k : narrow) {
+    const double lo = std::fmin(k.a, k.b), hi = std::fmax(k.a, k.b);
+    for (int key = 1; key <= 6; ++key) {
+      run_qag(f_exp, k.a, k.b, 0, 1e-10, key, 4);
+      for (double x : asked) ASSERT_TRUE(x >= lo && x <= hi) << k.a << " " << k.b << " key " << key;
+    }
+    double result, abserr, resabs, resasc;
+    counted_target = f_exp;
+    asked.clear();
+    _qk15(counted, k.a, k.b, &result, &abserr, &resabs, &resasc);
+    for (double x : asked) ASSERT_TRUE(x >= lo && x <= hi) << k.a << " " << k.b << " 15-point rule";
+  }
+}
+
+// (-inf, +inf) asked for as the half line above a bound of -inf (or below +inf): mapped from that
+// bound every abscissa was the bound itself, f was asked for its value there only, and the result
+// came back as 0 with info 0.
+TEST(QuadratureFaults, AHalfLineFromTheOtherInfinityIsTheWholeLine) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const qag_out whole = run_qagi(f_gauss, 0, 2, 0, 1e-10);
+  for (const auto &k : {std::make_pair(-inf, 1), std::make_pair(inf, -1)}) {
+    const qag_out o = run_qagi(f_gauss, k.first, k.second, 0, 1e-10);
+    EXPECT_EQ(o.info, 0) << k.first;
+    EXPECT_NEAR(o.result, std::sqrt(pi), 1e-10 * std::sqrt(pi)) << k.first;
+    EXPECT_EQ(o.result, whole.result) << k.first;
+    EXPECT_EQ(o.neval, whole.neval) << k.first;
+  }
+  // The half line beyond +inf (or below -inf) is empty.
+  EXPECT_EQ(run_qagi(f_gauss, inf, 1, 0, 1e-10).result, 0.0);
+  EXPECT_EQ(run_qagi(f_gauss, -inf, -1, 0, 1e-10).result, 0.0);
 }
 
 // ---- The 15-point rule ------------------------------------------------------------------------
