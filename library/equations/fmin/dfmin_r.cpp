@@ -23,6 +23,7 @@
 
 #include <cmath>
 
+#include "interval_halves.h"
 #include "machine_constants/machine_constants.h"
 
 namespace tv {
@@ -48,29 +49,11 @@ dfmin_state st;
 constexpr int at_first_point = 1;
 constexpr int at_trial_point = 2;
 
-// Half the difference of two finite numbers, to - from halved; from their halves where the
-// difference overflows (numbers that large halve exactly).
-double half_difference(double to, double from) {
-  const double difference = to - from;
-  if (std::isinf(difference) && std::isfinite(to) && std::isfinite(from))
-    return 0.5 * to - 0.5 * from;
-  return 0.5 * difference;
-}
-
-// The midpoint of two finite numbers; from their halves where the sum overflows.
-double midpoint(double a, double b) {
-  const double sum = a + b;
-  if (std::isinf(sum) && std::isfinite(a) && std::isfinite(b)) return 0.5 * a + 0.5 * b;
-  return 0.5 * sum;
-}
-
 // The golden-section step c (to - from); where to - from overflows, 2c times its half (2c is
 // exact, and so is the half of a difference that large).
 double golden_step(double from, double to) {
   const double distance = to - from;
-  if (std::isinf(distance) && std::isfinite(to) && std::isfinite(from))
-    return 2 * c * half_difference(to, from);
-  return c * distance;
+  return std::isinf(distance) ? 2 * c * half_length_of(from, to) : c * distance;
 }
 
 int finish(double *xx) {
@@ -89,9 +72,9 @@ int next_point(const double *tol, double *xx) {
   // Near 0 a tolerance of 0 would let the interval shrink for ever.
   if (tol1 < d1mach(&one)) tol1 = d1mach(&one);
   const double t2 = 2 * tol1;
-  const double xm = midpoint(st.a, st.b);
+  const double xm = centre_of(st.a, st.b);
 
-  if (std::fabs(st.x - xm) <= t2 - half_difference(st.b, st.a)) return finish(xx);
+  if (std::fabs(st.x - xm) <= t2 - half_length_of(st.a, st.b)) return finish(xx);
   if (st.evaluations >= dfmin_max_evaluations) return finish(xx);
 
   bool parabolic = false;

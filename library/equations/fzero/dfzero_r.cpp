@@ -13,6 +13,7 @@
 
 #include <cmath>
 
+#include "interval_halves.h"
 #include "machine_constants/machine_constants.h"
 
 namespace tv {
@@ -46,15 +47,6 @@ constexpr int max_evaluations = 500;
 // -0.0 and a NaN count as positive, as the published SIGN(1, v) has it.
 double sign_of(double v) { return v < 0 ? -1.0 : 1.0; }
 
-// Half the difference of two finite numbers, to - from halved; from their halves where the
-// difference overflows (numbers that large halve exactly).
-double half_difference(double to, double from) {
-  const double difference = to - from;
-  if (std::isinf(difference) && std::isfinite(to) && std::isfinite(from))
-    return 0.5 * to - 0.5 * from;
-  return 0.5 * difference;
-}
-
 int finish(int *info, int code) {
   *info = code;
   finish_problem(st.progress);
@@ -80,7 +72,7 @@ int iterate(double *b, double *c, int *info, double *xx) {
     *c = st.a;
     st.fc = st.fa;
   }
-  const double cmb = half_difference(*c, *b);
+  const double cmb = half_length_of(*b, *c);
   const double acmb = std::fabs(cmb);
   const double tol = st.rw * std::fabs(*b) + st.aw;
 

@@ -14,22 +14,11 @@
 #include <cmath>
 #include <cstddef>
 
+#include "interval_halves.h"
 #include "solver_frame.h"
 #include "tarvex.h"
 
 namespace tv {
-
-// The centre (a + b)/2 and the half length (b - a)/2 of [a, b], which lie in the double range
-// whenever a and b do: where the sum or the difference of the ends overflows, each end is halved
-// first (exactly, at that size). Every other interval gets 0.5 (a + b) and 0.5 (b - a) themselves.
-inline double centre_of(double a, double b) {
-  const double sum = a + b;
-  return std::isinf(sum) ? 0.5 * a + 0.5 * b : 0.5 * sum;
-}
-inline double half_length_of(double a, double b) {
-  const double length = b - a;
-  return std::isinf(length) ? 0.5 * b - 0.5 * a : 0.5 * length;
-}
 
 // ---- Gauss-Kronrod rules (QUADPACK's DQK15 .. DQK61 and DQK15I) --------------------------------
 
