@@ -321,11 +321,12 @@ TV_EXPORT void TV_CDECL _optif0_r(int n, double *x, double *xpls, double *fpls, 
 /* ---- Zeros of real polynomials ---------------------------------------------------------------- */
 
 /* All zeros zr[k] + i zi[k] of a[0] z^n + a[1] z^(n-1) + ... + a[n], each with an error radius s[k]
- * (a disc about the zero that holds a true zero). iflg 0: the routine chooses its starting values
- * (zeros at the origin are split off first); otherwise zr, zi hold the caller's. At most maxiter
- * sweeps; *iter receives the sweeps made. work: 8n+6 doubles.
- * info: 0 success; 1 no convergence within maxiter sweeps (zr, zi hold the last estimates and s is
- * not computed); -1 n < 1; -2 a[0] = 0; -6 maxiter < 1. */
+ * (a disc about the zero that holds a true zero; but 0 for a last zero -a[1]/a[0] found directly,
+ * which is rounded, and +Infinity, no bound, for some large zeros and where p overflows). iflg 0:
+ * the routine chooses its starting values (zeros at the origin are split off first); otherwise
+ * zr, zi hold the caller's. At most maxiter sweeps; *iter receives the sweeps made. work: 8n+6
+ * doubles. info: 0 success; 1 no convergence within maxiter sweeps (zr, zi hold the last estimates
+ * and s is not computed); -1 n < 1; -2 a[0] = 0; -6 maxiter < 1. */
 TV_EXPORT void TV_CDECL _rpzero2(int n, double *a, double *zr, double *zi, int iflg, int maxiter,
                                  int *iter, double *s, double *work, int *info);
 

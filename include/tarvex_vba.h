@@ -80,9 +80,9 @@ TV_EXPORT VARIANT_BOOL TV_STDCALL TvIsNormal(const double *x);
 TV_EXPORT VARIANT_BOOL TV_STDCALL TvSignbit(const double *x);
 
 /* Info is -1 (and the result NaN) for an argument outside the domain, 1 when the function set
- * errno (overflow, pole, underflow), 0 otherwise. TvAtan2 and TvAcosh refuse their argument the
- * same way but never answer 1; TvAtan2 refuses X = Y = 0 with the result 0. TvFma rounds X*Y before
- * adding Z. */
+ * errno (a domain error no check caught, overflow, pole, underflow), 0 otherwise. TvAtan2 and
+ * TvAcosh refuse their argument the same way but never answer 1; TvAtan2 refuses X = Y = 0 with the
+ * result 0. TvFma rounds X*Y before adding Z. */
 TV_EXPORT double TV_STDCALL TvFactorial(const int32_t *n, int32_t *info);
 TV_EXPORT double TV_STDCALL TvFma(const double *x, const double *y, const double *z);
 TV_EXPORT double TV_STDCALL TvHypot(const double *x, const double *y, int32_t *info);

@@ -147,7 +147,8 @@ void cpzero(const int *in, const dcomplex *a, dcomplex *r, const int *iflg, cons
   // bound; a NaN value fails that test, so it is never counted as converged.
   const int m = 0, with_bounds = -1;
   int converged = 0;
-  for (int nit = 1; nit <= *maxit; ++nit) {
+  // The count stops at maxit before it is stepped, so that a limit of INT_MAX ends too.
+  for (int nit = 1;; ++nit) {
     for (std::int64_t i = 1; i <= n; ++i) {
       if (nit != 1 && is_zero(vec(t, i))) continue;
       dcomplex pn, bound;
@@ -165,6 +166,7 @@ void cpzero(const int *in, const dcomplex *a, dcomplex *r, const int *iflg, cons
     for (std::int64_t i = 1; i <= n; ++i) vec(r, i) = sub(vec(r, i), vec(t, i));
     *iter = nit;
     if (converged == n) return error_radii(&n, a, r, s, t);
+    if (nit == *maxit) break;
   }
   *info = 1;
 }

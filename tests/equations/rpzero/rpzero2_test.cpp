@@ -2,6 +2,7 @@
 // radius of a true zero; the codes with their reports; the start modes; hostile coefficients.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -228,6 +229,17 @@ TEST(Rpzero2, TooFewSweepsEndWithCodeOne) {
   const result enough = solve(6, {1, -1, -4, -6, 0, 0, 0}, 0, 100);
   EXPECT_EQ(enough.info, 0);
   EXPECT_LT(enough.iter, 100);
+}
+
+// A limit of INT_MAX sweeps (what TvRpzero2's default of 25 N sweeps comes to from N = 85,899,346
+// on) ends like any other: info 1 with iter = INT_MAX. The start 0 of 2^1023 z + 2^-1070 is not
+// converged, but its correction 2^-2093 underflows to 0, so that no later sweep evaluates it again
+// (nor counts it): each of the 2^31 - 1 sweeps costs a few nanoseconds.
+TEST(Rpzero2, SweepLimitOfIntMaxEnds) {
+  const result r = solve(1, {0x1p1023, 0x1p-1070}, 1, INT_MAX, {0.0});
+  EXPECT_EQ(r.info, 1);
+  EXPECT_EQ(r.iter, INT_MAX);
+  EXPECT_EQ(r.zr[0], 0.0);
 }
 
 TEST(Rpzero2, StartModes) {
