@@ -328,6 +328,14 @@ void excel::put_formula(const std::u16string &a1, formula f) {
   sheet_data *s = find_sheet(ref.sheet);
   int row = ref.areas[0].rwFirst, column = ref.areas[0].colFirst;
   s->cells[{row, column}] = cell_data{value(), std::move(f)};
+  // A formula entered again in a cell (over a formula, or over the constant that ended one) runs
+  // once a recalculation, in the place of its latest entry.
+  formula_order_.erase(std::remove_if(formula_order_.begin(), formula_order_.end(),
+                                      [&](const formula_entry &e) {
+                                        return e.sheet == s->id && e.row == row &&
+                                               e.column == column;
+                                      }),
+                       formula_order_.end());
   formula_order_.push_back(formula_entry{s->id, row, column});
 }
 

@@ -3,6 +3,7 @@
 // id and the menus of the worksheet menu bar. Every value handed out is released.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,42 @@ TEST_F(Workbook, RecalculationRunsTheActiveSheetsFormulasInOrder) {
   c.call(xlcCalculateDocument, {});
   EXPECT_EQ(xl.cell(u"B1"), num(0));
   EXPECT_EQ(xl.cell(u"C1"), num(1));
+}
+
+TEST_F(Workbook, AFormulaEnteredAgainRunsOnceInItsLatestPlace) {
+  // B1 counts its runs; C1 shows what B1 showed when C1 ran. A formula entered shows nothing until
+  // it runs.
+  int runs = 0;
+  std::function<value(const excel &)> count = [&](const excel &) { return num(++runs); };
+  xl.put_formula(u"B1", count);
+  xl.put_formula(u"C1", [](const excel &x) { return x.cell(u"B1"); });
+  struct step {
+    const char *shows;
+    void (*enter)(excel &xl, const std::function<value(const excel &)> &f);
+    int runs_after;  // B1's runs after one more recalculation
+    value c1_after;
+  } steps[] = {
+      // B1 runs before C1: C1 sees its new count.
+      {"as entered", nullptr, 1, num(1)},
+      // Entered again over itself: after C1 now, and once.
+      {"over its own formula",
+       [](excel &x, const std::function<value(const excel &)> &f) { x.put_formula(u"B1", f); }, 2,
+       value::empty()},
+      // A constant ends it; entered again, it runs once more, still once.
+      {"over a constant that ended it",
+       [](excel &x, const std::function<value(const excel &)> &f) {
+         x.put(u"B1", num(-1));
+         x.put_formula(u"B1", f);
+       },
+       3, value::empty()},
+  };
+  for (const step &s : steps) {
+    if (s.enter != nullptr) s.enter(xl, count);
+    c.call(xlcCalculateDocument, {});
+    EXPECT_EQ(runs, s.runs_after) << s.shows;
+    EXPECT_EQ(xl.cell(u"B1"), num(s.runs_after)) << s.shows;
+    EXPECT_EQ(xl.cell(u"C1"), s.c1_after) << s.shows;
+  }
 }
 
 TEST_F(Workbook, SheetIdAlertsAndMenus) {
