@@ -2,16 +2,25 @@
 // order nu. Each settles NaN, infinities, poles, domain errors and the orders Boost cannot take
 // before it calls Boost; whatever Boost raises is caught, and a NaN that Boost makes of arguments
 // that are not NaN (its recurrences overflow into inf - inf) becomes the infinity it stands for.
-// Where Boost's recurrences for I and K fail, beyond the order ten million and beyond the argument
-// 705, those two come from Debye's uniform expansion instead. The ordinary cases are taken inline
+// Where Boost's recurrences for I and K fail or only cost time, beyond the order 2000 and beyond the
+// argument 705, those two come from Debye's uniform expansion instead; at tiny arguments all four
+// come from the leading terms of their series, beyond DBL_MAX/pi J and Y from Hankel's expansion,
+// and J and Y of large orders beyond the range of doubles, or where Boost is sure to give up, are
+// answered without its recurrences. A zero of J, Y, I or K of a real order at x != 0 comes with
+// ERANGE on every path (narrowed_real_order). The ordinary cases are taken inline
 // (special_functions.h); here are the rules for every other argument, in their order, and what the
 // ordinary cases need out of line.
 #include "bessel_debye_tables.h"
+#include "bessel_gamma_tables.h"
 #include "boost_front.h"
 #include "elementary/elementary.h"
 #include "special_functions.h"
 
+#include <boost/math/special_functions/gamma.hpp>
+
+#include <cfloat>
 #include <cmath>
+#include <utility>
 
 namespace tv {
 
@@ -70,9 +79,9 @@ double unbounded_sign(bessel_kind kind, double nu, double x) {
 // Debye's polynomials u_k (bessel_debye_tables.h). Written in h rather than nu the sums are series
 // in 1/h that hold down to nu = 0, where they are Hankel's expansions for a large argument, and
 // for h > 705 the first term left out, k = 7, is below 2e-20 of the sum whatever p is. The front
-// ends take this expansion where Boost's recurrences fail: for orders beyond recurrence_limit,
-// and for arguments beyond ik_argument_limit, where the values Boost starts its recurrences from
-// have left the normal numbers.
+// ends take this expansion where Boost's recurrences fail or only cost time: for orders beyond
+// recurrence_limit (where h > 2000), and for arguments beyond ik_argument_limit, where the values
+// Boost starts its recurrences from have left the normal numbers.
 //
 // E is taken as x + d, d = nu^2/(h + x) - nu asinh(nu/x), so that x enters exactly and only d
 // carries a rounding (for small orders E is then as exact as the argument), and the sum is kept in
@@ -151,14 +160,6 @@ double besinu_debye(double nu, double x) {
   return v;
 }
 
-// A value of Debye's expansion at an argument beyond ik_argument_limit: the narrowing test, and
-// ERANGE for a value too small for any double as well, as Boost's exponentials set it there for
-// the orders that are not integers (its kernels of orders 0 and 1 keep their own errno).
-double flagged_below_range(double v) {
-  if (v == 0) return with_errno(v, ERANGE);
-  return narrowed(v);
-}
-
 // The orders at which Boost computes I or K with kernels of their own, right at every argument,
 // as besi0, besi1, besk0 and besk1 do: I of orders 0 and 1, K of orders 0 and +-1.
 bool boost_kernel_order(bessel_kind kind, double nu) {
@@ -182,6 +183,259 @@ double besk_order_01_rules(double x) {
   return v;
 }
 
+// ---- The leading terms of the series at tiny arguments ------------------------------------------
+//
+// Below tiny_argument Boost loses these values: x/2 is not a double where x is subnormal, (x/2)^nu
+// leaves the normal numbers before the gamma function brings it back, its series for K and for the
+// negative orders raise ERANGE and lose digits. There the leading terms of the series about 0 are
+// the functions to the last bit: the next terms are smaller by a factor (x/2)^2 / |k + nu + 1|
+// below 2^-900, and the orders whose values are doubles at all are small (|nu| < 2.3).
+//   J_nu(x), I_nu(x) = (x/2)^nu / Gamma(nu + 1)            (nu not a negative integer)
+//   K_mu(x) = Gamma(mu)/2 (x/2)^-mu - pi / (2 sin(mu pi)) (x/2)^mu / Gamma(1 + mu)
+//   Y_mu(x) = -Gamma(mu)/pi (x/2)^-mu + cot(mu pi) (x/2)^mu / Gamma(1 + mu)
+//   Y_-mu(x) = cos(mu pi) Y_mu(x) + sin(mu pi) J_mu(x)
+// for mu = |nu| >= 1/4 (the second terms count only for mu < 1: beyond 1 the next terms of the
+// first series are larger); with J_-n = (-1)^n J_n and I_-n = I_n for the negative integers. For
+// |nu| < 1/4 the two powers (x/2)^+-nu nearly cancel, and Temme's form takes K and Y instead:
+// with L = ln(x/2), a = (x/2)^nu = e^(nu L) and gamma_1, gamma_2 as in bessel_gamma_tables.h,
+//   K_nu(x) = nu pi / sin(nu pi) (cosh(nu L) gamma_1 - L sinh(nu L)/(nu L) gamma_2)
+//   Y_nu(x) = -2/pi K_nu(x) - tan(nu pi/2) a (gamma_2 - nu gamma_1)
+// (the last factor is 1/Gamma(1 + nu)), which at nu = 0 are -(L + gamma) and 2/pi (L + gamma).
+
+constexpr double two_over_pi = 0.63661977236758134308;
+constexpr double ln_2 = 0.69314718055994530942;
+constexpr double euler_minus_ln_2 = -0.11593151565841244881;  // Euler's constant - ln 2
+
+// m 2^e, with the whole number e held apart from m, so that powers of x/2 and gamma functions far
+// beyond the range of doubles multiply without overflow; rounded once, at the end.
+struct scaled {
+  double m;
+  double e;
+};
+
+scaled times(scaled a, scaled b) { return {a.m * b.m, a.e + b.e}; }
+scaled over(scaled a, scaled b) { return {a.m / b.m, a.e - b.e}; }
+scaled times(scaled a, double c) { return {a.m * c, a.e}; }
+
+double value_of(scaled s) {
+  if (s.m == 0 || !std::isfinite(s.m)) return s.m;
+  if (s.e > 4000) return s.m * inf_value();
+  if (s.e < -4000) return s.m * 0.0;
+  return std::ldexp(s.m, static_cast<int>(s.e));
+}
+
+scaled plus(scaled a, scaled b) {
+  if (b.m == 0) return a;
+  if (a.m == 0) return b;
+  if (a.e < b.e) std::swap(a, b);
+  const double shift = b.e - a.e;
+  return {a.m + std::ldexp(b.m, shift < -4000 ? -4000 : static_cast<int>(shift)), a.e};
+}
+
+// (x/2)^p, 0 < x < tiny_argument. With x = f 2^k (f in [1/2, 1)) it is f^p 2^((k-1) p), and
+// (k-1) p is split exactly into a whole number and a fraction; beyond |p| = 64, where the values
+// are far outside the range of doubles, the exponent need not be exact.
+scaled half_power(double x, double p) {
+  int k;
+  const double f = std::frexp(x, &k);
+  const double n = k - 1;
+  if (std::fabs(p) > 64) {
+    const double q = p * (n + std::log2(f));
+    const double whole = std::floor(q);
+    return {std::exp2(q - whole), whole};
+  }
+  const double q = n * p;
+  const double whole = std::floor(q + 0.5);
+  const double fraction = (q - whole) + std::fma(n, p, -q);
+  return {std::pow(f, p) * std::exp2(fraction), whole};
+}
+
+// Gamma(z), z not a pole: the math library's, within an ulp or two where Boost's double evaluation
+// of it is off by up to 8; beyond |z| = 64, where only the exponent counts, through Boost's
+// logarithm with its sign.
+scaled gamma_of(double z) {
+  if (std::fabs(z) <= 64) return {std::tgamma(z), 0};
+  int sign = 1;
+  const double log2_gamma = boost::math::lgamma(z, &sign, boost_guarded_policy()) / ln_2;
+  const double whole = std::floor(log2_gamma);
+  return {sign * std::exp2(log2_gamma - whole), whole};
+}
+
+// (x/2)^nu / Gamma(nu + 1), the leading term of J_nu and I_nu, nu not a negative integer. Where
+// x/2, its power and the quotient are normal numbers the plain quotient is as exact.
+double power_over_gamma(double nu, double x) {
+  const double p = x >= 2 * DBL_MIN ? std::pow(x / 2, nu) : 0;
+  if (p >= DBL_MIN && p <= DBL_MAX && std::fabs(nu) <= 64) {
+    const double v = p / gamma_of(nu + 1).m;
+    if (std::fabs(v) >= DBL_MIN) return v;
+  }
+  return value_of(over(half_power(x, nu), gamma_of(nu + 1)));
+}
+
+// J_nu (sign -1) or I_nu (sign +1) at 0 < x < tiny_argument.
+double tiny_j_or_i(double nu, double x, double sign) {
+  if (nu < 0 && is_integer(nu)) {
+    const double v = power_over_gamma(-nu, x);
+    return (sign < 0 && is_odd_integer(nu)) ? -v : v;
+  }
+  return power_over_gamma(nu, x);
+}
+
+// K_nu and Y_nu by Temme's form, |nu| < 1/4.
+struct k_and_y {
+  double k, y;
+};
+
+k_and_y temme_small_order(double nu, double x) {
+  using bessel_tables::temme_gamma_1;
+  using bessel_tables::temme_gamma_2;
+  const double l = std::log(x) - ln_2;  // ln(x/2): x/2 may not be a double
+  const double t = nu * l;
+  const double a = value_of(half_power(x, nu));
+  double cosh_t, sinh_t_over_nu;
+  if (std::fabs(t) < 1) {
+    cosh_t = std::cosh(t);
+    sinh_t_over_nu = t == 0 ? l : l * (std::sinh(t) / t);
+  } else {
+    cosh_t = (a + 1 / a) / 2;
+    sinh_t_over_nu = (a - 1 / a) / (2 * nu);
+  }
+  const double nu2 = nu * nu;
+  double g1 = 0, g2 = 0;
+  for (int j = 12; j >= 0; --j) {
+    g1 = g1 * nu2 + temme_gamma_1[j];
+    g2 = g2 * nu2 + temme_gamma_2[j];
+  }
+  const double f = std::fabs(nu) < 0x1p-30 ? 1 + (pi * nu) * (pi * nu) / 6 : pi * nu / sin_pi(nu);
+  const double k = f * (cosh_t * g1 - sinh_t_over_nu * g2);
+  const double tan_half = sin_pi(nu / 2) / cos_pi(nu / 2);
+  return {k, -two_over_pi * k - tan_half * a * (g2 - nu * g1)};
+}
+
+// K_nu at 0 < x < tiny_argument.
+double tiny_k(double nu, double x) {
+  const double mu = std::fabs(nu);
+  if (mu < 0.25) return temme_small_order(mu, x).k;
+  scaled k = times(times(gamma_of(mu), half_power(x, -mu)), 0.5);
+  if (mu < 1) {
+    const scaled i_mu = over(half_power(x, mu), gamma_of(1 + mu));
+    k = plus(k, times(i_mu, -pi / (2 * sin_pi(mu))));
+  }
+  return value_of(k);
+}
+
+// Y_nu at 0 < x < tiny_argument.
+double tiny_y(double nu, double x) {
+  if (std::fabs(nu) < 0.25) return temme_small_order(nu, x).y;
+  const double mu = std::fabs(nu);
+  scaled y = times(times(gamma_of(mu), half_power(x, -mu)), -1 / pi);
+  if (mu < 1) {
+    const scaled j_mu = over(half_power(x, mu), gamma_of(1 + mu));
+    y = plus(y, times(j_mu, cos_pi(mu) / sin_pi(mu)));
+  }
+  if (nu > 0) return value_of(y);
+  const scaled j_mu = over(half_power(x, mu), gamma_of(1 + mu));
+  return value_of(plus(times(y, cos_pi(mu)), times(j_mu, sin_pi(mu))));
+}
+
+// Whether the leading terms take J, Y, I or K of order nu at x != 0: below tiny_argument for the
+// orders that are not integers. Boost's kernels of the integer orders hold down to the smallest
+// subnormal but for two: Y0 of a subnormal x, whose logarithm takes x/2, which is then not a
+// double, and I of a negative integer order at the smallest subnormal, where x/2 is 0 (NaN).
+bool below_tiny_argument(bessel_kind kind, double nu, double x) {
+  if (!is_integer(nu)) return std::fabs(x) < tiny_argument;
+  if (kind == bessel_kind::y) return nu == 0 && x < DBL_MIN;
+  return kind == bessel_kind::i && std::fabs(x) / 2 == 0;
+}
+
+// One of the four at 0 < |x| < tiny_argument (x < 0 only for J and I of integer orders, whose
+// values there follow from their parity in x), with the narrowing test; errno as it was before.
+double tiny_argument_value(bessel_kind kind, double nu, double x) {
+  const int saved = errno;
+  double v = 0;
+  switch (kind) {
+    case bessel_kind::j:
+    case bessel_kind::i: {
+      v = tiny_j_or_i(nu, std::fabs(x), kind == bessel_kind::j ? -1.0 : 1.0);
+      if (x < 0 && is_odd_integer(nu)) v = -v;
+      break;
+    }
+    case bessel_kind::y:
+      v = tiny_y(nu, x);
+      break;
+    case bessel_kind::k:
+      v = tiny_k(nu, x);
+      break;
+  }
+  errno = saved;
+  return narrowed_real_order(v);
+}
+
+// ---- J and Y of large orders beyond the range of doubles -----------------------------------------
+
+// Whether J_mu(x) is below every double and Y_mu(x) beyond them, for mu beyond ordinary_order. For
+// x < mu, with z = x/mu, w = sqrt(1 - z^2) and E = mu (ln((1 + w)/z) - w), J_mu(x) <= e^-E (Kapteyn's
+// inequality) and -Y_mu(x) = e^E sqrt(2 / (pi mu w)) (1 + O(1/mu)) (Debye's expansion); at E > 800
+// both are beyond the range by a wide margin for every order up to 2^31. Boost takes up to
+// milliseconds to find these infinities and zeros, and misses the sign of some.
+bool jy_beyond_range(double mu, double x) {
+  if (!(x < mu)) return false;
+  const double z = x / mu;
+  const double w = std::sqrt((1 - z) * (1 + z));
+  return mu * (std::log1p(w) - std::log(z) - w) > 800;
+}
+
+// J or Y where jy_beyond_range holds for |nu| and |x|, with ERANGE: J_mu = 0 and Y_mu = -infinity,
+// and for the negative orders J_-mu = cos(mu pi) J_mu - sin(mu pi) Y_mu and
+// Y_-mu = sin(mu pi) J_mu + cos(mu pi) Y_mu (J_-n = (-1)^n J_n and Y_-n = (-1)^n Y_n for the
+// integers; Y of a negative half-integer order is sin(mu pi) J_mu, a zero).
+double jy_beyond_range_value(bessel_kind kind, double nu, double x) {
+  const double mu = -nu;
+  if (kind == bessel_kind::y && nu < 0 && !is_integer(nu) && cos_pi_sign(mu) == 0)
+    return with_errno(sin_pi_sign(mu) * 0.0, ERANGE);
+  if (kind == bessel_kind::y || (nu < 0 && !is_integer(nu)))
+    return unbounded_bessel_value(kind, nu, x);
+  const bool odd = is_odd_integer(nu);  // J_-n(x) = (-1)^n J_n(x), J_n(-x) = (-1)^n J_n(x)
+  const bool negative = (nu < 0 && odd) != (x < 0 && odd);
+  return with_errno(negative ? -0.0 : 0.0, ERANGE);
+}
+
+// ---- J and Y beyond DBL_MAX/pi -------------------------------------------------------------------
+
+// Whether Boost's J and Y are lost at |x|: its amplitude sqrt(2/(pi x)) overflows in pi x.
+bool beyond_hankel_argument(double x) { return pi * std::fabs(x) > DBL_MAX; }
+
+// J_nu(x) or Y_nu(x) at x > DBL_MAX/pi (|x| for J of an integer order, with its parity): the first
+// term of Hankel's expansion, sqrt(2/(pi x)) cos(x - phi) and sqrt(2/(pi x)) sin(x - phi) with
+// phi = (nu/2 + 1/4) pi, whose next terms are smaller by (4 nu^2 - 1)/(8x) < 2^-900 for every
+// order below 2^31. cos(x - phi) is taken as cos x cos phi + sin x sin phi, phi reduced modulo 2 pi
+// exactly.
+double hankel_value(bessel_kind kind, double nu, double x) {
+  const int saved = errno;
+  const double ax = std::fabs(x);
+  const double turn = std::fmod(nu / 2 + 0.25, 2.0);
+  const double c = cos_pi(turn), s = sin_pi(turn);
+  const double amplitude = 0.79788456080286535588 / std::sqrt(ax);  // sqrt(2/pi) / sqrt(x)
+  double v = kind == bessel_kind::j ? amplitude * (std::cos(ax) * c + std::sin(ax) * s)
+                                    : amplitude * (std::sin(ax) * c - std::cos(ax) * s);
+  if (x < 0 && is_odd_integer(nu)) v = -v;  // J_n(-x) = (-1)^n J_n(x)
+  errno = saved;
+  return narrowed_real_order(v);
+}
+
+// Whether Boost gives up on J or Y of order nu at x (x > 0; |x| for J of an integer order) after
+// running its recurrences: from the order 999999.5 on, which Boost rounds to the million that its
+// series checks refuse, every argument that its expansion for large x does not take ends in such
+// a refusal, some only after a continued fraction of up to 10^8 steps (seconds). The expansion
+// takes x > |nu| 2^-6.5 (Y of an integer order: x > |nu| / 250), Boost's own tests written as it
+// writes them; below the order's range (jy_beyond_range) the front end has answered already.
+bool boost_gives_up_on_jy(bessel_kind kind, double nu, double x) {
+  const double mu = std::fabs(nu);
+  if (mu < 999999.5) return false;
+  if (kind == bessel_kind::y && is_integer(nu)) return !(mu < x * 0.004f);
+  return !(mu < x * std::sqrt(0x1p-13));
+}
+
 }  // namespace
 
 double unbounded_bessel_value(bessel_kind kind, double nu, double x) {
@@ -189,17 +443,22 @@ double unbounded_bessel_value(bessel_kind kind, double nu, double x) {
   return with_errno(sign == 0 ? nan_value() : sign * inf_value(), ERANGE);
 }
 
-// J0 and J1 of an infinity or a NaN.
-double besj01_rules(double x) {
+// J0 and J1 beyond their ordinary case: an infinity, a NaN, or x beyond DBL_MAX/pi.
+double besj01_rules(int order, double x) {
   if (std::isnan(x)) return x;
-  return with_errno(0.0, ERANGE);  // either infinity
+  if (std::isinf(x)) return with_errno(0.0, ERANGE);
+  if (beyond_hankel_argument(x)) return hankel_value(bessel_kind::j, order, x);
+  return narrowed(bessel_value<bessel_kind::j>(order, x));
 }
 
-// Y0 and Y1 share their rules.
-double besy01_rules(double x) {
+// Y0 and Y1 share their rules; Y0 of a subnormal x comes from the leading term of its series.
+double besy01_rules(int order, double x) {
   if (std::isnan(x)) return x;
   if (x == inf_value()) return with_errno(0.0, ERANGE);
-  return with_errno(nan_value(), EDOM);  // x <= 0
+  if (x <= 0) return with_errno(nan_value(), EDOM);
+  if (below_tiny_argument(bessel_kind::y, order, x)) return tiny_argument_value(bessel_kind::y, 0, x);
+  if (beyond_hankel_argument(x)) return hankel_value(bessel_kind::y, order, x);
+  return narrowed(bessel_value<bessel_kind::y>(order, x));
 }
 
 double besjnu_rules(double nu, double x) {
@@ -214,7 +473,15 @@ double besjnu_rules(double nu, double x) {
     if (x == 0) return 0.0;
     return with_errno(nan_value(), ERANGE);
   }
-  return narrowed(bessel_value<bessel_kind::j>(nu, x));
+  if (x == 0) return narrowed(bessel_value<bessel_kind::j>(nu, x));
+  if (below_tiny_argument(bessel_kind::j, nu, x))
+    return tiny_argument_value(bessel_kind::j, nu, x);
+  if (beyond_hankel_argument(x)) return hankel_value(bessel_kind::j, nu, x);
+  if (!ordinary_order(nu) && jy_beyond_range(std::fabs(nu), std::fabs(x)))
+    return jy_beyond_range_value(bessel_kind::j, nu, x);
+  if (boost_gives_up_on_jy(bessel_kind::j, nu, std::fabs(x)))
+    return with_errno(nan_value(), ERANGE);
+  return narrowed_real_order(bessel_value<bessel_kind::j>(nu, x));
 }
 
 double besynu_rules(double nu, double x) {
@@ -224,7 +491,17 @@ double besynu_rules(double nu, double x) {
   if (x == inf_value()) return with_errno(0.0, ERANGE);
   if (x == 0) return with_errno(-inf_value(), ERANGE);
   if (order_beyond_int(nu)) return with_errno(nan_value(), ERANGE);
-  return narrowed(bessel_value<bessel_kind::y>(nu, x));
+  if (below_tiny_argument(bessel_kind::y, nu, x))
+    return tiny_argument_value(bessel_kind::y, nu, x);
+  if (beyond_hankel_argument(x)) return hankel_value(bessel_kind::y, nu, x);
+  if (!ordinary_order(nu) && jy_beyond_range(std::fabs(nu), x))
+    return jy_beyond_range_value(bessel_kind::y, nu, x);
+  if (boost_gives_up_on_jy(bessel_kind::y, nu, x)) return with_errno(nan_value(), ERANGE);
+  if (x < y_reflection_limit && nu < 0 && is_integer(nu)) {  // Y_-n = (-1)^n Y_n
+    const double v = narrowed_real_order(bessel_value<bessel_kind::y>(-nu, x));
+    return is_odd_integer(nu) ? -v : v;
+  }
+  return narrowed_real_order(bessel_value<bessel_kind::y>(nu, x));
 }
 
 double besi0_rules(double x) {
@@ -253,10 +530,12 @@ double besinu_rules(double nu, double x) {
   if (x == 0) return nu == 0 ? 1.0 : 0.0;
   if (x < 0 && huge_integer_order(nu)) return with_errno(nan_value(), ERANGE);
   if (order_beyond_int(nu)) return with_errno(nan_value(), ERANGE);
-  if (std::fabs(nu) > recurrence_limit) return narrowed(besinu_debye(nu, x));
+  if (std::fabs(nu) > recurrence_limit) return narrowed_real_order(besinu_debye(nu, x));
+  if (below_tiny_argument(bessel_kind::i, nu, x))
+    return tiny_argument_value(bessel_kind::i, nu, x);
   if (std::fabs(x) > ik_argument_limit && !boost_kernel_order(bessel_kind::i, nu))
-    return flagged_below_range(besinu_debye(nu, x));
-  return narrowed(bessel_value<bessel_kind::i>(nu, x));
+    return narrowed_real_order(besinu_debye(nu, x));
+  return narrowed_real_order(bessel_value<bessel_kind::i>(nu, x));
 }
 
 double besk0_rules(double x) { return besk_order_01_rules<0>(x); }
@@ -271,10 +550,12 @@ double besknu_rules(double nu, double x) {
   if (x < 0) return with_errno(nan_value(), EDOM);
   if (x == 0) return with_errno(inf_value(), ERANGE);
   if (order_beyond_int(nu)) return with_errno(nan_value(), ERANGE);
-  if (std::fabs(nu) > recurrence_limit) return narrowed(besknu_debye(nu, x));
+  if (std::fabs(nu) > recurrence_limit) return narrowed_real_order(besknu_debye(nu, x));
+  if (below_tiny_argument(bessel_kind::k, nu, x))
+    return tiny_argument_value(bessel_kind::k, nu, x);
   if (x > ik_argument_limit && !boost_kernel_order(bessel_kind::k, nu))
-    return flagged_below_range(besknu_debye(nu, x));
-  return narrowed(bessel_value<bessel_kind::k>(nu, x));
+    return narrowed_real_order(besknu_debye(nu, x));
+  return narrowed_real_order(bessel_value<bessel_kind::k>(nu, x));
 }
 
 }  // namespace tv

@@ -94,21 +94,56 @@ inline double bessel_value(Order nu, double x) {
 
 // ---- The ordinary cases' tests ------------------------------------------------------------------
 
+// The narrowing test of J, Y, I and K of a real order at an argument other than 0: ERANGE for an
+// infinite or subnormal value, and for a zero, which there stands for a value too small for any
+// double (Boost's own underflows report it so, through the math library, nearly everywhere).
+inline double narrowed_real_order(double v) {
+  double a = std::fabs(v);
+  if (!(a >= DBL_MIN && a <= DBL_MAX)) errno = ERANGE;
+  return v;
+}
+
+// I and K of a real order, whose ordinary cases Boost's checked narrowing has tested already: ERANGE
+// for a zero as well.
+inline double zero_flagged(double v) {
+  if (v == 0) errno = ERANGE;
+  return v;
+}
+
 // Whether x is finite, and whether it is positive and finite (a NaN fails both).
 inline bool finite(double x) { return std::fabs(x) <= DBL_MAX; }
 inline bool positive_finite(double x) { return x > 0 && x <= DBL_MAX; }
-// An order of J and Y that needs no rule of its own (a NaN fails).
-inline bool ordinary_order(double nu) { return std::fabs(nu) <= 2147483647.0; }
+// An order of J and Y that needs no rule of its own (a NaN fails). Beyond it the front ends first
+// ask whether the value is beyond the range of doubles, where Boost's recurrences take up to
+// milliseconds to find an infinity or a zero (bessel.cpp).
+inline bool ordinary_order(double nu) { return std::fabs(nu) <= 1000; }
 
-// Boost's I and K run a recurrence over every integer between 0 and the order; beyond this order
-// the front ends take Debye's expansion instead (bessel.cpp).
-constexpr double recurrence_limit = 1e7;
+// Boost's I and K run a recurrence over every integer between 0 and the order, some 5 ns a step.
+// Beyond this order every I and K of an argument up to ik_argument_limit is beyond the range of
+// doubles (K of order 2000 at 705 is near e^1410, I near e^-1410), and the front ends take Debye's
+// expansion instead (bessel.cpp), which gives the same infinities and zeros at once.
+constexpr double recurrence_limit = 2000;
 
 // Boost's I and K of orders other than 0 and 1 start their recurrences from K_u(x), |u| <= 1/2,
 // which leaves the normal numbers just beyond this argument and is zero beyond 745, taking the
 // precision, and then the value, of everything computed from it; beyond it the front ends take
 // Debye's expansion instead (bessel.cpp).
 constexpr double ik_argument_limit = 705;
+
+// Below this argument, where (x/2)^2 has left the normal numbers, Boost loses J, Y, I and K of the
+// orders that are not integers (x/2 is not a double for a subnormal x, its powers and series
+// underflow on the way, its gamma function is off by up to 8 units); there the front ends take the
+// leading terms of the series instead (bessel.cpp), and for Y0 of a subnormal x and I of a negative
+// integer order at the smallest subnormal as well.
+constexpr double tiny_argument = 0x1p-510;
+
+// Beyond about DBL_MAX/pi, where pi x overflows, Boost's J and Y of every order come out as zeros;
+// the front ends take Hankel's expansion there (bessel.cpp). Up to this argument they need not ask.
+constexpr double hankel_argument = 0x1p1021;
+
+// Below this argument Boost forgets the sign (-1)^n of Y of a negative integer order -n; the front
+// end asks it for Y_n there instead (bessel.cpp).
+constexpr double y_reflection_limit = DBL_EPSILON;
 
 // Up to this argument nothing inside Boost's K0 and K1 underflows (exp(-x) and the values stay
 // normal to about 705), so Boost sets errno there only with a value that is not finite.
@@ -124,8 +159,8 @@ double celli1_rules(double k);
 double celli2_rules(double k);
 double celli3_rules(double n, double k);
 
-double besj01_rules(double x);
-double besy01_rules(double x);
+double besj01_rules(int order, double x);
+double besy01_rules(int order, double x);
 double besi0_rules(double x);
 double besi1_rules(double x);
 double besk0_rules(double x);
@@ -176,23 +211,23 @@ inline double celli3(double n, double k) {
 // ---- Bessel functions of orders 0 and 1 and of real order nu ----------------------------------
 
 inline double besj0(double x) {
-  if (finite(x)) return narrowed(bessel_value<bessel_kind::j>(0, x));
-  return besj01_rules(x);
+  if (std::fabs(x) < hankel_argument) return narrowed(bessel_value<bessel_kind::j>(0, x));
+  return besj01_rules(0, x);
 }
 
 inline double besj1(double x) {
-  if (finite(x)) return narrowed(bessel_value<bessel_kind::j>(1, x));
-  return besj01_rules(x);
+  if (std::fabs(x) < hankel_argument) return narrowed(bessel_value<bessel_kind::j>(1, x));
+  return besj01_rules(1, x);
 }
 
 inline double besy0(double x) {
-  if (positive_finite(x)) return narrowed(bessel_value<bessel_kind::y>(0, x));
-  return besy01_rules(x);
+  if (x >= DBL_MIN && x < hankel_argument) return narrowed(bessel_value<bessel_kind::y>(0, x));
+  return besy01_rules(0, x);
 }
 
 inline double besy1(double x) {
-  if (positive_finite(x)) return narrowed(bessel_value<bessel_kind::y>(1, x));
-  return besy01_rules(x);
+  if (x > 0 && x < hankel_argument) return narrowed(bessel_value<bessel_kind::y>(1, x));
+  return besy01_rules(1, x);
 }
 
 inline double besi0(double x) {
@@ -219,26 +254,26 @@ inline double besk1(double x) {
 }
 
 inline double besjnu(double nu, double x) {
-  if (positive_finite(x) && ordinary_order(nu))
-    return narrowed(bessel_value<bessel_kind::j>(nu, x));
+  if (x >= tiny_argument && x < hankel_argument && ordinary_order(nu))
+    return narrowed_real_order(bessel_value<bessel_kind::j>(nu, x));
   return besjnu_rules(nu, x);
 }
 
 inline double besynu(double nu, double x) {
-  if (positive_finite(x) && ordinary_order(nu))
-    return narrowed(bessel_value<bessel_kind::y>(nu, x));
+  if (x >= y_reflection_limit && x < hankel_argument && ordinary_order(nu))
+    return narrowed_real_order(bessel_value<bessel_kind::y>(nu, x));
   return besynu_rules(nu, x);
 }
 
 inline double besinu(double nu, double x) {
-  if (x > 0 && x <= ik_argument_limit && std::fabs(nu) <= recurrence_limit)
-    return bessel_value<bessel_kind::i>(nu, x);
+  if (x >= tiny_argument && x <= ik_argument_limit && std::fabs(nu) <= recurrence_limit)
+    return zero_flagged(bessel_value<bessel_kind::i>(nu, x));
   return besinu_rules(nu, x);
 }
 
 inline double besknu(double nu, double x) {
-  if (x > 0 && x <= ik_argument_limit && std::fabs(nu) <= recurrence_limit)
-    return bessel_value<bessel_kind::k>(nu, x);
+  if (x >= tiny_argument && x <= ik_argument_limit && std::fabs(nu) <= recurrence_limit)
+    return zero_flagged(bessel_value<bessel_kind::k>(nu, x));
   return besknu_rules(nu, x);
 }
 
