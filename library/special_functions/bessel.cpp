@@ -120,9 +120,11 @@ debye_parts debye(double nu, double x) {
 }
 
 // c e^(s + t), |t| no more than half an ulp of s, rounded once at the end where the value is in
-// range: where e^s alone would leave the range it is taken in two halves (s/2 is exact).
+// range: where e^s alone would leave the range it is taken in two halves (s/2 is exact). Far
+// beyond the range t changes nothing that shows, and from |s| = 2^53 on, where it may reach 1,
+// 1 + t is no longer e^t (and may be 0): there it is left out.
 double times_exp(double c, double s, double t) {
-  double m = c * (1 + t);
+  double m = std::fabs(s) < 1500 ? c * (1 + t) : c;
   if (std::fabs(s) < 708) return m * std::exp(s);
   double half = std::exp(s / 2);
   return m * half * half;
@@ -438,6 +440,11 @@ bool boost_gives_up_on_jy(bessel_kind kind, double nu, double x) {
 
 }  // namespace
 
+double y_overflow_of_negative_order(double nu, double v) {
+  if (is_integer(nu) || cos_pi_sign(-nu) == 0) return v;  // Boost's own reflection holds there
+  return -cos_pi_sign(-nu) * inf_value();
+}
+
 double unbounded_bessel_value(bessel_kind kind, double nu, double x) {
   double sign = unbounded_sign(kind, nu, x);
   return with_errno(sign == 0 ? nan_value() : sign * inf_value(), ERANGE);
@@ -497,11 +504,15 @@ double besynu_rules(double nu, double x) {
   if (!ordinary_order(nu) && jy_beyond_range(std::fabs(nu), x))
     return jy_beyond_range_value(bessel_kind::y, nu, x);
   if (boost_gives_up_on_jy(bessel_kind::y, nu, x)) return with_errno(nan_value(), ERANGE);
-  if (x < y_reflection_limit && nu < 0 && is_integer(nu)) {  // Y_-n = (-1)^n Y_n
-    const double v = narrowed_real_order(bessel_value<bessel_kind::y>(-nu, x));
-    return is_odd_integer(nu) ? -v : v;
+  if (x < y_reflection_limit && is_integer(nu)) {
+    // Y_-n = (-1)^n Y_n. Boost's Y_n of an order from 172 up is NaN there, where (n-1)! (2/x)^n
+    // overflows: -infinity.
+    double v = bessel_value<bessel_kind::y>(std::fabs(nu), x);
+    if (std::isnan(v)) v = -inf_value();
+    v = narrowed_real_order(v);
+    return nu < 0 && is_odd_integer(nu) ? -v : v;
   }
-  return narrowed_real_order(bessel_value<bessel_kind::y>(nu, x));
+  return narrowed_real_order(y_value(nu, x));
 }
 
 double besi0_rules(double x) {

@@ -92,6 +92,19 @@ inline double bessel_value(Order nu, double x) {
   return unbounded_bessel_value(Kind, nu, x);
 }
 
+// Y_nu(x) of a negative order that overflowed: Boost answers -infinity whatever the sign, where
+// Y_-mu = cos(mu pi) Y_mu + sin(mu pi) J_mu takes the sign of -cos(mu pi) (bessel.cpp).
+double y_overflow_of_negative_order(double nu, double v);
+
+// Boost's Y with the sign of an overflow of a negative order mended.
+template <typename Order>
+inline double y_value(Order nu, double x) {
+  double v = bessel_value<bessel_kind::y>(nu, x);
+  if (v == -std::numeric_limits<double>::infinity() && nu < 0)
+    return y_overflow_of_negative_order(nu, v);
+  return v;
+}
+
 // ---- The ordinary cases' tests ------------------------------------------------------------------
 
 // The narrowing test of J, Y, I and K of a real order at an argument other than 0: ERANGE for an
@@ -141,8 +154,9 @@ constexpr double tiny_argument = 0x1p-510;
 // the front ends take Hankel's expansion there (bessel.cpp). Up to this argument they need not ask.
 constexpr double hankel_argument = 0x1p1021;
 
-// Below this argument Boost forgets the sign (-1)^n of Y of a negative integer order -n; the front
-// end asks it for Y_n there instead (bessel.cpp).
+// Below this argument Boost forgets the sign (-1)^n of Y of a negative integer order -n, and its Y
+// of integer orders from 172 up is NaN; the front end asks it for Y_|n| there and mends both
+// (bessel.cpp).
 constexpr double y_reflection_limit = DBL_EPSILON;
 
 // Up to this argument nothing inside Boost's K0 and K1 underflows (exp(-x) and the values stay
@@ -261,7 +275,7 @@ inline double besjnu(double nu, double x) {
 
 inline double besynu(double nu, double x) {
   if (x >= y_reflection_limit && x < hankel_argument && ordinary_order(nu))
-    return narrowed_real_order(bessel_value<bessel_kind::y>(nu, x));
+    return narrowed_real_order(y_value(nu, x));
   return besynu_rules(nu, x);
 }
 

@@ -372,6 +372,17 @@ const rule_row rules[] = {
     {"besknu: K of order 1e7 at 600 overflows", "besknu", 1e7, 600, inf, ERANGE},
     {"besinu: I of order -(5623413 + 1/2) at 0.89 is -Infinity", "besinu", -5623413.5, 0.89, -inf,
      ERANGE},
+    // Boost's Y of integer orders from 172 up is NaN below the double epsilon, and its overflow of
+    // a negative order that is not an integer is -Infinity whatever cos(mu pi) says.
+    {"besynu: Y237(1e-20) overflows", "besynu", 237, 1e-20, -inf, ERANGE},
+    {"besynu: Y-237(1e-20) = -Y237(1e-20)", "besynu", -237, 1e-20, inf, ERANGE},
+    {"besynu: Y of order -(171 - 2^-45) at 1 is +Infinity", "besynu", -170.99999999999997, 1, inf,
+     ERANGE},
+    {"besynu: Y-200.75(1) is +Infinity", "besynu", -200.75, 1, inf, ERANGE},
+    {"besynu: Y-170.25(1) is -Infinity", "besynu", -170.25, 1, -inf, ERANGE},
+    // Debye's expansion from the argument 2^53 on, where the rounding of its exponent reaches 1.
+    {"besinu: I of order 316227766.01683795 at 1e16 overflows", "besinu", 316227766.01683795, 1e16,
+     inf, ERANGE},
     {"besi0e: NaN", "besi0e", 0, nan, nan, untouched},
     {"besi0e: +Infinity", "besi0e", 0, inf, 0, ERANGE},
     {"besi0e: -Infinity", "besi0e", 0, -inf, 0, ERANGE},
