@@ -2,12 +2,12 @@
 // order nu. Each settles NaN, infinities, poles, domain errors and the orders Boost cannot take
 // before it calls Boost; whatever Boost raises is caught, and a NaN that Boost makes of arguments
 // that are not NaN (its recurrences overflow into inf - inf) becomes the infinity it stands for.
-// Where Boost's recurrences for I and K fail or only cost time, beyond the order 2000 and beyond the
-// argument 705, those two come from Debye's uniform expansion instead; at tiny arguments all four
-// come from the leading terms of their series, beyond DBL_MAX/pi J and Y from Hankel's expansion,
-// and J and Y of large orders beyond the range of doubles, or where Boost is sure to give up, are
-// answered without its recurrences. A zero of J, Y, I or K of a real order at x != 0 comes with
-// ERANGE on every path (narrowed_real_order). The ordinary cases are taken inline
+// Where Boost's recurrences for I and K fail or only cost time, beyond the order 2000 and beyond
+// the argument 705, those two come from Debye's uniform expansion instead; at tiny arguments all
+// four come from the leading terms of their series, beyond DBL_MAX/pi J and Y from Hankel's
+// expansion, and J and Y of large orders beyond the range of doubles, or where Boost is sure to
+// give up, are answered without its recurrences. A zero of J, Y, I or K of a real order at x != 0
+// sets no errno on any path (real_order_value). The ordinary cases are taken inline
 // (special_functions.h); here are the rules for every other argument, in their order, and what the
 // ordinary cases need out of line.
 #include "bessel_debye_tables.h"
@@ -370,16 +370,16 @@ double tiny_argument_value(bessel_kind kind, double nu, double x) {
       break;
   }
   errno = saved;
-  return narrowed_real_order(v);
+  return narrowed(v);
 }
 
-// ---- J and Y of large orders beyond the range of doubles -----------------------------------------
+// ---- J and Y of large orders beyond the range of doubles ----------------------------------------
 
 // Whether J_mu(x) is below every double and Y_mu(x) beyond them, for mu beyond ordinary_order. For
-// x < mu, with z = x/mu, w = sqrt(1 - z^2) and E = mu (ln((1 + w)/z) - w), J_mu(x) <= e^-E (Kapteyn's
-// inequality) and -Y_mu(x) = e^E sqrt(2 / (pi mu w)) (1 + O(1/mu)) (Debye's expansion); at E > 800
-// both are beyond the range by a wide margin for every order up to 2^31. Boost takes up to
-// milliseconds to find these infinities and zeros, and misses the sign of some.
+// x < mu, with z = x/mu, w = sqrt(1 - z^2) and E = mu (ln((1 + w)/z) - w), J_mu(x) <= e^-E
+// (Kapteyn's inequality) and -Y_mu(x) = e^E sqrt(2 / (pi mu w)) (1 + O(1/mu)) (Debye's expansion);
+// at E > 800 both are beyond the range by a wide margin for every order up to 2^31. Boost takes up
+// to milliseconds to find these infinities and zeros, and misses the sign of some.
 bool jy_beyond_range(double mu, double x) {
   if (!(x < mu)) return false;
   const double z = x / mu;
@@ -387,22 +387,23 @@ bool jy_beyond_range(double mu, double x) {
   return mu * (std::log1p(w) - std::log(z) - w) > 800;
 }
 
-// J or Y where jy_beyond_range holds for |nu| and |x|, with ERANGE: J_mu = 0 and Y_mu = -infinity,
-// and for the negative orders J_-mu = cos(mu pi) J_mu - sin(mu pi) Y_mu and
-// Y_-mu = sin(mu pi) J_mu + cos(mu pi) Y_mu (J_-n = (-1)^n J_n and Y_-n = (-1)^n Y_n for the
-// integers; Y of a negative half-integer order is sin(mu pi) J_mu, a zero).
+// J or Y where jy_beyond_range holds for |nu| and |x| (an infinity with ERANGE, a zero without):
+// J_mu = 0 and Y_mu = -infinity, and for the negative orders
+// J_-mu = cos(mu pi) J_mu - sin(mu pi) Y_mu and Y_-mu = sin(mu pi) J_mu + cos(mu pi) Y_mu
+// (J_-n = (-1)^n J_n and Y_-n = (-1)^n Y_n for the integers; Y of a negative half-integer order is
+// sin(mu pi) J_mu, a zero).
 double jy_beyond_range_value(bessel_kind kind, double nu, double x) {
   const double mu = -nu;
   if (kind == bessel_kind::y && nu < 0 && !is_integer(nu) && cos_pi_sign(mu) == 0)
-    return with_errno(sin_pi_sign(mu) * 0.0, ERANGE);
+    return sin_pi_sign(mu) * 0.0;
   if (kind == bessel_kind::y || (nu < 0 && !is_integer(nu)))
     return unbounded_bessel_value(kind, nu, x);
   const bool odd = is_odd_integer(nu);  // J_-n(x) = (-1)^n J_n(x), J_n(-x) = (-1)^n J_n(x)
   const bool negative = (nu < 0 && odd) != (x < 0 && odd);
-  return with_errno(negative ? -0.0 : 0.0, ERANGE);
+  return negative ? -0.0 : 0.0;
 }
 
-// ---- J and Y beyond DBL_MAX/pi -------------------------------------------------------------------
+// ---- J and Y beyond DBL_MAX/pi ------------------------------------------------------------------
 
 // Whether Boost's J and Y are lost at |x|: its amplitude sqrt(2/(pi x)) overflows in pi x.
 bool beyond_hankel_argument(double x) { return pi * std::fabs(x) > DBL_MAX; }
@@ -422,7 +423,7 @@ double hankel_value(bessel_kind kind, double nu, double x) {
                                     : amplitude * (std::sin(ax) * c - std::cos(ax) * s);
   if (x < 0 && is_odd_integer(nu)) v = -v;  // J_n(-x) = (-1)^n J_n(x)
   errno = saved;
-  return narrowed_real_order(v);
+  return narrowed(v);
 }
 
 // Whether Boost gives up on J or Y of order nu at x (x > 0; |x| for J of an integer order) after
@@ -463,7 +464,8 @@ double besy01_rules(int order, double x) {
   if (std::isnan(x)) return x;
   if (x == inf_value()) return with_errno(0.0, ERANGE);
   if (x <= 0) return with_errno(nan_value(), EDOM);
-  if (below_tiny_argument(bessel_kind::y, order, x)) return tiny_argument_value(bessel_kind::y, 0, x);
+  if (below_tiny_argument(bessel_kind::y, order, x))
+    return tiny_argument_value(bessel_kind::y, 0, x);
   if (beyond_hankel_argument(x)) return hankel_value(bessel_kind::y, order, x);
   return narrowed(bessel_value<bessel_kind::y>(order, x));
 }
@@ -488,7 +490,7 @@ double besjnu_rules(double nu, double x) {
     return jy_beyond_range_value(bessel_kind::j, nu, x);
   if (boost_gives_up_on_jy(bessel_kind::j, nu, std::fabs(x)))
     return with_errno(nan_value(), ERANGE);
-  return narrowed_real_order(bessel_value<bessel_kind::j>(nu, x));
+  return narrowed(real_order_value<bessel_kind::j>(nu, x));
 }
 
 double besynu_rules(double nu, double x) {
@@ -507,12 +509,12 @@ double besynu_rules(double nu, double x) {
   if (x < y_reflection_limit && is_integer(nu)) {
     // Y_-n = (-1)^n Y_n. Boost's Y_n of an order from 172 up is NaN there, where (n-1)! (2/x)^n
     // overflows: -infinity.
-    double v = bessel_value<bessel_kind::y>(std::fabs(nu), x);
+    double v = real_order_value<bessel_kind::y>(std::fabs(nu), x);
     if (std::isnan(v)) v = -inf_value();
-    v = narrowed_real_order(v);
+    v = narrowed(v);
     return nu < 0 && is_odd_integer(nu) ? -v : v;
   }
-  return narrowed_real_order(y_value(nu, x));
+  return narrowed(real_order_value<bessel_kind::y>(nu, x));
 }
 
 double besi0_rules(double x) {
@@ -541,12 +543,12 @@ double besinu_rules(double nu, double x) {
   if (x == 0) return nu == 0 ? 1.0 : 0.0;
   if (x < 0 && huge_integer_order(nu)) return with_errno(nan_value(), ERANGE);
   if (order_beyond_int(nu)) return with_errno(nan_value(), ERANGE);
-  if (std::fabs(nu) > recurrence_limit) return narrowed_real_order(besinu_debye(nu, x));
+  if (std::fabs(nu) > recurrence_limit) return narrowed(besinu_debye(nu, x));
   if (below_tiny_argument(bessel_kind::i, nu, x))
     return tiny_argument_value(bessel_kind::i, nu, x);
   if (std::fabs(x) > ik_argument_limit && !boost_kernel_order(bessel_kind::i, nu))
-    return narrowed_real_order(besinu_debye(nu, x));
-  return narrowed_real_order(bessel_value<bessel_kind::i>(nu, x));
+    return narrowed(besinu_debye(nu, x));
+  return narrowed(real_order_value<bessel_kind::i>(nu, x));
 }
 
 double besk0_rules(double x) { return besk_order_01_rules<0>(x); }
@@ -561,12 +563,12 @@ double besknu_rules(double nu, double x) {
   if (x < 0) return with_errno(nan_value(), EDOM);
   if (x == 0) return with_errno(inf_value(), ERANGE);
   if (order_beyond_int(nu)) return with_errno(nan_value(), ERANGE);
-  if (std::fabs(nu) > recurrence_limit) return narrowed_real_order(besknu_debye(nu, x));
+  if (std::fabs(nu) > recurrence_limit) return narrowed(besknu_debye(nu, x));
   if (below_tiny_argument(bessel_kind::k, nu, x))
     return tiny_argument_value(bessel_kind::k, nu, x);
   if (x > ik_argument_limit && !boost_kernel_order(bessel_kind::k, nu))
-    return narrowed_real_order(besknu_debye(nu, x));
-  return narrowed_real_order(bessel_value<bessel_kind::k>(nu, x));
+    return narrowed(besknu_debye(nu, x));
+  return narrowed(real_order_value<bessel_kind::k>(nu, x));
 }
 
 }  // namespace tv

@@ -105,23 +105,23 @@ inline double y_value(Order nu, double x) {
   return v;
 }
 
+// Boost's J, Y, I or K of a real order at x != 0, for the narrowing test, which leaves errno alone
+// for a value that underflowed to zero: the ERANGE that an underflow inside Boost (the math
+// library's exp or pow) leaves with such a zero on some of its paths is undone, so that every path
+// of a function agrees.
+template <bessel_kind Kind, typename Order>
+inline double real_order_value(Order nu, double x) {
+  const int saved = errno;
+  double v;
+  if constexpr (Kind == bessel_kind::y)
+    v = y_value(nu, x);
+  else
+    v = bessel_value<Kind>(nu, x);
+  if (v == 0) errno = saved;
+  return v;
+}
+
 // ---- The ordinary cases' tests ------------------------------------------------------------------
-
-// The narrowing test of J, Y, I and K of a real order at an argument other than 0: ERANGE for an
-// infinite or subnormal value, and for a zero, which there stands for a value too small for any
-// double (Boost's own underflows report it so, through the math library, nearly everywhere).
-inline double narrowed_real_order(double v) {
-  double a = std::fabs(v);
-  if (!(a >= DBL_MIN && a <= DBL_MAX)) errno = ERANGE;
-  return v;
-}
-
-// I and K of a real order, whose ordinary cases Boost's checked narrowing has tested already: ERANGE
-// for a zero as well.
-inline double zero_flagged(double v) {
-  if (v == 0) errno = ERANGE;
-  return v;
-}
 
 // Whether x is finite, and whether it is positive and finite (a NaN fails both).
 inline bool finite(double x) { return std::fabs(x) <= DBL_MAX; }
@@ -269,25 +269,25 @@ inline double besk1(double x) {
 
 inline double besjnu(double nu, double x) {
   if (x >= tiny_argument && x < hankel_argument && ordinary_order(nu))
-    return narrowed_real_order(bessel_value<bessel_kind::j>(nu, x));
+    return narrowed(real_order_value<bessel_kind::j>(nu, x));
   return besjnu_rules(nu, x);
 }
 
 inline double besynu(double nu, double x) {
   if (x >= y_reflection_limit && x < hankel_argument && ordinary_order(nu))
-    return narrowed_real_order(y_value(nu, x));
+    return narrowed(real_order_value<bessel_kind::y>(nu, x));
   return besynu_rules(nu, x);
 }
 
 inline double besinu(double nu, double x) {
   if (x >= tiny_argument && x <= ik_argument_limit && std::fabs(nu) <= recurrence_limit)
-    return zero_flagged(bessel_value<bessel_kind::i>(nu, x));
+    return real_order_value<bessel_kind::i>(nu, x);
   return besinu_rules(nu, x);
 }
 
 inline double besknu(double nu, double x) {
   if (x >= tiny_argument && x <= ik_argument_limit && std::fabs(nu) <= recurrence_limit)
-    return zero_flagged(bessel_value<bessel_kind::k>(nu, x));
+    return real_order_value<bessel_kind::k>(nu, x);
   return besknu_rules(nu, x);
 }
 

@@ -119,10 +119,10 @@ const large_row large_reference[] = {
 #include "bessel_ik_reference.inc"
 };
 
-// The routine at a reference row: an infinity with ERANGE, or a zero of the right sign with ERANGE
-// (missed by one subnormal at most: Boost's J1 of the smallest subnormal is that subnormal), where
-// the value is beyond the range of doubles; elsewhere within `allowed` of it, with ERANGE exactly
-// for a subnormal value.
+// The routine at a reference row: an infinity with ERANGE, or a zero of the right sign without
+// errno (missed by one subnormal at most: Boost's J1 of the smallest subnormal is that subnormal,
+// with ERANGE), where the value is beyond the range of doubles; elsewhere within `allowed` of it,
+// with ERANGE exactly for a subnormal value.
 void expect_reference_value(const char *name, double nu, double x, double value, double allowed) {
   errno = 0;
   const double v = call(name, nu, x);
@@ -135,7 +135,7 @@ void expect_reference_value(const char *name, double nu, double x, double value,
     }
     EXPECT_LE(std::fabs(v), a == 0 ? std::numeric_limits<double>::denorm_min() : inf) << v;
     EXPECT_EQ(std::signbit(v), std::signbit(value)) << v;
-    EXPECT_EQ(err, ERANGE);
+    EXPECT_EQ(err, a == 0 && v == 0 ? 0 : ERANGE);
     return;
   }
   EXPECT_LE(std::fabs(v - value), allowed) << v << ", mpmath " << value;
@@ -148,8 +148,9 @@ TEST(SpecialFunctions, IAndKAtLargeArgumentsAndOrders) {
   const double denorm_min = std::numeric_limits<double>::denorm_min();
   for (const large_row &r : large_reference) {
     const double a = std::fabs(r.value);
-    expect_reference_value(r.name, r.nu, r.x, r.value,
-                           4 * std::max(1.0, r.condition) * eps * a + (a < DBL_MIN ? denorm_min : 0));
+    const double allowed =
+        4 * std::max(1.0, r.condition) * eps * a + (a < DBL_MIN ? denorm_min : 0);
+    expect_reference_value(r.name, r.nu, r.x, r.value, allowed);
   }
 }
 
@@ -323,8 +324,8 @@ const rule_row rules[] = {
     {"besinu: huge negative integer order at x = -0 is 0", "besinu", -big, -0.0, 0, untouched},
     {"besinu: order -2^31 at x = 0 is 0", "besinu", int_min, 0.0, 0, untouched},
     {"besinu: I0.5 overflows at DBL_MAX (Boost answers NaN)", "besinu", 0.5, DBL_MAX, inf, ERANGE},
-    {"besinu: order 2e9, x = 1 underflows to zero", "besinu", 2e9, 1, 0, ERANGE},
-    {"besinu: order -2e9, x = 1 (I-n = In)", "besinu", -2e9, 1, 0, ERANGE},
+    {"besinu: order 2e9, x = 1 underflows to zero", "besinu", 2e9, 1, 0, untouched},
+    {"besinu: order -2e9, x = 1 (I-n = In)", "besinu", -2e9, 1, 0, untouched},
     {"besinu: order 2e9, x = 1e300 overflows", "besinu", 2e9, 1e300, inf, ERANGE},
     {"besinu: order 2e9 + 1, x = -1e300 overflows to -Infinity", "besinu", 2e9 + 1, -1e300, -inf,
      ERANGE},
@@ -349,20 +350,24 @@ const rule_row rules[] = {
     {"besknu: order 2e9, x = 1 overflows", "besknu", 2e9, 1, inf, ERANGE},
     {"besknu: order -2e9.5, x = 1 overflows (K is even in nu)", "besknu", -2e9 - 0.5, 1, inf,
      ERANGE},
-    {"besknu: order 2e9, x = 1e300 underflows to zero", "besknu", 2e9, 1e300, 0, ERANGE},
-    // A zero of J, Y, I or K of a real order at x != 0 is a value too small for any double and
-    // comes with ERANGE on every path: Boost's, Debye's, Boost's kernels of orders 0 and 1, the
-    // bounds of the large orders.
-    {"besinu: I of order 1e7 at 800 is zero", "besinu", 1e7, 800, 0, ERANGE},
-    {"besinu: I of order 1.01e7 at 800 is zero", "besinu", 1.01e7, 800, 0, ERANGE},
-    {"besinu: I of order 1e6 at 700 is zero", "besinu", 1e6, 700, 0, ERANGE},
-    {"besknu: K0 at 1490 is zero", "besknu", 0, 1490, 0, ERANGE},
-    {"besknu: K0 at 1500 is zero", "besknu", 0, 1500, 0, ERANGE},
-    {"besknu: K1 at 1000 is zero", "besknu", 1, 1000, 0, ERANGE},
-    {"besknu: K-1 at 1000 is zero", "besknu", -1, 1000, 0, ERANGE},
-    {"besknu: order 2^31 - 1 at DBL_MAX is zero", "besknu", 2147483647.0, DBL_MAX, 0, ERANGE},
-    {"besjnu: J of order 1e5 at 1590 is zero", "besjnu", 1e5, 1590, 0, ERANGE},
-    {"besjnu: J of order 1e6 at 1e5 is zero (Boost gave NaN)", "besjnu", 1e6, 1e5, 0, ERANGE},
+    {"besknu: order 2e9, x = 1e300 underflows to zero", "besknu", 2e9, 1e300, 0, untouched},
+    // A zero of J, Y, I or K of a real order at x != 0 is a value that underflowed, and sets
+    // nothing on every path: Boost's (whose math library leaves ERANGE on some), Debye's, Boost's
+    // kernels of orders 0 and 1, the bounds of the large orders.
+    {"besinu: I of order 1e7 at 800 is zero", "besinu", 1e7, 800, 0, untouched},
+    {"besinu: I of order 1.01e7 at 800 is zero", "besinu", 1.01e7, 800, 0, untouched},
+    {"besinu: I of order 1e6 at 700 is zero", "besinu", 1e6, 700, 0, untouched},
+    {"besinu: I of order 2.5 at 5e-324 is zero", "besinu", 2.5, tiny, 0, untouched},
+    {"besknu: K0 at 1490 is zero", "besknu", 0, 1490, 0, untouched},
+    {"besknu: K0 at 1500 is zero", "besknu", 0, 1500, 0, untouched},
+    {"besknu: K1 at 1000 is zero", "besknu", 1, 1000, 0, untouched},
+    {"besknu: K-1 at 1000 is zero", "besknu", -1, 1000, 0, untouched},
+    {"besknu: K2 at 800 is zero", "besknu", 2, 800, 0, untouched},
+    {"besknu: K2.5 at 800 is zero", "besknu", 2.5, 800, 0, untouched},
+    {"besknu: order 2^31 - 1 at DBL_MAX is zero", "besknu", 2147483647.0, DBL_MAX, 0, untouched},
+    {"besjnu: J of order 1e5 at 1590 is zero", "besjnu", 1e5, 1590, 0, untouched},
+    {"besjnu: J of order 1e6 at 1 is zero", "besjnu", 1e6, 1, 0, untouched},
+    {"besjnu: J of order 1e6 at 1e5 is zero (Boost gave NaN)", "besjnu", 1e6, 1e5, 0, untouched},
     {"besk0: K0 at 1500 is zero, with no narrowing test", "besk0", 0, 1500, 0, untouched},
     {"besjnu: J2(0) is an exact zero", "besjnu", 2, 0.0, 0, untouched},
     // K and I of orders from a million up at arguments to 705 are beyond the range of doubles,
