@@ -11,24 +11,19 @@
 // (special_functions.h); here are the rules for every other argument, in their order, and what the
 // ordinary cases need out of line.
 #include "bessel_debye_tables.h"
-#include "bessel_gamma_tables.h"
+#include "bessel_double_double_tables.h"
+#include "bessel_tiny.h"
 #include "boost_front.h"
+#include "double_double.h"
 #include "elementary/elementary.h"
 #include "special_functions.h"
 
-#include <boost/math/special_functions/gamma.hpp>
-
 #include <cfloat>
 #include <cmath>
-#include <utility>
 
 namespace tv {
 
 namespace {
-
-bool is_integer(double nu) { return nu == std::floor(nu); }
-
-bool is_odd_integer(double n) { return std::fmod(n, 2.0) != 0; }
 
 // An integer order outside the range of a 32-bit int, for which Boost raises its rounding error.
 bool huge_integer_order(double nu) {
@@ -185,161 +180,6 @@ double besk_order_01_rules(double x) {
   return v;
 }
 
-// ---- The leading terms of the series at tiny arguments ------------------------------------------
-//
-// Below tiny_argument Boost loses these values: x/2 is not a double where x is subnormal, (x/2)^nu
-// leaves the normal numbers before the gamma function brings it back, its series for K and for the
-// negative orders raise ERANGE and lose digits. There the leading terms of the series about 0 are
-// the functions to the last bit: the next terms are smaller by a factor (x/2)^2 / |k + nu + 1|
-// below 2^-900, and the orders whose values are doubles at all are small (|nu| < 2.3).
-//   J_nu(x), I_nu(x) = (x/2)^nu / Gamma(nu + 1)            (nu not a negative integer)
-//   K_mu(x) = Gamma(mu)/2 (x/2)^-mu - pi / (2 sin(mu pi)) (x/2)^mu / Gamma(1 + mu)
-//   Y_mu(x) = -Gamma(mu)/pi (x/2)^-mu + cot(mu pi) (x/2)^mu / Gamma(1 + mu)
-//   Y_-mu(x) = cos(mu pi) Y_mu(x) + sin(mu pi) J_mu(x)
-// for mu = |nu| >= 1/4 (the second terms count only for mu < 1: beyond 1 the next terms of the
-// first series are larger); with J_-n = (-1)^n J_n and I_-n = I_n for the negative integers. For
-// |nu| < 1/4 the two powers (x/2)^+-nu nearly cancel, and Temme's form takes K and Y instead:
-// with L = ln(x/2), a = (x/2)^nu = e^(nu L) and gamma_1, gamma_2 as in bessel_gamma_tables.h,
-//   K_nu(x) = nu pi / sin(nu pi) (cosh(nu L) gamma_1 - L sinh(nu L)/(nu L) gamma_2)
-//   Y_nu(x) = -2/pi K_nu(x) - tan(nu pi/2) a (gamma_2 - nu gamma_1)
-// (the last factor is 1/Gamma(1 + nu)), which at nu = 0 are -(L + gamma) and 2/pi (L + gamma).
-
-constexpr double two_over_pi = 0.63661977236758134308;
-constexpr double ln_2 = 0.69314718055994530942;
-constexpr double euler_minus_ln_2 = -0.11593151565841244881;  // Euler's constant - ln 2
-
-// m 2^e, with the whole number e held apart from m, so that powers of x/2 and gamma functions far
-// beyond the range of doubles multiply without overflow; rounded once, at the end.
-struct scaled {
-  double m;
-  double e;
-};
-
-scaled times(scaled a, scaled b) { return {a.m * b.m, a.e + b.e}; }
-scaled over(scaled a, scaled b) { return {a.m / b.m, a.e - b.e}; }
-scaled times(scaled a, double c) { return {a.m * c, a.e}; }
-
-double value_of(scaled s) {
-  if (s.m == 0 || !std::isfinite(s.m)) return s.m;
-  if (s.e > 4000) return s.m * inf_value();
-  if (s.e < -4000) return s.m * 0.0;
-  return std::ldexp(s.m, static_cast<int>(s.e));
-}
-
-scaled plus(scaled a, scaled b) {
-  if (b.m == 0) return a;
-  if (a.m == 0) return b;
-  if (a.e < b.e) std::swap(a, b);
-  const double shift = b.e - a.e;
-  return {a.m + std::ldexp(b.m, shift < -4000 ? -4000 : static_cast<int>(shift)), a.e};
-}
-
-// (x/2)^p, 0 < x < tiny_argument. With x = f 2^k (f in [1/2, 1)) it is f^p 2^((k-1) p), and
-// (k-1) p is split exactly into a whole number and a fraction; beyond |p| = 64, where the values
-// are far outside the range of doubles, the exponent need not be exact.
-scaled half_power(double x, double p) {
-  int k;
-  const double f = std::frexp(x, &k);
-  const double n = k - 1;
-  if (std::fabs(p) > 64) {
-    const double q = p * (n + std::log2(f));
-    const double whole = std::floor(q);
-    return {std::exp2(q - whole), whole};
-  }
-  const double q = n * p;
-  const double whole = std::floor(q + 0.5);
-  const double fraction = (q - whole) + std::fma(n, p, -q);
-  return {std::pow(f, p) * std::exp2(fraction), whole};
-}
-
-// Gamma(z), z not a pole: the math library's, within an ulp or two where Boost's double evaluation
-// of it is off by up to 8; beyond |z| = 64, where only the exponent counts, through Boost's
-// logarithm with its sign.
-scaled gamma_of(double z) {
-  if (std::fabs(z) <= 64) return {std::tgamma(z), 0};
-  int sign = 1;
-  const double log2_gamma = boost::math::lgamma(z, &sign, boost_guarded_policy()) / ln_2;
-  const double whole = std::floor(log2_gamma);
-  return {sign * std::exp2(log2_gamma - whole), whole};
-}
-
-// (x/2)^nu / Gamma(nu + 1), the leading term of J_nu and I_nu, nu not a negative integer. Where
-// x/2, its power and the quotient are normal numbers the plain quotient is as exact.
-double power_over_gamma(double nu, double x) {
-  const double p = x >= 2 * DBL_MIN ? std::pow(x / 2, nu) : 0;
-  if (p >= DBL_MIN && p <= DBL_MAX && std::fabs(nu) <= 64) {
-    const double v = p / gamma_of(nu + 1).m;
-    if (std::fabs(v) >= DBL_MIN) return v;
-  }
-  return value_of(over(half_power(x, nu), gamma_of(nu + 1)));
-}
-
-// J_nu (sign -1) or I_nu (sign +1) at 0 < x < tiny_argument.
-double tiny_j_or_i(double nu, double x, double sign) {
-  if (nu < 0 && is_integer(nu)) {
-    const double v = power_over_gamma(-nu, x);
-    return (sign < 0 && is_odd_integer(nu)) ? -v : v;
-  }
-  return power_over_gamma(nu, x);
-}
-
-// K_nu and Y_nu by Temme's form, |nu| < 1/4.
-struct k_and_y {
-  double k, y;
-};
-
-k_and_y temme_small_order(double nu, double x) {
-  using bessel_tables::temme_gamma_1;
-  using bessel_tables::temme_gamma_2;
-  const double l = std::log(x) - ln_2;  // ln(x/2): x/2 may not be a double
-  const double t = nu * l;
-  const double a = value_of(half_power(x, nu));
-  double cosh_t, sinh_t_over_nu;
-  if (std::fabs(t) < 1) {
-    cosh_t = std::cosh(t);
-    sinh_t_over_nu = t == 0 ? l : l * (std::sinh(t) / t);
-  } else {
-    cosh_t = (a + 1 / a) / 2;
-    sinh_t_over_nu = (a - 1 / a) / (2 * nu);
-  }
-  const double nu2 = nu * nu;
-  double g1 = 0, g2 = 0;
-  for (int j = 12; j >= 0; --j) {
-    g1 = g1 * nu2 + temme_gamma_1[j];
-    g2 = g2 * nu2 + temme_gamma_2[j];
-  }
-  const double f = std::fabs(nu) < 0x1p-30 ? 1 + (pi * nu) * (pi * nu) / 6 : pi * nu / sin_pi(nu);
-  const double k = f * (cosh_t * g1 - sinh_t_over_nu * g2);
-  const double tan_half = sin_pi(nu / 2) / cos_pi(nu / 2);
-  return {k, -two_over_pi * k - tan_half * a * (g2 - nu * g1)};
-}
-
-// K_nu at 0 < x < tiny_argument.
-double tiny_k(double nu, double x) {
-  const double mu = std::fabs(nu);
-  if (mu < 0.25) return temme_small_order(mu, x).k;
-  scaled k = times(times(gamma_of(mu), half_power(x, -mu)), 0.5);
-  if (mu < 1) {
-    const scaled i_mu = over(half_power(x, mu), gamma_of(1 + mu));
-    k = plus(k, times(i_mu, -pi / (2 * sin_pi(mu))));
-  }
-  return value_of(k);
-}
-
-// Y_nu at 0 < x < tiny_argument.
-double tiny_y(double nu, double x) {
-  if (std::fabs(nu) < 0.25) return temme_small_order(nu, x).y;
-  const double mu = std::fabs(nu);
-  scaled y = times(times(gamma_of(mu), half_power(x, -mu)), -1 / pi);
-  if (mu < 1) {
-    const scaled j_mu = over(half_power(x, mu), gamma_of(1 + mu));
-    y = plus(y, times(j_mu, cos_pi(mu) / sin_pi(mu)));
-  }
-  if (nu > 0) return value_of(y);
-  const scaled j_mu = over(half_power(x, mu), gamma_of(1 + mu));
-  return value_of(plus(times(y, cos_pi(mu)), times(j_mu, sin_pi(mu))));
-}
-
 // Whether the leading terms take J, Y, I or K of order nu at x != 0: below tiny_argument for the
 // orders that are not integers. Boost's kernels of the integer orders hold down to the smallest
 // subnormal but for two: Y0 of a subnormal x, whose logarithm takes x/2, which is then not a
@@ -352,25 +192,20 @@ bool below_tiny_argument(bessel_kind kind, double nu, double x) {
 
 // One of the four at 0 < |x| < tiny_argument (x < 0 only for J and I of integer orders, whose
 // values there follow from their parity in x), with the narrowing test; errno as it was before.
-double tiny_argument_value(bessel_kind kind, double nu, double x) {
+// Where the value is a double Boost's is asked as well, and kept where it lies within four units of
+// the leading term, so that it keeps its bits wherever it was right; the rest of its values there
+// are infinities, zeros, NaN or off by more. It is not asked where the term is beyond the range of
+// doubles (Boost's value, where right, is the same zero or infinity) nor at the smallest subnormal,
+// where its x/2 is 0 and its values zeros, infinities and NaN, some after milliseconds.
+template <bessel_kind Kind, typename Order>
+double tiny_argument_value(Order nu, double x) {
+  const bessel_leading_term term = bessel_tiny_leading_term(Kind, nu, x);
+  const double v = term.rounded;
+  if (v == 0 || std::isinf(v) || std::fabs(x) / 2 == 0) return narrowed(v);
   const int saved = errno;
-  double v = 0;
-  switch (kind) {
-    case bessel_kind::j:
-    case bessel_kind::i: {
-      v = tiny_j_or_i(nu, std::fabs(x), kind == bessel_kind::j ? -1.0 : 1.0);
-      if (x < 0 && is_odd_integer(nu)) v = -v;
-      break;
-    }
-    case bessel_kind::y:
-      v = tiny_y(nu, x);
-      break;
-    case bessel_kind::k:
-      v = tiny_k(nu, x);
-      break;
-  }
+  const double boost = bessel_value<Kind>(nu, x);
   errno = saved;
-  return narrowed(v);
+  return narrowed(within_four_units(boost, term) ? boost : v);
 }
 
 // ---- J and Y of large orders beyond the range of doubles ----------------------------------------
@@ -408,19 +243,44 @@ double jy_beyond_range_value(bessel_kind kind, double nu, double x) {
 // Whether Boost's J and Y are lost at |x|: its amplitude sqrt(2/(pi x)) overflows in pi x.
 bool beyond_hankel_argument(double x) { return pi * std::fabs(x) > DBL_MAX; }
 
+// x/pi modulo 2, x = m 2^e >= 1 (m a whole number below 2^53): with 1/pi = sum_j c_j 2^(-24 (j+1))
+// (bessel_double_double_tables.h) and m split into halves of 27 and 26 bits, every product of a
+// half with a group is exact; those whose scale is 2^1 or more are even and left out, the rest are
+// taken modulo 2 exactly and summed, largest first, to some 2^-100.
+double_double over_pi_modulo_2(double x) {
+  using bessel_tables::inverse_pi_group_count;
+  using bessel_tables::inverse_pi_groups;
+  int exponent;
+  const double m = std::ldexp(std::frexp(x, &exponent), 53);
+  const int e = exponent - 53;
+  const double m_high = std::floor(std::ldexp(m, -26));
+  const double m_low = m - std::ldexp(m_high, 26);
+  double_double sum = dd_of(0);
+  for (int j = 0; j < inverse_pi_group_count; ++j) {
+    const int scale = e - 24 * (j + 1);
+    if (scale >= 1) continue;
+    const double high = std::fmod(std::ldexp(m_high * inverse_pi_groups[j], scale + 26), 2.0);
+    const double low = std::fmod(std::ldexp(m_low * inverse_pi_groups[j], scale), 2.0);
+    sum = sum + dd_of(high) + dd_of(low);
+    sum = sum - dd_of(2 * std::floor(sum.hi / 2));
+  }
+  return sum;
+}
+
 // J_nu(x) or Y_nu(x) at x > DBL_MAX/pi (|x| for J of an integer order, with its parity): the first
 // term of Hankel's expansion, sqrt(2/(pi x)) cos(x - phi) and sqrt(2/(pi x)) sin(x - phi) with
 // phi = (nu/2 + 1/4) pi, whose next terms are smaller by (4 nu^2 - 1)/(8x) < 2^-900 for every
-// order below 2^31. cos(x - phi) is taken as cos x cos phi + sin x sin phi, phi reduced modulo 2 pi
-// exactly.
+// order below 2^31. The phase (x - phi)/pi is x/pi modulo 2 to some 2^-100 less nu/2 + 1/4 exactly,
+// so that the value keeps its digits where x - phi is near a multiple of pi/2.
 double hankel_value(bessel_kind kind, double nu, double x) {
   const int saved = errno;
   const double ax = std::fabs(x);
-  const double turn = std::fmod(nu / 2 + 0.25, 2.0);
-  const double c = cos_pi(turn), s = sin_pi(turn);
-  const double amplitude = 0.79788456080286535588 / std::sqrt(ax);  // sqrt(2/pi) / sqrt(x)
-  double v = kind == bessel_kind::j ? amplitude * (std::cos(ax) * c + std::sin(ax) * s)
-                                    : amplitude * (std::sin(ax) * c - std::cos(ax) * s);
+  const double_double turn = two_sum(nu / 2, 0.25);  // exact, |nu| < 2^31
+  const dd_sin_cos phase = dd_sin_cos_pi(over_pi_modulo_2(ax) - turn);
+  const double root = std::sqrt(ax);
+  const double_double root_x = quick_two_sum(root, std::fma(-root, root, ax) / (2 * root));
+  const double_double amplitude = bessel_tables::sqrt_2_over_pi / root_x;
+  double v = (amplitude * (kind == bessel_kind::j ? phase.c : phase.s)).hi;
   if (x < 0 && is_odd_integer(nu)) v = -v;  // J_n(-x) = (-1)^n J_n(x)
   errno = saved;
   return narrowed(v);
@@ -465,7 +325,7 @@ double besy01_rules(int order, double x) {
   if (x == inf_value()) return with_errno(0.0, ERANGE);
   if (x <= 0) return with_errno(nan_value(), EDOM);
   if (below_tiny_argument(bessel_kind::y, order, x))
-    return tiny_argument_value(bessel_kind::y, 0, x);
+    return tiny_argument_value<bessel_kind::y>(order, x);
   if (beyond_hankel_argument(x)) return hankel_value(bessel_kind::y, order, x);
   return narrowed(bessel_value<bessel_kind::y>(order, x));
 }
@@ -484,7 +344,7 @@ double besjnu_rules(double nu, double x) {
   }
   if (x == 0) return narrowed(bessel_value<bessel_kind::j>(nu, x));
   if (below_tiny_argument(bessel_kind::j, nu, x))
-    return tiny_argument_value(bessel_kind::j, nu, x);
+    return tiny_argument_value<bessel_kind::j>(nu, x);
   if (beyond_hankel_argument(x)) return hankel_value(bessel_kind::j, nu, x);
   if (!ordinary_order(nu) && jy_beyond_range(std::fabs(nu), std::fabs(x)))
     return jy_beyond_range_value(bessel_kind::j, nu, x);
@@ -501,7 +361,7 @@ double besynu_rules(double nu, double x) {
   if (x == 0) return with_errno(-inf_value(), ERANGE);
   if (order_beyond_int(nu)) return with_errno(nan_value(), ERANGE);
   if (below_tiny_argument(bessel_kind::y, nu, x))
-    return tiny_argument_value(bessel_kind::y, nu, x);
+    return tiny_argument_value<bessel_kind::y>(nu, x);
   if (beyond_hankel_argument(x)) return hankel_value(bessel_kind::y, nu, x);
   if (!ordinary_order(nu) && jy_beyond_range(std::fabs(nu), x))
     return jy_beyond_range_value(bessel_kind::y, nu, x);
@@ -545,7 +405,7 @@ double besinu_rules(double nu, double x) {
   if (order_beyond_int(nu)) return with_errno(nan_value(), ERANGE);
   if (std::fabs(nu) > recurrence_limit) return narrowed(besinu_debye(nu, x));
   if (below_tiny_argument(bessel_kind::i, nu, x))
-    return tiny_argument_value(bessel_kind::i, nu, x);
+    return tiny_argument_value<bessel_kind::i>(nu, x);
   if (std::fabs(x) > ik_argument_limit && !boost_kernel_order(bessel_kind::i, nu))
     return narrowed(besinu_debye(nu, x));
   return narrowed(real_order_value<bessel_kind::i>(nu, x));
@@ -565,7 +425,7 @@ double besknu_rules(double nu, double x) {
   if (order_beyond_int(nu)) return with_errno(nan_value(), ERANGE);
   if (std::fabs(nu) > recurrence_limit) return narrowed(besknu_debye(nu, x));
   if (below_tiny_argument(bessel_kind::k, nu, x))
-    return tiny_argument_value(bessel_kind::k, nu, x);
+    return tiny_argument_value<bessel_kind::k>(nu, x);
   if (x > ik_argument_limit && !boost_kernel_order(bessel_kind::k, nu))
     return narrowed(besknu_debye(nu, x));
   return narrowed(real_order_value<bessel_kind::k>(nu, x));

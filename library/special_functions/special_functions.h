@@ -61,6 +61,10 @@ inline double boost_ellint_3(double n, double k) {
 
 enum class bessel_kind { j, y, i, k };
 
+// An integer order is one with nu = floor(nu); the parity of a whole number n.
+inline bool is_integer(double nu) { return nu == std::floor(nu); }
+inline bool is_odd_integer(double n) { return std::fmod(n, 2.0) != 0; }
+
 // Boost's function of the kind. Orders 0 and 1 are handed over as the integers they are, which
 // takes Boost's own kernels for them directly, as a caller of Boost gets them.
 template <bessel_kind Kind, typename Order>

@@ -173,14 +173,13 @@ const tiny_row tiny_reference[] = {
 };
 
 // The value within 4 units in its last place, one unit of the smallest subnormal where it is
-// subnormal. Beyond DBL_MAX/pi the values are sqrt(2/(pi x)) times the cosine or sine of a phase
-// as large as x, and the units are those of that amplitude.
+// subnormal; beyond DBL_MAX/pi too, where the values are sqrt(2/(pi x)) times the cosine or sine of
+// a phase as large as x, and some lie far below that amplitude.
 TEST(SpecialFunctions, TinyAndHugeArgumentsAndLargeOrdersBeyondTheRange) {
   for (const tiny_row &r : tiny_reference) {
     const double a = std::fabs(r.value);
-    const double scale = std::fabs(r.x) > DBL_MAX / pi ? std::sqrt(2 / pi / std::fabs(r.x)) : a;
     const double allowed = a < DBL_MIN ? std::numeric_limits<double>::denorm_min()
-                                       : 4 * (std::nextafter(scale, inf) - scale);
+                                       : 4 * (std::nextafter(a, inf) - a);
     expect_reference_value(r.name, r.nu, r.x, r.value, allowed);
   }
 }

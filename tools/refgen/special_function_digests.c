@@ -38,6 +38,13 @@
    than 4 units in the last place (86), errno not that of the value's size (6), and J of order 1/2
    at 2^-1022 and near 2^-997, which moved from 1.4 units to 0.4. The Tv rows follow.
 
+   They were made again when the value Boost.Math gives at a tiny argument came to be kept wherever
+   it lies within four units of the leading term (J of order 1/2 at 2^-1022 and near 2^-997 is
+   Boost.Math's again), and Hankel's phase came to be reduced modulo 2 pi to some 2^-100. Against
+   the library of a68e7e7, 658 x_ answers differ, as before, each checked against mpmath: zeros
+   that no longer come with ERANGE, NaN, zeros and infinities where the value is a double, values
+   off by more than 4 units, and errno not that of the value's size; none was right before.
+
    The arguments and the digest are in special_function_digest_cases.h, which the test includes as
    well; the digest is FNV-1a over the bytes of each answer in order. */
 #include <stdio.h>
