@@ -3,6 +3,10 @@
 // adds to Boost's own work: the argument rules, the narrowing test and errno. Each iteration takes
 // the next of 64 ordinary arguments, the same for both.
 //
+// K of the order one million at arguments up to 700 is beyond the range of doubles; Boost finds
+// the infinity by its recurrence over every order below, some milliseconds a call, where the
+// library knows it at once: that row stands beside K of an ordinary order.
+//
 // A program that calls a Bessel function of Boost for one literal order only lets the compiler
 // specialise Boost's code for that order; the library's one copy serves every order, as would a
 // program's that uses several. The Bessel functions of order 0 and 1 are therefore timed against
@@ -49,7 +53,7 @@ struct function {
 
 int err;
 // Orders read from memory, so that the compiler cannot specialise Boost's code for one of them.
-volatile double order = 2.5;
+volatile double order = 2.5, large_order = 1e6;
 volatile int zero = 0, one = 1;
 
 const function functions[] = {
@@ -67,6 +71,11 @@ const function functions[] = {
      [](double x) { return boost::math::cyl_bessel_k(int(one), x, policy()); }},
     {"besjnu(2.5, x) on (0, 20)", 0, 20, [](double x) { return x_besjnu(order, x, &err); },
      [](double x) { return boost::math::cyl_bessel_j(double(order), x, policy()); }},
+    {"besknu(2.5, x) on (0, 20)", 0, 20, [](double x) { return x_besknu(order, x, &err); },
+     [](double x) { return boost::math::cyl_bessel_k(double(order), x, policy()); }},
+    {"besknu(1e6, x) on (600, 700)", 600, 700,
+     [](double x) { return x_besknu(large_order, x, &err); },
+     [](double x) { return boost::math::cyl_bessel_k(double(large_order), x, policy()); }},
     {"ei on (-10, 10)", -10, 10, [](double x) { return x_ei(x, &err); },
      [](double x) { return boost::math::expint(x, policy()); }},
     {"e1 on (0, 10)", 0, 10, [](double x) { return x_e1(x, &err); },

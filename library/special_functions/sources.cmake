@@ -4,6 +4,8 @@
 list(APPEND TV_CORE_SOURCES
   special_functions/special_integrals.cpp
   special_functions/bessel.cpp
+  special_functions/bessel_tiny.cpp
+  special_functions/double_double.cpp
   special_functions/chebs.cpp
   special_functions/bessel_scaled.cpp
   special_functions/special_functions_x.cpp

@@ -61,6 +61,10 @@ inline double boost_ellint_3(double n, double k) {
 
 enum class bessel_kind { j, y, i, k };
 
+// An integer order is one with nu = floor(nu); the parity of a whole number n.
+inline bool is_integer(double nu) { return nu == std::floor(nu); }
+inline bool is_odd_integer(double n) { return std::fmod(n, 2.0) != 0; }
+
 // Boost's function of the kind. Orders 0 and 1 are handed over as the integers they are, which
 // takes Boost's own kernels for them directly, as a caller of Boost gets them.
 template <bessel_kind Kind, typename Order>
@@ -92,23 +96,72 @@ inline double bessel_value(Order nu, double x) {
   return unbounded_bessel_value(Kind, nu, x);
 }
 
+// Y_nu(x) of a negative order that overflowed: Boost answers -infinity whatever the sign, where
+// Y_-mu = cos(mu pi) Y_mu + sin(mu pi) J_mu takes the sign of -cos(mu pi) (bessel.cpp).
+double y_overflow_of_negative_order(double nu, double v);
+
+// Boost's Y with the sign of an overflow of a negative order mended.
+template <typename Order>
+inline double y_value(Order nu, double x) {
+  double v = bessel_value<bessel_kind::y>(nu, x);
+  if (v == -std::numeric_limits<double>::infinity() && nu < 0)
+    return y_overflow_of_negative_order(nu, v);
+  return v;
+}
+
+// Boost's J, Y, I or K of a real order at x != 0, for the narrowing test, which leaves errno alone
+// for a value that underflowed to zero: the ERANGE that an underflow inside Boost (the math
+// library's exp or pow) leaves with such a zero on some of its paths is undone, so that every path
+// of a function agrees.
+template <bessel_kind Kind, typename Order>
+inline double real_order_value(Order nu, double x) {
+  const int saved = errno;
+  double v;
+  if constexpr (Kind == bessel_kind::y)
+    v = y_value(nu, x);
+  else
+    v = bessel_value<Kind>(nu, x);
+  if (v == 0) errno = saved;
+  return v;
+}
+
 // ---- The ordinary cases' tests ------------------------------------------------------------------
 
 // Whether x is finite, and whether it is positive and finite (a NaN fails both).
 inline bool finite(double x) { return std::fabs(x) <= DBL_MAX; }
 inline bool positive_finite(double x) { return x > 0 && x <= DBL_MAX; }
-// An order of J and Y that needs no rule of its own (a NaN fails).
-inline bool ordinary_order(double nu) { return std::fabs(nu) <= 2147483647.0; }
+// An order of J and Y that needs no rule of its own (a NaN fails). Beyond it the front ends first
+// ask whether the value is beyond the range of doubles, where Boost's recurrences take up to
+// milliseconds to find an infinity or a zero (bessel.cpp).
+inline bool ordinary_order(double nu) { return std::fabs(nu) <= 1000; }
 
-// Boost's I and K run a recurrence over every integer between 0 and the order; beyond this order
-// the front ends take Debye's expansion instead (bessel.cpp).
-constexpr double recurrence_limit = 1e7;
+// Boost's I and K run a recurrence over every integer between 0 and the order, some 5 ns a step.
+// Beyond this order every I and K of an argument up to ik_argument_limit is beyond the range of
+// doubles (K of order 2000 at 705 is near e^1410, I near e^-1410), and the front ends take Debye's
+// expansion instead (bessel.cpp), which gives the same infinities and zeros at once.
+constexpr double recurrence_limit = 2000;
 
 // Boost's I and K of orders other than 0 and 1 start their recurrences from K_u(x), |u| <= 1/2,
 // which leaves the normal numbers just beyond this argument and is zero beyond 745, taking the
 // precision, and then the value, of everything computed from it; beyond it the front ends take
 // Debye's expansion instead (bessel.cpp).
 constexpr double ik_argument_limit = 705;
+
+// Below this argument, where (x/2)^2 has left the normal numbers, Boost loses J, Y, I and K of the
+// orders that are not integers (x/2 is not a double for a subnormal x, its powers and series
+// underflow on the way, its gamma function is off by up to 8 units); there the front ends take the
+// leading terms of the series instead (bessel.cpp), and for Y0 of a subnormal x and I of a negative
+// integer order at the smallest subnormal as well.
+constexpr double tiny_argument = 0x1p-510;
+
+// Beyond about DBL_MAX/pi, where pi x overflows, Boost's J and Y of every order come out as zeros;
+// the front ends take Hankel's expansion there (bessel.cpp). Up to this argument they need not ask.
+constexpr double hankel_argument = 0x1p1021;
+
+// Below this argument Boost forgets the sign (-1)^n of Y of a negative integer order -n, and its Y
+// of integer orders from 172 up is NaN; the front end asks it for Y_|n| there and mends both
+// (bessel.cpp).
+constexpr double y_reflection_limit = DBL_EPSILON;
 
 // Up to this argument nothing inside Boost's K0 and K1 underflows (exp(-x) and the values stay
 // normal to about 705), so Boost sets errno there only with a value that is not finite.
@@ -124,8 +177,8 @@ double celli1_rules(double k);
 double celli2_rules(double k);
 double celli3_rules(double n, double k);
 
-double besj01_rules(double x);
-double besy01_rules(double x);
+double besj01_rules(int order, double x);
+double besy01_rules(int order, double x);
 double besi0_rules(double x);
 double besi1_rules(double x);
 double besk0_rules(double x);
@@ -176,23 +229,23 @@ inline double celli3(double n, double k) {
 // ---- Bessel functions of orders 0 and 1 and of real order nu ----------------------------------
 
 inline double besj0(double x) {
-  if (finite(x)) return narrowed(bessel_value<bessel_kind::j>(0, x));
-  return besj01_rules(x);
+  if (std::fabs(x) < hankel_argument) return narrowed(bessel_value<bessel_kind::j>(0, x));
+  return besj01_rules(0, x);
 }
 
 inline double besj1(double x) {
-  if (finite(x)) return narrowed(bessel_value<bessel_kind::j>(1, x));
-  return besj01_rules(x);
+  if (std::fabs(x) < hankel_argument) return narrowed(bessel_value<bessel_kind::j>(1, x));
+  return besj01_rules(1, x);
 }
 
 inline double besy0(double x) {
-  if (positive_finite(x)) return narrowed(bessel_value<bessel_kind::y>(0, x));
-  return besy01_rules(x);
+  if (x >= DBL_MIN && x < hankel_argument) return narrowed(bessel_value<bessel_kind::y>(0, x));
+  return besy01_rules(0, x);
 }
 
 inline double besy1(double x) {
-  if (positive_finite(x)) return narrowed(bessel_value<bessel_kind::y>(1, x));
-  return besy01_rules(x);
+  if (x > 0 && x < hankel_argument) return narrowed(bessel_value<bessel_kind::y>(1, x));
+  return besy01_rules(1, x);
 }
 
 inline double besi0(double x) {
@@ -219,26 +272,26 @@ inline double besk1(double x) {
 }
 
 inline double besjnu(double nu, double x) {
-  if (positive_finite(x) && ordinary_order(nu))
-    return narrowed(bessel_value<bessel_kind::j>(nu, x));
+  if (x >= tiny_argument && x < hankel_argument && ordinary_order(nu))
+    return narrowed(real_order_value<bessel_kind::j>(nu, x));
   return besjnu_rules(nu, x);
 }
 
 inline double besynu(double nu, double x) {
-  if (positive_finite(x) && ordinary_order(nu))
-    return narrowed(bessel_value<bessel_kind::y>(nu, x));
+  if (x >= y_reflection_limit && x < hankel_argument && ordinary_order(nu))
+    return narrowed(real_order_value<bessel_kind::y>(nu, x));
   return besynu_rules(nu, x);
 }
 
 inline double besinu(double nu, double x) {
-  if (x > 0 && x <= ik_argument_limit && std::fabs(nu) <= recurrence_limit)
-    return bessel_value<bessel_kind::i>(nu, x);
+  if (x >= tiny_argument && x <= ik_argument_limit && std::fabs(nu) <= recurrence_limit)
+    return real_order_value<bessel_kind::i>(nu, x);
   return besinu_rules(nu, x);
 }
 
 inline double besknu(double nu, double x) {
-  if (x > 0 && x <= ik_argument_limit && std::fabs(nu) <= recurrence_limit)
-    return bessel_value<bessel_kind::k>(nu, x);
+  if (x >= tiny_argument && x <= ik_argument_limit && std::fabs(nu) <= recurrence_limit)
+    return real_order_value<bessel_kind::k>(nu, x);
   return besknu_rules(nu, x);
 }
 

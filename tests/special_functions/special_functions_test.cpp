@@ -102,8 +102,8 @@ TEST(SpecialFunctions, ValuesAgainstMpmath) {
 // ---- I and K at large arguments and large orders ----------------------------------------------
 
 // Beyond the argument 705 Boost starts its recurrences for I and K from values that have left the
-// normal numbers (and are zero beyond 745), and beyond the order ten million it does not run them:
-// there the front ends take Debye's expansion. Against mpmath
+// normal numbers (and are zero beyond 745), and beyond the order 2000 (ten million when the table
+// was made) it does not run them: there the front ends take Debye's expansion. Against mpmath
 // (tools/refgen/bessel_ik_reference.py): both sides of 705, where Boost lost precision and then the
 // value, Boost's own kernels of orders 0 and 1, subnormal values, values beyond the range of
 // doubles, and orders beyond ten million.
@@ -119,28 +119,68 @@ const large_row large_reference[] = {
 #include "bessel_ik_reference.inc"
 };
 
+// The routine at a reference row: an infinity with ERANGE, or a zero of the right sign without
+// errno (missed by one subnormal at most: Boost's J1 of the smallest subnormal is that subnormal,
+// with ERANGE), where the value is beyond the range of doubles; elsewhere within `allowed` of it,
+// with ERANGE exactly for a subnormal value.
+void expect_reference_value(const char *name, double nu, double x, double value, double allowed) {
+  errno = 0;
+  const double v = call(name, nu, x);
+  const int err = errno;
+  SCOPED_TRACE(std::string(name) + "(" + std::to_string(nu) + ", " + std::to_string(x) + ")");
+  const double a = std::fabs(value);
+  if (std::isinf(a) || a == 0) {
+    if (std::isinf(a)) {
+      EXPECT_EQ(v, value);
+    }
+    EXPECT_LE(std::fabs(v), a == 0 ? std::numeric_limits<double>::denorm_min() : inf) << v;
+    EXPECT_EQ(std::signbit(v), std::signbit(value)) << v;
+    EXPECT_EQ(err, a == 0 && v == 0 ? 0 : ERANGE);
+    return;
+  }
+  EXPECT_LE(std::fabs(v - value), allowed) << v << ", mpmath " << value;
+  EXPECT_EQ(err, a < DBL_MIN ? ERANGE : 0);
+}
+
 // The value within 4 units of its condition (and one unit of the last place where it is
-// subnormal), errno ERANGE for a subnormal value, and an infinity or a zero of the right sign with
-// ERANGE where the value is beyond the range of doubles.
+// subnormal).
 TEST(SpecialFunctions, IAndKAtLargeArgumentsAndOrders) {
   const double denorm_min = std::numeric_limits<double>::denorm_min();
   for (const large_row &r : large_reference) {
-    errno = 0;
-    const double v = call(r.name, r.nu, r.x);
-    const int err = errno;
-    SCOPED_TRACE(std::string(r.name) + "(" + std::to_string(r.nu) + ", " + std::to_string(r.x) +
-                 ")");
     const double a = std::fabs(r.value);
-    if (a == 0 || std::isinf(a)) {
-      EXPECT_EQ(v, r.value);
-      EXPECT_EQ(std::signbit(v), std::signbit(r.value));
-      EXPECT_EQ(err, ERANGE);
-      continue;
-    }
     const double allowed =
         4 * std::max(1.0, r.condition) * eps * a + (a < DBL_MIN ? denorm_min : 0);
-    EXPECT_LE(std::fabs(v - r.value), allowed) << v << ", mpmath " << r.value;
-    EXPECT_EQ(err, a < DBL_MIN ? ERANGE : 0);
+    expect_reference_value(r.name, r.nu, r.x, r.value, allowed);
+  }
+}
+
+// ---- J, Y, I and K at tiny arguments; J and Y beyond the range at large orders -----------------
+
+// Below 2^-510 (below the normal numbers for the integer orders) the functions are the leading
+// terms of their series, where Boost answered NaN, infinities, zeros, ERANGE for normal values and
+// digits lost to x/2; Y of a negative odd order below the double epsilon had the wrong sign; J and
+// Y of large orders beyond the range of doubles had signs of their own, NaN or no ERANGE; beyond
+// DBL_MAX/pi Boost's J and Y were zeros. Against mpmath (tools/refgen/bessel_tiny_reference.py).
+struct tiny_row {
+  const char *name;
+  double nu;
+  double x;
+  double value;  // the nearest double, or an infinity or a signed zero beyond the range
+};
+
+const tiny_row tiny_reference[] = {
+#include "bessel_tiny_reference.inc"
+};
+
+// The value within 4 units in its last place, one unit of the smallest subnormal where it is
+// subnormal; beyond DBL_MAX/pi too, where the values are sqrt(2/(pi x)) times the cosine or sine of
+// a phase as large as x, and some lie far below that amplitude.
+TEST(SpecialFunctions, TinyAndHugeArgumentsAndLargeOrdersBeyondTheRange) {
+  for (const tiny_row &r : tiny_reference) {
+    const double a = std::fabs(r.value);
+    const double allowed = a < DBL_MIN ? std::numeric_limits<double>::denorm_min()
+                                       : 4 * (std::nextafter(a, inf) - a);
+    expect_reference_value(r.name, r.nu, r.x, r.value, allowed);
   }
 }
 
@@ -310,6 +350,43 @@ const rule_row rules[] = {
     {"besknu: order -2e9.5, x = 1 overflows (K is even in nu)", "besknu", -2e9 - 0.5, 1, inf,
      ERANGE},
     {"besknu: order 2e9, x = 1e300 underflows to zero", "besknu", 2e9, 1e300, 0, untouched},
+    // A zero of J, Y, I or K of a real order at x != 0 is a value that underflowed, and sets
+    // nothing on every path: Boost's (whose math library leaves ERANGE on some), Debye's, Boost's
+    // kernels of orders 0 and 1, the bounds of the large orders.
+    {"besinu: I of order 1e7 at 800 is zero", "besinu", 1e7, 800, 0, untouched},
+    {"besinu: I of order 1.01e7 at 800 is zero", "besinu", 1.01e7, 800, 0, untouched},
+    {"besinu: I of order 1e6 at 700 is zero", "besinu", 1e6, 700, 0, untouched},
+    {"besinu: I of order 2.5 at 5e-324 is zero", "besinu", 2.5, tiny, 0, untouched},
+    {"besknu: K0 at 1490 is zero", "besknu", 0, 1490, 0, untouched},
+    {"besknu: K0 at 1500 is zero", "besknu", 0, 1500, 0, untouched},
+    {"besknu: K1 at 1000 is zero", "besknu", 1, 1000, 0, untouched},
+    {"besknu: K-1 at 1000 is zero", "besknu", -1, 1000, 0, untouched},
+    {"besknu: K2 at 800 is zero", "besknu", 2, 800, 0, untouched},
+    {"besknu: K2.5 at 800 is zero", "besknu", 2.5, 800, 0, untouched},
+    {"besknu: order 2^31 - 1 at DBL_MAX is zero", "besknu", 2147483647.0, DBL_MAX, 0, untouched},
+    {"besjnu: J of order 1e5 at 1590 is zero", "besjnu", 1e5, 1590, 0, untouched},
+    {"besjnu: J of order 1e6 at 1 is zero", "besjnu", 1e6, 1, 0, untouched},
+    {"besjnu: J of order 1e6 at 1e5 is zero (Boost gave NaN)", "besjnu", 1e6, 1e5, 0, untouched},
+    {"besk0: K0 at 1500 is zero, with no narrowing test", "besk0", 0, 1500, 0, untouched},
+    {"besjnu: J2(0) is an exact zero", "besjnu", 2, 0.0, 0, untouched},
+    // K and I of orders from a million up at arguments to 705 are beyond the range of doubles,
+    // reached without Boost's recurrence over every order below.
+    {"besknu: K of order 1e6 at 700 overflows", "besknu", 1e6, 700, inf, ERANGE},
+    {"besknu: K of order 9.9e6 at 700 overflows", "besknu", 9.9e6, 700, inf, ERANGE},
+    {"besknu: K of order 1e7 at 600 overflows", "besknu", 1e7, 600, inf, ERANGE},
+    {"besinu: I of order -(5623413 + 1/2) at 0.89 is -Infinity", "besinu", -5623413.5, 0.89, -inf,
+     ERANGE},
+    // Boost's Y of integer orders from 172 up is NaN below the double epsilon, and its overflow of
+    // a negative order that is not an integer is -Infinity whatever cos(mu pi) says.
+    {"besynu: Y237(1e-20) overflows", "besynu", 237, 1e-20, -inf, ERANGE},
+    {"besynu: Y-237(1e-20) = -Y237(1e-20)", "besynu", -237, 1e-20, inf, ERANGE},
+    {"besynu: Y of order -(171 - 2^-45) at 1 is +Infinity", "besynu", -170.99999999999997, 1, inf,
+     ERANGE},
+    {"besynu: Y-200.75(1) is +Infinity", "besynu", -200.75, 1, inf, ERANGE},
+    {"besynu: Y-170.25(1) is -Infinity", "besynu", -170.25, 1, -inf, ERANGE},
+    // Debye's expansion from the argument 2^53 on, where the rounding of its exponent reaches 1.
+    {"besinu: I of order 316227766.01683795 at 1e16 overflows", "besinu", 316227766.01683795, 1e16,
+     inf, ERANGE},
     {"besi0e: NaN", "besi0e", 0, nan, nan, untouched},
     {"besi0e: +Infinity", "besi0e", 0, inf, 0, ERANGE},
     {"besi0e: -Infinity", "besi0e", 0, -inf, 0, ERANGE},
@@ -493,7 +570,7 @@ TEST(SpecialFunctions, Wronskians) {
 }
 
 // The same Wronskian where Boost's recurrences for I and K have failed (beyond the argument 705)
-// or are not run (beyond the order ten million). The values there move by h + nu asinh(nu/x)
+// or are not run (beyond the order 2000). The values there move by h + nu asinh(nu/x)
 // (h = sqrt(nu^2 + x^2)) units of the rounding of nu or x, and so may the products. All four values
 // are normal numbers at each case.
 TEST(SpecialFunctions, WronskianAtLargeArgumentsAndOrders) {

@@ -43,15 +43,18 @@ TABLES = [
 ]
 
 
-def print_tables_header(comments, guard, print_body):
+def print_tables_header(comments, guard, print_body, includes=()):
     """Prints a header of library/special_functions that holds tables in namespace
-    tv::bessel_tables: the comment lines, then the include guard and the namespaces around what
-    print_body prints."""
+    tv::bessel_tables: the comment lines, then the include guard, the headers it includes and the
+    namespaces around what print_body prints."""
     for line in comments:
         print(f"// {line}")
     print(f"#ifndef {guard}")
     print(f"#define {guard}")
     print()
+    for header in includes:
+        print(f'#include "{header}"')
+        print()
     print("namespace tv {")
     print("namespace bessel_tables {")
     print_body()

@@ -27,6 +27,24 @@
    x = DBL_MAX, now zero or infinite; and zeros of K of integer orders from 2 up beyond the
    argument 745, which now come with ERANGE. Every other answer is as before.
 
+   The rows of the J, Y, I and K entry points (x_besj0 ... x_besknu and their Tv forms) were made
+   again when the leading terms of the series took tiny arguments, Hankel's expansion the arguments
+   beyond DBL_MAX/pi, Debye's expansion I and K of orders beyond 2000, bounds J and Y of large
+   orders beyond the range, and a zero of J, Y, I or K of a real order at x != 0 came to set no
+   errno on every path. Of the 658 x_ answers that changed, 384 are zeros that no longer come with
+   the ERANGE that the math library left inside Boost; the others were checked against mpmath: NaN
+   where the value is a double, a zero or an infinity (180; for 32 of them, J and Y of orders from
+   2e7 up where mpmath does not converge, Kapteyn's bound and the parity of J decide), off by more
+   than 4 units in the last place (86), errno not that of the value's size (6), and J of order 1/2
+   at 2^-1022 and near 2^-997, which moved from 1.4 units to 0.4. The Tv rows follow.
+
+   They were made again when the value Boost.Math gives at a tiny argument came to be kept wherever
+   it lies within four units of the leading term (J of order 1/2 at 2^-1022 and near 2^-997 is
+   Boost.Math's again), and Hankel's phase came to be reduced modulo 2 pi to some 2^-100. Against
+   the library of a68e7e7, 658 x_ answers differ, as before, each checked against mpmath: zeros
+   that no longer come with ERANGE, NaN, zeros and infinities where the value is a double, values
+   off by more than 4 units, and errno not that of the value's size; none was right before.
+
    The arguments and the digest are in special_function_digest_cases.h, which the test includes as
    well; the digest is FNV-1a over the bytes of each answer in order. */
 #include <stdio.h>
