@@ -277,8 +277,12 @@ double hankel_value(bessel_kind kind, double nu, double x) {
   const double ax = std::fabs(x);
   const double_double turn = two_sum(nu / 2, 0.25);  // exact, |nu| < 2^31
   const dd_sin_cos phase = dd_sin_cos_pi(over_pi_modulo_2(ax) - turn);
+  // sqrt(x) to double-double: the residual x - root^2 is exact, formed at a quarter of x so that
+  // root^2 cannot overflow near DBL_MAX.
   const double root = std::sqrt(ax);
-  const double_double root_x = quick_two_sum(root, std::fma(-root, root, ax) / (2 * root));
+  const double_double square = two_product(root / 2, root / 2);
+  const double residual = 4 * ((ax / 4 - square.hi) - square.lo);
+  const double_double root_x = quick_two_sum(root, residual / (2 * root));
   const double_double amplitude = bessel_tables::sqrt_2_over_pi / root_x;
   double v = (amplitude * (kind == bessel_kind::j ? phase.c : phase.s)).hi;
   if (x < 0 && is_odd_integer(nu)) v = -v;  // J_n(-x) = (-1)^n J_n(x)

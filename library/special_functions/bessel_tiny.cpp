@@ -88,7 +88,7 @@ scaled half_power(double x, double p) {
   }
   const double q = n * p;
   const double whole = std::nearbyint(q);
-  const double_double fraction = two_sum(q - whole, std::fma(n, p, -q));
+  const double_double fraction = two_sum(q - whole, two_product(n, p).lo);
   return {dd_exp(dd_log(f) * dd_of(p) + fraction * bessel_tables::ln_2), whole};
 }
 

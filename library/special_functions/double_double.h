@@ -27,10 +27,20 @@ inline double_double quick_two_sum(double a, double b) {
   return {s, b - (s - a)};
 }
 
-// a b exactly as p + e.
+// Veltkamp's split of a into hi + lo, hi of 26 significant bits and lo of 27, exact for |a| < 2^995.
+inline double_double split(double a) {
+  const double c = 134217729.0 * a;  // (2^27 + 1) a
+  const double hi = c - (c - a);
+  return {hi, a - hi};
+}
+
+// a b exactly as p + e, for |a|, |b| < 2^995 and e above the subnormals: Dekker's product, whose
+// partial products are exact, rather than fma, which the C run time of mingw-w64 rounds twice (its
+// product is rounded to 64 bits before the sum, so that e came out wrong for one pair in twenty).
 inline double_double two_product(double a, double b) {
   const double p = a * b;
-  return {p, std::fma(a, b, -p)};
+  const double_double x = split(a), y = split(b);
+  return {p, ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
 }
 
 inline double_double operator+(double_double a, double_double b) {
