@@ -95,9 +95,14 @@ dcomplex clog1p_kernel(dcomplex z) {
     return complex_nan;
   }
   const dcomplex w = {1 + z.re, z.im};
-  // So close to the pole the result keeps few correct digits: flagged, still computed.
-  if (tv_cabs(w) < clog1p_state.s) errno = ERANGE;
+  // The moduli only choose the branch: where one is beyond the largest double, cabs sets ERANGE
+  // for an overflow that the finite result does not have, so errno is kept from them.
+  const int kept_errno = errno;
+  const double modulus_w = tv_cabs(w);
   const double r = tv_cabs(z);
+  errno = kept_errno;
+  // So close to the pole the result keeps few correct digits: flagged, still computed.
+  if (modulus_w < clog1p_state.s) errno = ERANGE;
   if (r > 0.375) return tv_clog(w);
   // |1 + z|^2 = 1 + (|z|^2 + 2x).
   return {std::log1p(r * r + 2 * z.re) / 2, tv_carg(w)};

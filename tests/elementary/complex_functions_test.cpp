@@ -188,6 +188,30 @@ TEST(ComplexFunctions, Clog1pFlagsArgumentsCloseToThePole) {
   EXPECT_EQ(err, ERANGE_CODE);
 }
 
+// Where |z| is beyond the largest double, log(1 + z) is still a finite, ordinary number: no range
+// error (the modulus that chooses the branch overflowed, and its ERANGE leaked into err). mpmath.
+TEST(ComplexFunctions, Clog1pOfAHugeModulusIsNoRangeError) {
+  const struct {
+    const char *what;
+    dcomplex z;
+    dcomplex want;
+  } rows[] = {
+      {"both parts the largest double", {DBL_MAX, DBL_MAX}, {710.1292864836639, 0.7853981633974483}},
+      {"third quadrant", {-DBL_MAX, -DBL_MAX}, {710.1292864836639, -2.356194490192345}},
+      {"second quadrant", {-DBL_MAX, DBL_MAX / 2}, {709.8942846690411, 2.677945044588987}},
+      {"imaginary part the larger", {1e308, DBL_MAX}, {709.9175106156894, 1.0631532171418951}},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.what);
+    int err = -1;
+    EXPECT_TRUE(near_complex(x_clog1p(row.z, &err), row.want, 4));
+    EXPECT_EQ(err, 0);
+    int32_t info = -1;
+    TvClog1p(&row.z, &info);
+    EXPECT_EQ(info, 0);
+  }
+}
+
 // Near its poles the cotangent's denominator cosh 2y - cos 2x cancels to 0 in double arithmetic;
 // the series replaces it before any pole test, so these are finite, not (NaN, NaN) with ERANGE.
 TEST(ComplexFunctions, CcotNearZeroIsNotAPole) {
