@@ -51,10 +51,10 @@ double DPCHIA(const int *n, const double *x, const double *f, const double *d, c
   // `part` gives it.
   const int il = std::max(1, ia - 1);
   const int ir = std::min(ib + 1, nn);
-  auto total = [&](double whole, auto part) {
-    double value = whole;
-    if (xa < X(ia)) value += part(il, il + 1, xa, X(ia));
-    if (xb > X(ib)) value += part(ir - 1, ir, X(ib), xb);
+  auto total = [&](auto whole, auto part) {
+    auto value = whole;
+    if (xa < X(ia)) value = value + part(il, il + 1, xa, X(ia));
+    if (xb > X(ib)) value = value + part(ir - 1, ir, X(ib), xb);
     return value;
   };
 
@@ -68,7 +68,12 @@ double DPCHIA(const int *n, const double *x, const double *f, const double *d, c
     }
   }
   // A sum near the largest double and a piece that overflow together, or an infinite part that
-  // another part would bring back into range: the whole is formed afresh at one scale (pchip.h).
+  // another part would bring back into range: the whole is formed afresh (pchip.h), the whole
+  // intervals' sum in the numbers that `number` gives.
+  auto whole_in = [&](int ex, int ef, auto number) -> decltype(number(0.0, 0)) {
+    if (ib > ia) return whole_intervals(x, F, D, ia, ib - 1, ex, ef, number);
+    return 0.0;
+  };
   const double value = formed_in_range(
       total(whole, piece),
       [&](integral_scale &s) {
@@ -77,10 +82,19 @@ double DPCHIA(const int *n, const double *x, const double *f, const double *d, c
         s.abscissa(xb);
       },
       [&](int ex, int ef) {
-        return total(ib > ia ? whole_intervals(x, F, D, ia, ib - 1, ex, ef) : 0.0,
-                     [&](int l, int r, double lo, double hi) {
-                       return dchfie_at_scale(X(l), X(r), F(l), F(r), D(l), D(r), lo, hi, ex, ef);
-                     });
+        return total(whole_in(ex, ef, scaled_number{}), [&](int l, int r, double lo, double hi) {
+          return dchfie_at_scale(X(l), X(r), F(l), F(r), D(l), D(r), lo, hi, ex, ef);
+        });
+      },
+      [&] {
+        return total(whole_in(0, 0, unbounded_number{}), [&](int l, int r, double lo, double hi) {
+          return piece_integral<unbounded>(X(l), X(r), F(l), F(r), D(l), D(r), lo, hi);
+        });
+      },
+      [&] {
+        return total(whole_in(0, 0, twofold_number{}), [&](int l, int r, double lo, double hi) {
+          return piece_integral<twofold>(X(l), X(r), F(l), F(r), D(l), D(r), lo, hi);
+        });
       });
   return *a > *b ? -value : value;
 }
