@@ -7,49 +7,51 @@
 
 namespace tv {
 
-double DCHFIE(const double *x1, const double *x2, const double *f1, const double *f2,
-              const double *d1, const double *d2, const double *a, const double *b) {
-  if (*x1 == *x2) return 0.0;
-  auto unbounded_form = [&] {
-    return piece_integral<unbounded>(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b);
-  };
-  auto twofold_form = [&] { return piece_integral<twofold>(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b); };
+formed dchfie_formed(double x1, double x2, double f1, double f2, double d1, double d2, double a,
+                     double b) {
+  if (x1 == x2) return {0.0, false};
   // An interval of extreme length, or values whose difference overflows, is worked on at a
   // power-of-two scale (pchip.h): 2^-ex for the abscissas, 2^-ef for the values and so 2^(ex-ef)
   // for the derivatives, the integral, a length times a value, being 2^(ex+ef) times what that
   // gives. The scale is set by the length and the values alone: derivatives far smaller for the
   // interval fall into the subnormals there and with them their terms, which are all there is
   // where the values' terms cancel (values of opposite signs over the whole interval). So the
-  // integral at that scale stands where it is as near the integral as what the formulas give
-  // without bounds on the exponent, as for integrals that overflowed (pchip.h). Where the
-  // derivatives are so large for the interval that it overflows at that scale, it is computed as
-  // given.
-  const int ex = scale_exponent(std::fabs(*x2 - *x1));
-  const int ef = scale_exponent(std::fabs(*f2 - *f1));
+  // integral at that scale is `checked` as one formed afresh is. Where the derivatives are so
+  // large for the interval that it overflows at that scale, it is computed as given.
+  const int ex = scale_exponent(std::fabs(x2 - x1));
+  const int ef = scale_exponent(std::fabs(f2 - f1));
   if (ex != 0 || ef != 0) {
-    const double v = dchfie_at_scale(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b, ex, ef);
+    const double v = dchfie_at_scale(x1, x2, f1, f2, d1, d2, a, b, ex, ef);
     if (std::isfinite(v)) {
-      const double at_scale = std::ldexp(v, ex + ef);
-      for (const double *p : {x1, x2, f1, f2, d1, d2, a, b})
-        if (!std::isfinite(*p)) return at_scale;
-      return nearer(at_scale, unbounded_form(), twofold_form);
+      bool finite = true;
+      for (const double p : {x1, x2, f1, f2, d1, d2, a, b}) finite = finite && std::isfinite(p);
+      return {std::ldexp(v, ex + ef), finite};
     }
   }
   // Where that overflows on the way, as the sum of two values near the largest double does, it is
   // formed afresh (pchip.h), at a scale set by the values and derivatives as well.
   return formed_in_range(
-      dchfie_at_scale(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b, 0, 0),
+      dchfie_at_scale(x1, x2, f1, f2, d1, d2, a, b, 0, 0),
       [&](integral_scale &s) {
-        s.interval(*x1, *x2);
-        s.abscissa(*a);
-        s.abscissa(*b);
-        s.value(*f1);
-        s.value(*f2);
-        s.slope(*d1);
-        s.slope(*d2);
+        s.interval(x1, x2);
+        s.abscissa(a);
+        s.abscissa(b);
+        s.value(f1);
+        s.value(f2);
+        s.slope(d1);
+        s.slope(d2);
       },
-      [&](int ex, int ef) { return dchfie_at_scale(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b, ex, ef); },
-      unbounded_form, twofold_form);
+      [&](int ex, int ef) { return dchfie_at_scale(x1, x2, f1, f2, d1, d2, a, b, ex, ef); });
+}
+
+double DCHFIE(const double *x1, const double *x2, const double *f1, const double *f2,
+              const double *d1, const double *d2, const double *a, const double *b) {
+  const formed o = dchfie_formed(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b);
+  if (!o.at_scale) return o.value;
+  return checked(
+      o, dchfie_at_scale(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b, 0, 0),
+      [&] { return piece_integral<unbounded>(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b); },
+      [&] { return piece_integral<twofold>(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b); });
 }
 
 }  // namespace tv

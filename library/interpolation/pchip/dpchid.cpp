@@ -6,8 +6,8 @@
 
 namespace tv {
 
-double DPCHID(const int *n, const double *x, const double *f, const double *d, const int *incfd,
-              int *skip, const int *ia, const int *ib, int *ierr) {
+double dpchid(const int *n, const double *x, const double *f, const double *d, const int *incfd,
+              int *skip, const int *ia, const int *ib, int *ierr, formed *as_formed) {
   const int nn = *n;
   *ierr = pchip_data_error(nn, x, *incfd, *skip);
   if (*ierr != 0) {
@@ -33,14 +33,21 @@ double DPCHID(const int *n, const double *x, const double *f, const double *d, c
   const strided_values<const double> D{d, *incfd};
   const int low = std::min(*ia, *ib);
   const int up = std::max(*ia, *ib) - 1;
-  // Where the sum overflowed on the way, it is formed afresh (pchip.h).
-  const double value = formed_in_range(
+  // Where the sum overflowed on the way, it is formed afresh (pchip.h) and `checked`.
+  const formed sum = formed_in_range(
       whole_intervals(x, F, D, low, up, 0, 0, given_number{}),
       [&](integral_scale &s) { s.points(x, F, D, low, up + 1); },
-      [&](int ex, int ef) { return whole_intervals(x, F, D, low, up, ex, ef, scaled_number{}); },
-      [&] { return whole_intervals(x, F, D, low, up, 0, 0, unbounded_number{}); },
+      [&](int ex, int ef) { return whole_intervals(x, F, D, low, up, ex, ef, scaled_number{}); });
+  if (as_formed != nullptr) *as_formed = sum;
+  const double value = checked(
+      sum, HUGE_VAL, [&] { return whole_intervals(x, F, D, low, up, 0, 0, unbounded_number{}); },
       [&] { return whole_intervals(x, F, D, low, up, 0, 0, twofold_number{}); });
   return *ia > *ib ? -value : value;
+}
+
+double DPCHID(const int *n, const double *x, const double *f, const double *d, const int *incfd,
+              int *skip, const int *ia, const int *ib, int *ierr) {
+  return dpchid(n, x, f, d, incfd, skip, ia, ib, ierr, nullptr);
 }
 
 }  // namespace tv

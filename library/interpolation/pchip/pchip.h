@@ -132,10 +132,11 @@ inline double scaled(double v, int e) { return e == 0 ? v : std::ldexp(v, -e); }
 // cancel. So the integral is also formed in numbers whose exponent has no bounds (unbounded.h):
 // with every step rounded to 53 bits as double arithmetic rounds it, which is what the formulas
 // give with an unbounded exponent, and in twofold numbers as the reference. The integral at the
-// one scale stands where it lies as near the reference as what the formulas give does (they may
-// cancel, and then both lie some way off), so that the integrals that were right keep their bits;
-// what the formulas give, rounded to the nearest double once (an infinity of its sign beyond the
-// range), stands otherwise. Integrals that did not overflow are never formed afresh, so they keep
+// one scale stands where it lies within the formulas' own roundings of the reference, as near it
+// as what they give lies or a few units in the last place more (they may cancel, and then both lie
+// some way off; see `nearer`), so that the integrals that were right keep their bits; what the
+// formulas give, rounded to the nearest double once (an infinity of its sign beyond the range),
+// stands otherwise. Integrals that did not overflow are never formed afresh, so they keep
 // their bits.
 class integral_scale {
  public:
@@ -157,23 +158,36 @@ class integral_scale {
   bool finite_ = true;
 };
 
+// An integral as formed at one scale, and whether it was formed at a power-of-two scale from
+// finite data (and so is to be `checked`) rather than from the data as given.
+struct formed {
+  double value;
+  bool at_scale;
+};
+
 // An integral v as formed at the data's own scale; where it overflowed on the way, the same
-// integral formed afresh: by at(ex, ef) at the scale that describe(s) finds for the data, scaled
-// back, where that is as near the integral as unbounded_form(), what the formulas give without
-// bounds on the exponent, by the reference twofold_form() (see `nearer`); by unbounded_form()
-// otherwise. v stands where the data hold a number that is not finite.
-template <typename Describe, typename At, typename Unbounded, typename Twofold>
-double formed_in_range(double v, Describe describe, At at, Unbounded unbounded_form,
-                       Twofold twofold_form) {
-  if (std::isfinite(v)) return v;
+// integral formed afresh by at(ex, ef) at the scale that describe(s) finds for the data, scaled
+// back (an infinity where it overflows there too). v stands where the data hold a number that is
+// not finite.
+template <typename Describe, typename At>
+formed formed_in_range(double v, Describe describe, At at) {
+  if (std::isfinite(v)) return {v, false};
   integral_scale s;
   describe(s);
-  if (!s.finite()) return v;
+  if (!s.finite()) return {v, false};
   const int ex = s.ex(), ef = s.ef();
-  const unbounded w = unbounded_form();
   const double at_scale = at(ex, ef);
-  if (!std::isfinite(at_scale)) return w.value();
-  return nearer(std::ldexp(at_scale, ex + ef), w, twofold_form);
+  return {std::isfinite(at_scale) ? std::ldexp(at_scale, ex + ef) : at_scale, true};
+}
+
+// The integral o where it was formed from the data as given. Where it was formed at a
+// power-of-two scale, o where it lies within the formulas' own roundings of the reference
+// twofold_form(), with given (what they give with doubles at the data's own scale, not finite
+// where that overflows) as one of them (see `nearer`); unbounded_form(), what the formulas give
+// without bounds on the exponent, otherwise.
+template <typename Unbounded, typename Twofold>
+double checked(formed o, double given, Unbounded unbounded_form, Twofold twofold_form) {
+  return o.at_scale ? nearer(o.value, unbounded_form(), twofold_form, given) : o.value;
 }
 
 // The numbers that the formulas below are formed in, from the data's v and the exponent e of its
@@ -231,6 +245,15 @@ inline double dchfie_at_scale(double x1, double x2, double f1, double f2, double
                                 scaled(d1, ef - ex), scaled(d2, ef - ex), scaled(a, ex),
                                 scaled(b, ex));
 }
+
+// DCHFIE's integral as formed before it is `checked`.
+formed dchfie_formed(double x1, double x2, double f1, double f2, double d1, double d2, double a,
+                     double b);
+// DPCHID, which also gives the sum from min(IA, IB) to max(IA, IB) as formed before it is
+// `checked` in *as_formed where that is not null (left alone after an argument error or where IA
+// is IB).
+double dpchid(const int *n, const double *x, const double *f, const double *d, const int *incfd,
+              int *skip, const int *ia, const int *ib, int *ierr, formed *as_formed);
 
 }  // namespace tv
 

@@ -86,6 +86,7 @@ class unbounded {
   int exponent() const { return e_; }
 
  private:
+  friend class twofold;
   unbounded(double m, int e) {
     const int field = unbounded_detail::exponent_field(m);
     if (field == 0) {  // 0, or a subnormal of the data
@@ -150,12 +151,17 @@ class twofold {
     const pair u = quick_sum(t.hi, t.lo + r.lo);
     return twofold(u.hi, u.lo, a.e_ - b.e_);
   }
-  // True when a lies no farther from this number than b does, give or take 4 units in the last
-  // place of the double nearest this number.
-  bool at_least_as_near(twofold a, twofold b) const {
+  // The double nearest this number: an infinity of its sign beyond the range, a subnormal or 0
+  // below it.
+  double value() const { return unbounded(hi_ + lo_, e_).value(); }
+  // True when v lies among the doubles no farther from this number than a or b does (the farther
+  // of them counting), or 4 units in the last place more: between the doubles nearest this number
+  // less and plus that distance.
+  bool within_distances(double v, twofold a, twofold b) const {
     const twofold da = magnitude(*this - a), db = magnitude(*this - b);
-    const int last_place = hi_ == 0.0 ? -1074 : std::max(e_ - 53, -1074);
-    return !((db + twofold(0.5, 0.0, last_place + 3)) - da).negative();
+    const int last_place = hi_ == 0.0 ? -1074 : std::min(std::max(e_ - 53, -1074), 971);
+    const twofold reach = (da.less_than(db) ? db : da) + twofold(0.5, 0.0, last_place + 3);
+    return (*this - reach).value() <= v && v <= (*this + reach).value();
   }
 
  private:
@@ -182,6 +188,7 @@ class twofold {
   }
   static twofold magnitude(twofold v) { return v.negative() ? twofold(0.0) - v : v; }
   bool negative() const { return hi_ < 0.0; }
+  bool less_than(twofold b) const { return (*this - b).negative(); }
 
   twofold(double hi, double lo, int e) {
     if (hi == 0.0) {
@@ -212,16 +219,23 @@ class twofold {
   int e_;
 };
 
-// old, a value formed at one power-of-two scale, where it lies no farther from the same value
-// formed in twofold numbers, precise(), than w, what the formulas give with an unbounded exponent,
-// does, give or take 4 units in the last place: it is then as near the integral as the formulas
-// bring it, and keeps its bits. w otherwise.
+// at_scale, a value formed at one power-of-two scale, where it lies as near the same value formed
+// in twofold numbers, precise(), as the formulas' own roundings take them: as near as w, what they
+// give with an unbounded exponent, or as `given`, what they give with doubles at the data's own
+// scale where that is finite (it rounds into the subnormals where the data do), give or take 4
+// units in the last place. At the scale every step rounds as at the data's own scale but for
+// numbers that fall into the subnormals there, so such a value differs from the formulas only by
+// roundings that went another way or by losses that weigh nothing: it is as right as they are, and
+// keeps its bits. w otherwise, where a piece was lost at the scale (0 for an integral near the
+// largest double, a finite value for one beyond the range, digits gone in the subnormals).
 template <typename Precise>
-double nearer(double old, const unbounded &w, Precise precise) {
+double nearer(double at_scale, const unbounded &w, Precise precise, double given = HUGE_VAL) {
   const double wv = w.value();
-  if (old == wv && std::signbit(old) == std::signbit(wv)) return old;
-  if (!std::isfinite(old)) return wv;
-  return precise().at_least_as_near(twofold(old), twofold(w)) ? old : wv;
+  if (at_scale == wv && std::signbit(at_scale) == std::signbit(wv)) return at_scale;
+  if (!std::isfinite(at_scale)) return wv;
+  const twofold reference = precise();
+  const twofold own = std::isfinite(given) ? twofold(given) : twofold(w);
+  return reference.within_distances(at_scale, twofold(w), own) ? at_scale : wv;
 }
 
 }  // namespace tv

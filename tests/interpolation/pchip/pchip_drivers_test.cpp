@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -69,6 +70,15 @@ struct random_bound {
 };
 
 #include "pchip_rescue_reference.inc"
+
+struct wrong_before {
+  int trial;
+  int call;       // 0 to 3: DPCHIA's four limits; 5: DCHFIE
+  double was;     // the value before
+  double lo, hi;  // the least and the greatest double within the formulas' rounding
+};
+
+#include "pchip_keep_bits_reference.inc"
 
 // A cubic c0 + c1 x + c2 x^2 + c3 x^3 with its derivatives and antiderivative.
 struct cubic {
@@ -935,55 +945,22 @@ double dpchid(const double *x, const double *f, const double *d, int low, int up
   return 0.5 * sum;
 }
 
-// Set when a piece formed at a power-of-two scale had a step that rounded into the subnormals
-// there: terms far below the others may have lost their digits or vanished with it.
-bool lost_at_scale = false;
+double phi(double t) { return t * t * t * (2.0 - t); }
+double psi(double t) { return t * t * t * (3.0 * t - 4.0); }
 
-// A double whose products and quotients set lost_at_scale when they round into the subnormals (a
-// result below the smallest normal double that is not 0, or 0 from operands that are not); sums
-// and differences are exact there.
-struct watched {
-  double v;
-  watched(double x) : v(x) {}
-};
-
-watched noted(double r, bool from_nonzero) {
-  if ((r != 0.0 && std::fabs(r) < std::numeric_limits<double>::min()) ||
-      (r == 0.0 && from_nonzero))
-    lost_at_scale = true;
-  return r;
-}
-
-watched operator*(watched a, watched b) { return noted(a.v * b.v, a.v != 0.0 && b.v != 0.0); }
-watched operator/(watched a, watched b) { return noted(a.v / b.v, a.v != 0.0); }
-watched operator+(watched a, watched b) { return a.v + b.v; }
-watched operator-(watched a, watched b) { return a.v - b.v; }
-double value_of(watched w) { return w.v; }
-double value_of(double v) { return v; }
-
-template <typename T>
-T phi(T t) { return t * t * t * (2.0 - t); }
-template <typename T>
-T psi(T t) { return t * t * t * (3.0 * t - 4.0); }
-
-template <typename T>
 double piece_at(double x1, double x2, double f1, double f2, double d1, double d2, double a,
                 double b, int ex, int ef) {
-  auto in = [](double v, int e) {  // v scaled by 2^-e, which may itself round into the subnormals
-    const double s = tv::scaled(v, e);
-    if (e != 0 && (s == 0.0 ? v != 0.0 : std::fabs(s) < std::numeric_limits<double>::min()))
-      lost_at_scale = true;
-    return T(s);
-  };
-  const T x1s = in(x1, ex), x2s = in(x2, ex), as = in(a, ex), bs = in(b, ex);
-  const T h = x2s - x1s;
-  const T ta1 = (as - x1s) / h, ta2 = (x2s - as) / h;
-  const T tb1 = (bs - x1s) / h, tb2 = (x2s - bs) / h;
-  const T fterm = in(f1, ef) * (phi(ta2) - phi(tb2)) + in(f2, ef) * (phi(tb1) - phi(ta1));
-  const T dterm =
-      (in(d1, ef - ex) * (psi(tb2) - psi(ta2)) + in(d2, ef - ex) * (psi(tb1) - psi(ta1))) *
-      (h / 6.0);
-  return value_of(0.5 * h * (fterm + dterm));
+  using tv::scaled;
+  const double x1s = scaled(x1, ex), x2s = scaled(x2, ex), as = scaled(a, ex), bs = scaled(b, ex);
+  const double h = x2s - x1s;
+  const double ta1 = (as - x1s) / h, ta2 = (x2s - as) / h;
+  const double tb1 = (bs - x1s) / h, tb2 = (x2s - bs) / h;
+  const double fterm =
+      scaled(f1, ef) * (phi(ta2) - phi(tb2)) + scaled(f2, ef) * (phi(tb1) - phi(ta1));
+  const double dterm = (scaled(d1, ef - ex) * (psi(tb2) - psi(ta2)) +
+                        scaled(d2, ef - ex) * (psi(tb1) - psi(ta1))) *
+                       (h / 6.0);
+  return 0.5 * h * (fterm + dterm);
 }
 
 double dchfie(double x1, double x2, double f1, double f2, double d1, double d2, double a,
@@ -992,12 +969,10 @@ double dchfie(double x1, double x2, double f1, double f2, double d1, double d2, 
   const int ex = tv::scale_exponent(std::fabs(x2 - x1));
   const int ef = tv::scale_exponent(std::fabs(f2 - f1));
   if (ex != 0 || ef != 0) {
-    const bool lost_before = lost_at_scale;
-    const double v = piece_at<watched>(x1, x2, f1, f2, d1, d2, a, b, ex, ef);
+    const double v = piece_at(x1, x2, f1, f2, d1, d2, a, b, ex, ef);
     if (std::isfinite(v)) return std::ldexp(v, ex + ef);
-    lost_at_scale = lost_before;
   }
-  return piece_at<double>(x1, x2, f1, f2, d1, d2, a, b, 0, 0);
+  return piece_at(x1, x2, f1, f2, d1, d2, a, b, 0, 0);
 }
 
 // DPCHIA from A to B over N >= 2 points in order, the data points found by the published scans.
@@ -1034,31 +1009,44 @@ double dpchia(int n, const double *x, const double *f, const double *d, double a
 // range (abscissas, lengths, values and slopes each at a power of two of its own, some values and
 // slopes near the largest double), with limits on data points, inside intervals, up to two lengths
 // beyond the data and equal: every integral of DPCHIA, DPCHID and DCHFIE that was finite before
-// has the same bits now, but for pieces that were formed at a power-of-two scale where a step
-// rounded into the subnormals: where that lost more than a few units in the last place, they are
-// now what the formulas give without bounds on the exponent (the exact integrals above show them
-// right), and such changes are counted. Those that overflowed on the way are counted, to show that
-// the data reach them; none of them is NaN any longer, and many are now finite.
-TEST(Dpchia, EveryIntegralThatWasFiniteKeepsItsBits) {
+// has the same bits now, but for those that tools/refgen/pchip_keep_bits_reference.py finds wrong
+// against the exact integral (pieces formed at one power-of-two scale whose steps lost digits in
+// the subnormals there or vanished, farther off than the formulas' own rounding): those are now
+// within that rounding. Those that overflowed on the way are counted, to show that the data reach
+// them; none of them is NaN any longer, and many are now finite.
+TEST(Dpchia, EveryIntegralThatWasRightKeepsItsBits) {
   draws g{0x9E3779B97F4A7C15u};
   auto unit = [&] { return g.unit(); };  // [0, 1)
   auto below = [&](int k) { return g.below(k); };
+  std::uint64_t digest = 0xCBF29CE484222325u;  // FNV-1a over the bits of the data drawn
+  auto add = [&](double v) {
+    const std::uint64_t b = tvtest::bits_of(v);
+    for (int k = 0; k < 64; k += 8) digest = (digest ^ ((b >> k) & 0xFF)) * 0x100000001B3u;
+  };
 
   long compared = 0, overflowed = 0, now_finite = 0, mended = 0;
-  auto compare = [&](double now, double was, const char *what, int trial) {
+  std::size_t next_wrong = 0;
+  auto compare = [&](double now, double was, const char *what, int trial, int call) {
     if (std::isfinite(was)) {
       ++compared;
-      if (!tvtest::same_bits(now, was)) {
-        ++mended;
-        EXPECT_TRUE(before::lost_at_scale)
+      const bool listed = next_wrong < std::size(keep_bits_wrong) &&
+                          keep_bits_wrong[next_wrong].trial == trial &&
+                          keep_bits_wrong[next_wrong].call == call;
+      if (!listed) {
+        EXPECT_TRUE(tvtest::same_bits(now, was))
             << what << ", trial " << trial << ": " << now << " was " << was;
+        return;
       }
+      const wrong_before &w = keep_bits_wrong[next_wrong++];
+      EXPECT_TRUE(tvtest::same_bits(was, w.was)) << what << ", trial " << trial;
+      EXPECT_TRUE(now >= w.lo && now <= w.hi) << what << ", trial " << trial << ": " << now
+                                              << " outside [" << w.lo << ", " << w.hi << "]";
+      mended += !tvtest::same_bits(now, was);
     } else {
       ++overflowed;
       now_finite += std::isfinite(now);
       EXPECT_FALSE(std::isnan(now)) << what << ", trial " << trial;
     }
-    before::lost_at_scale = false;
   };
 
   const int incfd = 1;
@@ -1089,6 +1077,9 @@ TEST(Dpchia, EveryIntegralThatWasFiniteKeepsItsBits) {
       f[i] = number(kf);
       d[i] = number(kd);
     }
+    for (int i = 0; i < n; ++i) add(x[i]);
+    for (const double *p : {f, d})
+      for (int i = 0; i < n; ++i) add(p[i]);
     // A limit: a data point, a point inside the data, or one up to two lengths beyond an end.
     auto limit = [&] {
       switch (below(4)) {
@@ -1103,7 +1094,7 @@ TEST(Dpchia, EveryIntegralThatWasFiniteKeepsItsBits) {
       if (!std::isfinite(a) || !std::isfinite(b)) continue;
       int skip = 0, ierr = 0;
       compare(integrate(n, x, f, d, incfd, skip, a, b, ierr), before::dpchia(n, x, f, d, a, b),
-              "DPCHIA", trial);
+              "DPCHIA", trial, k);
     }
     const int ia = 1 + below(n), ib = 1 + below(n);
     int skip = 0, ierr = 0;
@@ -1111,14 +1102,17 @@ TEST(Dpchia, EveryIntegralThatWasFiniteKeepsItsBits) {
     const int low = std::min(ia, ib), up = std::max(ia, ib) - 1;
     const double was = ia == ib ? 0.0 : ia < ib ? before::dpchid(x, f, d, low, up)
                                                 : -before::dpchid(x, f, d, low, up);
-    compare(sum, was, "DPCHID", trial);
+    compare(sum, was, "DPCHID", trial, 4);
     const int i = below(n - 1);
     const double a = limit(), b = limit();
     if (!std::isfinite(a) || !std::isfinite(b)) continue;
     compare(tv::DCHFIE(&x[i], &x[i + 1], &f[i], &f[i + 1], &d[i], &d[i + 1], &a, &b),
-            before::dchfie(x[i], x[i + 1], f[i], f[i + 1], d[i], d[i + 1], a, b), "DCHFIE", trial);
+            before::dchfie(x[i], x[i + 1], f[i], f[i + 1], d[i], d[i + 1], a, b), "DCHFIE", trial,
+            5);
   }
-  EXPECT_GT(compared, 80000);
+  EXPECT_EQ(digest, keep_bits_digest) << "the splines drawn are not the script's";
+  EXPECT_EQ(compared, keep_bits_compared);
+  EXPECT_EQ(next_wrong, std::size(keep_bits_wrong)) << "a wrong integral was not met";
   EXPECT_GT(overflowed, 10000);
   EXPECT_GT(now_finite, 3000);
   EXPECT_GT(mended, 0);
