@@ -51,36 +51,73 @@ double DPCHIA(const int *n, const double *x, const double *f, const double *d, c
   // `part` gives it.
   const int il = std::max(1, ia - 1);
   const int ir = std::min(ib + 1, nn);
-  auto total = [&](double whole, auto part) {
-    double value = whole;
-    if (xa < X(ia)) value += part(il, il + 1, xa, X(ia));
-    if (xb > X(ib)) value += part(ir - 1, ir, X(ib), xb);
+  auto total = [&](auto whole, auto part) {
+    auto value = whole;
+    if (xa < X(ia)) value = value + part(il, il + 1, xa, X(ia));
+    if (xb > X(ib)) value = value + part(ir - 1, ir, X(ib), xb);
     return value;
   };
 
-  double whole = 0.0;
+  // The total of DPCHID's sum and DCHFIE's pieces as they are formed, before either is `checked`:
+  // where any of them was formed at a power-of-two scale, the total is checked as a whole, so that
+  // a part whose digits were lost at its scale where they weigh nothing in the total leaves a
+  // total that was right alone.
+  formed whole{0.0, false};
   if (ib > ia) {
     int ierd = 0;
-    whole = DPCHID(n, x, f, d, incfd, skip, &ia, &ib, &ierd);
+    const double sum = dpchid(n, x, f, d, incfd, skip, &ia, &ib, &ierd, &whole);
     if (ierd != 0) {
       *ierr = dpchia_dpchid_failed;
-      return whole;
+      return sum;
     }
   }
+  bool at_scale = whole.at_scale;
+  auto formed_piece = [&](int l, int r, double lo, double hi) {
+    const formed p = dchfie_formed(X(l), X(r), F(l), F(r), D(l), D(r), lo, hi);
+    at_scale = at_scale || p.at_scale;
+    return p.value;
+  };
   // A sum near the largest double and a piece that overflow together, or an infinite part that
-  // another part would bring back into range: the whole is formed afresh at one scale (pchip.h).
-  const double value = formed_in_range(
-      total(whole, piece),
-      [&](integral_scale &s) {
-        s.points(x, F, D, il, ir);
-        s.abscissa(xa);
-        s.abscissa(xb);
-      },
+  // another part would bring back into range: the whole is formed afresh (pchip.h), the whole
+  // intervals' sum in the numbers that `number` gives.
+  auto whole_in = [&](int ex, int ef, auto number) -> decltype(number(0.0, 0)) {
+    if (ib > ia) return whole_intervals(x, F, D, ia, ib - 1, ex, ef, number);
+    return 0.0;
+  };
+  auto describe = [&](integral_scale &s) {
+    s.points(x, F, D, il, ir);
+    s.abscissa(xa);
+    s.abscissa(xb);
+  };
+  formed sum = formed_in_range(
+      total(whole.value, formed_piece), describe,
       [&](int ex, int ef) {
-        return total(ib > ia ? whole_intervals(x, F, D, ia, ib - 1, ex, ef) : 0.0,
-                     [&](int l, int r, double lo, double hi) {
-                       return dchfie_at_scale(X(l), X(r), F(l), F(r), D(l), D(r), lo, hi, ex, ef);
-                     });
+        return total(whole_in(ex, ef, scaled_number{}), [&](int l, int r, double lo, double hi) {
+          return dchfie_at_scale(X(l), X(r), F(l), F(r), D(l), D(r), lo, hi, ex, ef);
+        });
+      });
+  if (at_scale && !sum.at_scale) {  // a part formed at a scale from its own data, which are finite
+    integral_scale s;
+    describe(s);
+    sum.at_scale = s.finite();
+  }
+  const double value = checked(
+      sum,
+      sum.at_scale ? total(whole_in(0, 0, given_number{}),
+                           [&](int l, int r, double lo, double hi) {
+                             return dchfie_at_scale(X(l), X(r), F(l), F(r), D(l), D(r), lo, hi,
+                                                    0, 0);
+                           })
+                   : HUGE_VAL,
+      [&] {
+        return total(whole_in(0, 0, unbounded_number{}), [&](int l, int r, double lo, double hi) {
+          return piece_integral<unbounded>(X(l), X(r), F(l), F(r), D(l), D(r), lo, hi);
+        });
+      },
+      [&] {
+        return total(whole_in(0, 0, twofold_number{}), [&](int l, int r, double lo, double hi) {
+          return piece_integral<twofold>(X(l), X(r), F(l), F(r), D(l), D(r), lo, hi);
+        });
       });
   return *a > *b ? -value : value;
 }

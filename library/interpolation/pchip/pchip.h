@@ -5,6 +5,8 @@
 #ifndef TARVEX_INTERPOLATION_PCHIP_PCHIP_H
 #define TARVEX_INTERPOLATION_PCHIP_PCHIP_H
 
+#include "unbounded.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -123,10 +125,19 @@ inline double scaled(double v, int e) { return e == 0 ? v : std::ldexp(v, -e); }
 // 2^(ex-ef). At that scale every length is below 2, every value below 2 and every derivative times
 // a length below 4, so that no step overflows (short of an end cubic extended far beyond its
 // interval, whose powers of the distance can), and every step rounds as it did at the data's own
-// scale (but for numbers some 2^1022 times smaller than the largest, which weigh nothing beside it
-// and lose digits in the subnormal range): 2^(ex+ef) times the scaled integral is what the formulas
-// give with an unbounded exponent, an infinity of the right sign when that lies beyond the range.
-// Integrals that did not overflow are never formed afresh, so they keep their bits.
+// scale but for numbers some 2^1022 times smaller than the largest, which lose their digits in the
+// subnormals there or vanish. Those weigh nothing beside the largest numbers of their own piece,
+// but they can be all there is of another piece (a value near the largest double on one interval,
+// a slope of 1e100 on another beside a length of 1e300), or all that is left where the largest
+// cancel. So the integral is also formed in numbers whose exponent has no bounds (unbounded.h):
+// with every step rounded to 53 bits as double arithmetic rounds it, which is what the formulas
+// give with an unbounded exponent, and in twofold numbers as the reference. The integral at the
+// one scale stands where it lies within the formulas' own roundings of the reference, as near it
+// as what they give lies or a few units in the last place more (they may cancel, and then both lie
+// some way off; see `nearer`), so that the integrals that were right keep their bits; what the
+// formulas give, rounded to the nearest double once (an infinity of its sign beyond the range),
+// stands otherwise. Integrals that did not overflow are never formed afresh, so they keep
+// their bits.
 class integral_scale {
  public:
   // Data points lo..hi (from 1): their abscissas, the lengths between them, values, derivatives.
@@ -147,28 +158,102 @@ class integral_scale {
   bool finite_ = true;
 };
 
+// An integral as formed at one scale, and whether it was formed at a power-of-two scale from
+// finite data (and so is to be `checked`) rather than from the data as given.
+struct formed {
+  double value;
+  bool at_scale;
+};
+
 // An integral v as formed at the data's own scale; where it overflowed on the way, the same
 // integral formed afresh by at(ex, ef) at the scale that describe(s) finds for the data, scaled
-// back. v stands where the data hold a number that is not finite, or where the integral overflows
-// at that scale too.
+// back (an infinity where it overflows there too). v stands where the data hold a number that is
+// not finite.
 template <typename Describe, typename At>
-double formed_in_range(double v, Describe describe, At at) {
-  if (std::isfinite(v)) return v;
+formed formed_in_range(double v, Describe describe, At at) {
+  if (std::isfinite(v)) return {v, false};
   integral_scale s;
   describe(s);
-  if (!s.finite()) return v;
+  if (!s.finite()) return {v, false};
   const int ex = s.ex(), ef = s.ef();
-  const double w = at(ex, ef);
-  return std::isfinite(w) ? std::ldexp(w, ex + ef) : v;
+  const double at_scale = at(ex, ef);
+  return {std::isfinite(at_scale) ? std::ldexp(at_scale, ex + ef) : at_scale, true};
 }
 
-// Half DPCHID's sum over the intervals low..up (interval i from X(i) to X(i+1)) at the scale
-// (ex, ef): 2^-(ex+ef) times their integral. At (0, 0) it is DPCHID's own sum.
-double whole_intervals(const double *x, strided_values<const double> F,
-                       strided_values<const double> D, int low, int up, int ex, int ef);
+// The integral o where it was formed from the data as given. Where it was formed at a
+// power-of-two scale, o where it lies within the formulas' own roundings of the reference
+// twofold_form(), with given (what they give with doubles at the data's own scale, not finite
+// where that overflows) as one of them (see `nearer`); unbounded_form(), what the formulas give
+// without bounds on the exponent, otherwise.
+template <typename Unbounded, typename Twofold>
+double checked(formed o, double given, Unbounded unbounded_form, Twofold twofold_form) {
+  return o.at_scale ? nearer(o.value, unbounded_form(), twofold_form, given) : o.value;
+}
+
+// The numbers that the formulas below are formed in, from the data's v and the exponent e of its
+// scale: the doubles as given, the doubles scaled by 2^-e, or numbers of unbounded exponent.
+struct given_number {
+  double operator()(double v, int) const { return v; }
+};
+struct scaled_number {
+  double operator()(double v, int e) const { return scaled(v, e); }
+};
+struct unbounded_number {
+  unbounded operator()(double v, int) const { return unbounded(v); }
+};
+struct twofold_number {
+  twofold operator()(double v, int) const { return twofold(v); }
+};
+
+// Half DPCHID's sum over the intervals low..up (interval i from X(i) to X(i+1)), each abscissa,
+// value and derivative taken as number(v, e) for its scale's exponent (ex, ef and ef - ex); at
+// (0, 0) as given it is DPCHID's own sum.
+template <typename Number>
+auto whole_intervals(const double *x, strided_values<const double> F,
+                     strided_values<const double> D, int low, int up, int ex, int ef,
+                     Number number) {
+  using T = decltype(number(0.0, 0));
+  T sum = 0.0;
+  for (int i = low; i <= up; ++i) {
+    const T h = number(x[i], ex) - number(x[i - 1], ex);
+    sum = sum + h * ((number(F(i), ef) + number(F(i + 1), ef)) +
+                     (number(D(i), ef - ex) - number(D(i + 1), ef - ex)) * (h / 6.0));
+  }
+  return 0.5 * sum;
+}
+
+// DCHFIE's integral of one cubic piece from a to b, in numbers of type T.
+template <typename T>
+T piece_integral(T x1, T x2, T f1, T f2, T d1, T d2, T a, T b) {
+  // The antiderivative's building blocks in the local variables t = (x - X1)/h and (X2 - x)/h.
+  auto phi = [](T t) { return t * t * t * (2.0 - t); };
+  auto psi = [](T t) { return t * t * t * (3.0 * t - 4.0); };
+  const T h = x2 - x1;
+  const T ta1 = (a - x1) / h;
+  const T ta2 = (x2 - a) / h;
+  const T tb1 = (b - x1) / h;
+  const T tb2 = (x2 - b) / h;
+  const T fterm = f1 * (phi(ta2) - phi(tb2)) + f2 * (phi(tb1) - phi(ta1));
+  const T dterm = (d1 * (psi(tb2) - psi(ta2)) + d2 * (psi(tb1) - psi(ta1))) * (h / 6.0);
+  return 0.5 * h * (fterm + dterm);
+}
+
 // DCHFIE's integral at the scale (ex, ef): 2^-(ex+ef) times the integral.
-double dchfie_at_scale(double x1, double x2, double f1, double f2, double d1, double d2, double a,
-                       double b, int ex, int ef);
+inline double dchfie_at_scale(double x1, double x2, double f1, double f2, double d1, double d2,
+                              double a, double b, int ex, int ef) {
+  return piece_integral<double>(scaled(x1, ex), scaled(x2, ex), scaled(f1, ef), scaled(f2, ef),
+                                scaled(d1, ef - ex), scaled(d2, ef - ex), scaled(a, ex),
+                                scaled(b, ex));
+}
+
+// DCHFIE's integral as formed before it is `checked`.
+formed dchfie_formed(double x1, double x2, double f1, double f2, double d1, double d2, double a,
+                     double b);
+// DPCHID, which also gives the sum from min(IA, IB) to max(IA, IB) as formed before it is
+// `checked` in *as_formed where that is not null (left alone after an argument error or where IA
+// is IB).
+double dpchid(const int *n, const double *x, const double *f, const double *d, const int *incfd,
+              int *skip, const int *ia, const int *ib, int *ierr, formed *as_formed);
 
 }  // namespace tv
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -62,6 +63,23 @@ struct overflow_reference {
 
 #include "pchip_overflow_reference.inc"
 
+struct random_bound {
+  double lo;  // the least and the greatest double within the formulas' rounding of the integral
+  double hi;
+  int info;
+};
+
+#include "pchip_rescue_reference.inc"
+
+struct wrong_before {
+  int trial;
+  int call;       // 0 to 3: DPCHIA's four limits; 5: DCHFIE
+  double was;     // the value before
+  double lo, hi;  // the least and the greatest double within the formulas' rounding
+};
+
+#include "pchip_keep_bits_reference.inc"
+
 // A cubic c0 + c1 x + c2 x^2 + c3 x^3 with its derivatives and antiderivative.
 struct cubic {
   double c0, c1, c2, c3;
@@ -71,6 +89,27 @@ struct cubic {
   double integral(double a, double b) const {
     auto P = [&](double x) { return x * (c0 + x * (c1 / 2 + x * (c2 / 3 + x * c3 / 4))); };
     return P(b) - P(a);
+  }
+};
+
+// splitmix64 draws: 64-bit integers, integers below k, doubles in [0, 1), and normal doubles of
+// either sign with a binary exponent in lo..hi and all 53 bits.
+struct draws {
+  std::uint64_t state;
+  std::uint64_t next() {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+  }
+  int below(int k) { return static_cast<int>(next() % static_cast<std::uint64_t>(k)); }
+  double unit() { return static_cast<double>(next() >> 11) * 0x1p-53; }
+  double number(int lo, int hi) {
+    const bool negative = below(2) == 1;
+    const int e = lo + below(hi - lo + 1);
+    const std::uint64_t significand = (next() >> 11) | (std::uint64_t{1} << 52);
+    const double v = std::ldexp(static_cast<double>(significand), e - 52);
+    return negative ? -v : v;
   }
 };
 
@@ -734,6 +773,31 @@ TEST(Dpchid, ArgumentCodesGiveZero) {
   }
 }
 
+// DPCHIA over a row of exact integrals: the value (an infinity of its sign beyond the range, else
+// within 4 units in its last place), the codes of the limits and no hook; where the limits are the
+// first and last data points, DPCHID's sum is DPCHIA's result bit for bit. Returns the value.
+double expect_exact_integral(const overflow_reference &r) {
+  const int first = 1, incfd = 1;
+  int skip = 0, ierr = 12345;
+  tvtest::hook_calls.clear();
+  const double v = integrate(r.n, r.x, r.f, r.d, incfd, skip, r.a, r.b, ierr);
+  EXPECT_EQ(ierr, r.info) << r.what;
+  EXPECT_TRUE(tvtest::hook_calls.empty()) << r.what;
+  if (std::isinf(r.value))
+    EXPECT_EQ(v, r.value) << r.what;
+  else
+    EXPECT_NEAR(v, r.value, 4 * std::numeric_limits<double>::epsilon() * std::fabs(r.value))
+        << r.what;
+  if (r.n >= 3 && std::fmin(r.a, r.b) == r.x[0] && std::fmax(r.a, r.b) == r.x[r.n - 1]) {
+    const int ia = r.a < r.b ? first : r.n, ib = r.a < r.b ? r.n : first;
+    int s2 = 0, e2 = 12345;
+    EXPECT_TRUE(tvtest::same_bits(tv::DPCHID(&r.n, r.x, r.f, r.d, &incfd, &s2, &ia, &ib, &e2), v))
+        << r.what;
+    EXPECT_EQ(e2, 0) << r.what;
+  }
+  return v;
+}
+
 // Integrals within the range of doubles whose sums at the data's own scale pass the largest
 // double (values or slopes that add up beyond it, a length that overflows, parts of opposite
 // signs that each pass it), and integrals beyond the range: the exact integral of the data from
@@ -743,19 +807,9 @@ TEST(Dpchid, ArgumentCodesGiveZero) {
 // scale: scaled back it gives the same bits. Where the limits are the first and last data points,
 // DPCHID's sum is DPCHIA's result bit for bit.
 TEST(Dpchia, IntegralsNearTheLargestDouble) {
-  const double eps = std::numeric_limits<double>::epsilon();
-  const int one = 1, incfd = 1;
+  const int incfd = 1;
   for (const overflow_reference &r : overflow_cases) {
-    int skip = 0, ierr = 12345;
-    tvtest::hook_calls.clear();
-    const double v = integrate(r.n, r.x, r.f, r.d, incfd, skip, r.a, r.b, ierr);
-    EXPECT_EQ(ierr, r.info) << r.what;
-    EXPECT_TRUE(tvtest::hook_calls.empty()) << r.what;
-    if (std::isinf(r.value))
-      EXPECT_EQ(v, r.value) << r.what;
-    else
-      EXPECT_NEAR(v, r.value, 4 * eps * std::fabs(r.value)) << r.what;
-
+    const double v = expect_exact_integral(r);
     double xs[maxn], fs[maxn], ds[maxn];
     for (int i = 0; i < r.n; ++i) {
       xs[i] = std::ldexp(r.x[i], -4);
@@ -767,14 +821,112 @@ TEST(Dpchia, IntegralsNearTheLargestDouble) {
         integrate(r.n, xs, fs, ds, incfd, s2, std::ldexp(r.a, -4), std::ldexp(r.b, -4), e2);
     EXPECT_TRUE(std::isfinite(small)) << r.what;
     EXPECT_EQ(v, std::ldexp(small, 12)) << r.what;
+  }
+}
 
-    if (r.n >= 3 && std::fmin(r.a, r.b) == r.x[0] && std::fmax(r.a, r.b) == r.x[r.n - 1]) {
-      const int ia = r.a < r.b ? one : r.n, ib = r.a < r.b ? r.n : one;
-      int s3 = 0, e3 = 12345;
-      EXPECT_EQ(tv::DPCHID(&r.n, r.x, r.f, r.d, &incfd, &s3, &ia, &ib, &e3), v) << r.what;
-      EXPECT_EQ(e3, 0) << r.what;
+// Integrals whose pieces lie far apart in scale, of which the sums at the data's own scale
+// overflow: a value near the largest double on a short interval beside a slope on a long one,
+// pieces near the largest double that cancel exactly and leave one some 2^-1000 times smaller, an
+// end cubic extended so far that the powers of the distance overflow, values whose terms cancel
+// exactly and leave a slope's far below them; and an integral whose formulas cancel, where the
+// value formed at one scale lies nearer the integral than theirs and so stands. The exact
+// integral, an infinity of its sign beyond the range, with the codes of the limits and nothing
+// else; DPCHID gives the same bits where the limits are the first and last data points, and
+// DCHFIE does for one interval.
+TEST(Dpchia, PiecesFarApartInScale) {
+  for (const overflow_reference &r : rescue_cases) {
+    const double v = expect_exact_integral(r);
+    if (r.n == 2) {
+      EXPECT_TRUE(tvtest::same_bits(
+          tv::DCHFIE(&r.x[0], &r.x[1], &r.f[0], &r.f[1], &r.d[0], &r.d[1], &r.a, &r.b), v))
+          << r.what;
     }
   }
+}
+
+// Random splines, drawn as tools/refgen/pchip_rescue_reference.py draws them: abscissas from 0 to
+// about 1e300 (lengths from 2^-60 to about 1e300), values and slopes from 2^-1022 to the largest
+// double (many near it, some the negation of their neighbour; half of the splines keep their large
+// ones to what the longest length keeps within the range), limits on data points, inside
+// intervals and up to two lengths beyond the data. Every integral lies among the doubles nearest a
+// value within the formulas' own rounding of the exact integral: the exact integral to a few units
+// in its last place where the formulas do not cancel, an infinity of its sign beyond the range.
+TEST(Dpchia, RandomSplinesOfEveryScaleAgainstTheirExactIntegrals) {
+  draws g{random_seed};
+  std::uint64_t digest = 0xCBF29CE484222325u;  // FNV-1a over the bits of every double drawn
+  auto add = [&](double v) {
+    const std::uint64_t b = tvtest::bits_of(v);
+    for (int k = 0; k < 64; k += 8) digest = (digest ^ ((b >> k) & 0xFF)) * 0x100000001B3u;
+  };
+
+  int in_range = 0, beyond = 0;
+  const int incfd = 1;
+  for (int trial = 0; trial < random_splines; ++trial) {
+    const int n = 2 + g.below(5);
+    double x[maxn], f[maxn], d[maxn];
+    for (int m = 0; m < n;) {  // distinct abscissas, kept in order
+      const int kind = g.below(4);
+      const double v = kind == 0   ? 0.0
+                       : kind == 1 ? g.number(-4, 4)
+                       : kind == 2 ? g.number(-60, 996)
+                                   : g.number(990, 996);
+      if (std::find(x, x + m, v) != x + m) continue;
+      int i = m++;
+      for (; i > 0 && x[i - 1] > v; --i) x[i] = x[i - 1];
+      x[i] = v;
+    }
+    double longest = 0.0;
+    for (int i = 0; i + 1 < n; ++i) longest = std::max(longest, x[i + 1] - x[i]);
+    const int eh = std::ilogb(longest);
+    const bool bounded = g.below(2) == 0;
+    // A value or a slope; top keeps it times the longest length (twice, for a slope) in range.
+    auto ordinate = [&](double neighbour, int top) {
+      int kind = g.below(7);
+      if (bounded && (kind == 1 || kind == 2 || kind == 5)) kind = 3;
+      switch (kind) {
+        case 0: return 0.0;
+        case 1: return g.number(1023, 1023);
+        case 2: return g.number(-1022, 1023);
+        case 3: return g.number(std::max(top - 8, -1022), std::max(top, -1022));
+        case 4: return g.number(-4, 4);
+        case 5: return g.number(-300, 300);
+        default: return -neighbour;
+      }
+    };
+    for (int i = 0; i < n; ++i) {
+      f[i] = ordinate(i > 0 ? f[i - 1] : 0.0, std::min(1023 - eh, 1023));
+      d[i] = ordinate(i > 0 ? d[i - 1] : 0.0, std::min(1023 - 2 * eh, 1023));
+    }
+    auto limit = [&] {
+      const int kind = g.below(4);
+      if (kind == 0) return x[g.below(n)];
+      if (kind == 1) {
+        const int i = g.below(n - 1);
+        const double u = g.unit();
+        return x[i] + u * (x[i + 1] - x[i]);
+      }
+      const double u = g.unit();
+      return kind == 2 ? x[0] - u * 2 * (x[1] - x[0]) : x[n - 1] + u * 2 * (x[n - 1] - x[n - 2]);
+    };
+    const double a = limit();
+    const double b = limit();
+    for (const double *p : {x, f, d})
+      for (int i = 0; i < n; ++i) add(p[i]);
+    add(a);
+    add(b);
+
+    const random_bound &r = random_bounds[trial];
+    int skip = 0, ierr = 12345;
+    const double v = integrate(n, x, f, d, incfd, skip, a, b, ierr);
+    EXPECT_TRUE(v >= r.lo && v <= r.hi)
+        << "trial " << trial << ": " << v << " outside [" << r.lo << ", " << r.hi << "]";
+    EXPECT_EQ(ierr, r.info) << "trial " << trial;
+    in_range += std::isfinite(r.lo) && std::isfinite(r.hi);
+    beyond += std::isinf(r.lo) && r.lo == r.hi;
+  }
+  EXPECT_EQ(digest, random_digest) << "the splines drawn are not the script's";
+  EXPECT_GT(in_range, 1000);
+  EXPECT_GT(beyond, 1000);
 }
 
 // ---- Integrals that were finite keep their bits -------------------------------------------------
@@ -857,25 +1009,39 @@ double dpchia(int n, const double *x, const double *f, const double *d, double a
 // range (abscissas, lengths, values and slopes each at a power of two of its own, some values and
 // slopes near the largest double), with limits on data points, inside intervals, up to two lengths
 // beyond the data and equal: every integral of DPCHIA, DPCHID and DCHFIE that was finite before
-// has the same bits now. Those that overflowed on the way are counted, to show that the data reach
+// has the same bits now, but for those that tools/refgen/pchip_keep_bits_reference.py finds wrong
+// against the exact integral (pieces formed at one power-of-two scale whose steps lost digits in
+// the subnormals there or vanished, farther off than the formulas' own rounding): those are now
+// within that rounding. Those that overflowed on the way are counted, to show that the data reach
 // them; none of them is NaN any longer, and many are now finite.
-TEST(Dpchia, EveryIntegralThatWasFiniteKeepsItsBits) {
-  std::uint64_t state = 0x9E3779B97F4A7C15u;
-  auto next = [&] {  // splitmix64
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
+TEST(Dpchia, EveryIntegralThatWasRightKeepsItsBits) {
+  draws g{0x9E3779B97F4A7C15u};
+  auto unit = [&] { return g.unit(); };  // [0, 1)
+  auto below = [&](int k) { return g.below(k); };
+  std::uint64_t digest = 0xCBF29CE484222325u;  // FNV-1a over the bits of the data drawn
+  auto add = [&](double v) {
+    const std::uint64_t b = tvtest::bits_of(v);
+    for (int k = 0; k < 64; k += 8) digest = (digest ^ ((b >> k) & 0xFF)) * 0x100000001B3u;
   };
-  auto unit = [&] { return static_cast<double>(next() >> 11) * 0x1p-53; };  // [0, 1)
-  auto below = [&](int k) { return static_cast<int>(next() % static_cast<std::uint64_t>(k)); };
 
-  long compared = 0, overflowed = 0, now_finite = 0;
-  auto compare = [&](double now, double was, const char *what, int trial) {
+  long compared = 0, overflowed = 0, now_finite = 0, mended = 0;
+  std::size_t next_wrong = 0;
+  auto compare = [&](double now, double was, const char *what, int trial, int call) {
     if (std::isfinite(was)) {
       ++compared;
-      EXPECT_TRUE(tvtest::same_bits(now, was))
-          << what << ", trial " << trial << ": " << now << " was " << was;
+      const bool listed = next_wrong < std::size(keep_bits_wrong) &&
+                          keep_bits_wrong[next_wrong].trial == trial &&
+                          keep_bits_wrong[next_wrong].call == call;
+      if (!listed) {
+        EXPECT_TRUE(tvtest::same_bits(now, was))
+            << what << ", trial " << trial << ": " << now << " was " << was;
+        return;
+      }
+      const wrong_before &w = keep_bits_wrong[next_wrong++];
+      EXPECT_TRUE(tvtest::same_bits(was, w.was)) << what << ", trial " << trial;
+      EXPECT_TRUE(now >= w.lo && now <= w.hi) << what << ", trial " << trial << ": " << now
+                                              << " outside [" << w.lo << ", " << w.hi << "]";
+      mended += !tvtest::same_bits(now, was);
     } else {
       ++overflowed;
       now_finite += std::isfinite(now);
@@ -911,6 +1077,9 @@ TEST(Dpchia, EveryIntegralThatWasFiniteKeepsItsBits) {
       f[i] = number(kf);
       d[i] = number(kd);
     }
+    for (int i = 0; i < n; ++i) add(x[i]);
+    for (const double *p : {f, d})
+      for (int i = 0; i < n; ++i) add(p[i]);
     // A limit: a data point, a point inside the data, or one up to two lengths beyond an end.
     auto limit = [&] {
       switch (below(4)) {
@@ -925,7 +1094,7 @@ TEST(Dpchia, EveryIntegralThatWasFiniteKeepsItsBits) {
       if (!std::isfinite(a) || !std::isfinite(b)) continue;
       int skip = 0, ierr = 0;
       compare(integrate(n, x, f, d, incfd, skip, a, b, ierr), before::dpchia(n, x, f, d, a, b),
-              "DPCHIA", trial);
+              "DPCHIA", trial, k);
     }
     const int ia = 1 + below(n), ib = 1 + below(n);
     int skip = 0, ierr = 0;
@@ -933,16 +1102,56 @@ TEST(Dpchia, EveryIntegralThatWasFiniteKeepsItsBits) {
     const int low = std::min(ia, ib), up = std::max(ia, ib) - 1;
     const double was = ia == ib ? 0.0 : ia < ib ? before::dpchid(x, f, d, low, up)
                                                 : -before::dpchid(x, f, d, low, up);
-    compare(sum, was, "DPCHID", trial);
+    compare(sum, was, "DPCHID", trial, 4);
     const int i = below(n - 1);
     const double a = limit(), b = limit();
     if (!std::isfinite(a) || !std::isfinite(b)) continue;
     compare(tv::DCHFIE(&x[i], &x[i + 1], &f[i], &f[i + 1], &d[i], &d[i + 1], &a, &b),
-            before::dchfie(x[i], x[i + 1], f[i], f[i + 1], d[i], d[i + 1], a, b), "DCHFIE", trial);
+            before::dchfie(x[i], x[i + 1], f[i], f[i + 1], d[i], d[i + 1], a, b), "DCHFIE", trial,
+            5);
   }
-  EXPECT_GT(compared, 80000);
+  EXPECT_EQ(digest, keep_bits_digest) << "the splines drawn are not the script's";
+  EXPECT_EQ(compared, keep_bits_compared);
+  EXPECT_EQ(next_wrong, std::size(keep_bits_wrong)) << "a wrong integral was not met";
   EXPECT_GT(overflowed, 10000);
   EXPECT_GT(now_finite, 3000);
+  EXPECT_GT(mended, 0);
+}
+
+// ---- Numbers whose exponent has no bounds ------------------------------------------------------
+
+// Their sums, differences, products and quotients round as double arithmetic does: the same bits
+// as doubles give for operands whose results are normal doubles, and again for the same operands
+// moved 2^±1500 beyond the range of doubles and brought back; beyond the range the nearest double
+// is an infinity of the sign, and below it a subnormal rounded once, as a double product rounds.
+TEST(Unbounded, RoundsAsDoublesDoAtEveryExponent) {
+  draws g{0x2545F4914F6CDD1Du};
+  using tv::unbounded;
+  const unbounded far = unbounded(0x1p750) * unbounded(0x1p750);  // 2^1500
+  for (int k = 0; k < 20000; ++k) {
+    const double a = g.number(-60, 60), b = k % 7 == 0 ? -a : g.number(-60, 60);
+    const unbounded ua = a, ub = b, fa = ua * far, fb = ub * far, na = ua / far, nb = ub / far;
+    const double expected[] = {a + b, a - b, a * b, a / b};
+    const double got[] = {(ua + ub).value(), (ua - ub).value(), (ua * ub).value(),
+                          (ua / ub).value()};
+    const double far_up[] = {((fa + fb) / far).value(), ((fa - fb) / far).value(),
+                             ((fa * nb) * unbounded(1.0)).value(), (fa / fb).value()};
+    const double far_down[] = {((na + nb) * far).value(), ((na - nb) * far).value(),
+                               ((na * fb)).value(), (na / nb).value()};
+    for (int op = 0; op < 4; ++op) {
+      EXPECT_TRUE(tvtest::same_bits(got[op], expected[op])) << k << " op " << op;
+      EXPECT_TRUE(tvtest::same_bits(far_up[op], expected[op])) << k << " op " << op;
+      EXPECT_TRUE(tvtest::same_bits(far_down[op], expected[op])) << k << " op " << op;
+    }
+  }
+  EXPECT_EQ((far * unbounded(-1.0)).value(), -inf);
+  EXPECT_EQ((unbounded(0x1p1023) * unbounded(2.0)).value(), inf);
+  EXPECT_EQ((unbounded(0x1.fffffffffffffp1023) * unbounded(1.0)).value(), 0x1.fffffffffffffp1023);
+  const double subnormal_factor = 0x1.8000000000001p-74;
+  EXPECT_TRUE(tvtest::same_bits((unbounded(0x1p-1000) * unbounded(subnormal_factor)).value(),
+                                0x1p-1000 * subnormal_factor));
+  EXPECT_TRUE(tvtest::same_bits((unbounded(-0x1p-1000) * unbounded(0x1p-100)).value(), -0.0));
+  EXPECT_TRUE(tvtest::same_bits((unbounded(0x1p-1074) * unbounded(0.75)).value(), 0x1p-1074));
 }
 
 TEST(Dchfie, OnePieceAgainstTheAntiderivative) {
