@@ -1,47 +1,20 @@
 // Double-double arithmetic for the Bessel functions' leading terms at tiny arguments
 // (bessel_tiny.cpp) and Hankel's expansion beyond DBL_MAX/pi (bessel.cpp): a number is hi + lo
 // with |lo| <= ulp(hi)/2, so that hi is its nearest double, carried to some 2^-104 of itself. The
-// sums and products are Knuth's and Dekker's exact transformations; the elementary functions are
-// in double_double.cpp.
+// sums and products build on Knuth's and Dekker's exact transformations (error_free.h); the
+// elementary functions are in double_double.cpp.
 #ifndef TARVEX_SPECIAL_FUNCTIONS_DOUBLE_DOUBLE_H
 #define TARVEX_SPECIAL_FUNCTIONS_DOUBLE_DOUBLE_H
+
+#include "error_free.h"
 
 #include <cmath>
 
 namespace tv {
 
-struct double_double {
-  double hi, lo;
-};
+using double_double = double_pair;
 
 inline double_double dd_of(double a) { return {a, 0}; }
-
-// a + b exactly as s + e; the quick form for |a| >= |b| (or a = 0).
-inline double_double two_sum(double a, double b) {
-  const double s = a + b;
-  const double v = s - a;
-  return {s, (a - (s - v)) + (b - v)};
-}
-inline double_double quick_two_sum(double a, double b) {
-  const double s = a + b;
-  return {s, b - (s - a)};
-}
-
-// Veltkamp's split of a into hi + lo, hi of 26 significant bits and lo of 27, exact for |a| < 2^995.
-inline double_double split(double a) {
-  const double c = 134217729.0 * a;  // (2^27 + 1) a
-  const double hi = c - (c - a);
-  return {hi, a - hi};
-}
-
-// a b exactly as p + e, for |a|, |b| < 2^995 and e above the subnormals: Dekker's product, whose
-// partial products are exact, rather than fma, which the C run time of mingw-w64 rounds twice (its
-// product is rounded to 64 bits before the sum, so that e came out wrong for one pair in twenty).
-inline double_double two_product(double a, double b) {
-  const double p = a * b;
-  const double_double x = split(a), y = split(b);
-  return {p, ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
-}
 
 inline double_double operator+(double_double a, double_double b) {
   const double_double s = two_sum(a.hi, b.hi);

@@ -6,6 +6,8 @@
 #ifndef TARVEX_INTERPOLATION_PCHIP_UNBOUNDED_H
 #define TARVEX_INTERPOLATION_PCHIP_UNBOUNDED_H
 
+#include "error_free.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -106,8 +108,8 @@ class unbounded {
 
 // (hi + lo) * 2^e with hi 0 or of magnitude in [0.5, 1) and lo at most half a unit in the last
 // place of hi: about 106 bits, formed with the error-free sums and products of doubles (Knuth's
-// two-sum, Dekker's split product), which keep what each step of double arithmetic drops. The data
-// are finite here.
+// two-sum, Dekker's split product; error_free.h), which keep what each step of double arithmetic
+// drops. The data are finite here.
 class twofold {
  public:
   twofold(double v) : twofold(v, 0.0, 0) {}
@@ -119,10 +121,10 @@ class twofold {
     const int shift = b.e_ - a.e_;
     if (shift < -120) return a;  // below a's last bit of 106
     const double scale = unbounded_detail::power_of_two(shift);
-    const pair s = sum(a.hi_, b.hi_ * scale);
-    const pair t = sum(a.lo_, b.lo_ * scale);
-    pair r = quick_sum(s.hi, s.lo + t.hi);
-    r = quick_sum(r.hi, r.lo + t.lo);
+    const double_pair s = two_sum(a.hi_, b.hi_ * scale);
+    const double_pair t = two_sum(a.lo_, b.lo_ * scale);
+    double_pair r = quick_two_sum(s.hi, s.lo + t.hi);
+    r = quick_two_sum(r.hi, r.lo + t.lo);
     return twofold(r.hi, r.lo, a.e_);
   }
   friend twofold operator-(twofold a, twofold b) {
@@ -131,24 +133,24 @@ class twofold {
     return a + b;
   }
   friend twofold operator*(twofold a, twofold b) {
-    const pair p = product(a.hi_, b.hi_);
-    const pair r = quick_sum(p.hi, p.lo + (a.hi_ * b.lo_ + a.lo_ * b.hi_));
+    const double_pair p = two_product(a.hi_, b.hi_);
+    const double_pair r = quick_two_sum(p.hi, p.lo + (a.hi_ * b.lo_ + a.lo_ * b.hi_));
     return twofold(r.hi, r.lo, a.e_ + b.e_);
   }
   friend twofold operator/(twofold a, twofold b) {
     // Long division by the leading double: three quotient digits, the remainders formed exactly.
-    const pair divisor{b.hi_, b.lo_};
-    pair rest{a.hi_, a.lo_};
+    const double_pair divisor{b.hi_, b.lo_};
+    double_pair rest{a.hi_, a.lo_};
     double q[3];
     for (double &digit : q) {
       digit = rest.hi / divisor.hi;
-      const pair p = product(divisor.hi, digit);
-      const pair s = sum(rest.hi, -p.hi);
-      rest = quick_sum(s.hi, s.lo + (rest.lo - p.lo - divisor.lo * digit));
+      const double_pair p = two_product(divisor.hi, digit);
+      const double_pair s = two_sum(rest.hi, -p.hi);
+      rest = quick_two_sum(s.hi, s.lo + (rest.lo - p.lo - divisor.lo * digit));
     }
-    const pair r = quick_sum(q[0], q[1]);
-    const pair t = sum(r.hi, q[2]);
-    const pair u = quick_sum(t.hi, t.lo + r.lo);
+    const double_pair r = quick_two_sum(q[0], q[1]);
+    const double_pair t = two_sum(r.hi, q[2]);
+    const double_pair u = quick_two_sum(t.hi, t.lo + r.lo);
     return twofold(u.hi, u.lo, a.e_ - b.e_);
   }
   // The double nearest this number: an infinity of its sign beyond the range, a subnormal or 0
@@ -165,27 +167,6 @@ class twofold {
   }
 
  private:
-  struct pair {
-    double hi, lo;
-  };
-  static pair sum(double a, double b) {  // a + b = hi + lo exactly
-    const double s = a + b, bb = s - a;
-    return {s, (a - (s - bb)) + (b - bb)};
-  }
-  static pair quick_sum(double a, double b) {  // the same where |a| >= |b| or a is 0
-    const double s = a + b;
-    return {s, b - (s - a)};
-  }
-  static pair halves(double a) {  // 26 bits and the rest; |a| < 4, so that nothing overflows
-    const double c = 134217729.0 * a;  // 2^27 + 1
-    const double h = c - (c - a);
-    return {h, a - h};
-  }
-  static pair product(double a, double b) {  // a * b = hi + lo exactly
-    const pair x = halves(a), y = halves(b);
-    const double p = a * b;
-    return {p, ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
-  }
   static twofold magnitude(twofold v) { return v.negative() ? twofold(0.0) - v : v; }
   bool negative() const { return hi_ < 0.0; }
   bool less_than(twofold b) const { return (*this - b).negative(); }
