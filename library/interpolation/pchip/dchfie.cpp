@@ -3,7 +3,6 @@
 #include "pchip.h"
 
 #include <cmath>
-#include <initializer_list>
 
 namespace tv {
 
@@ -20,27 +19,27 @@ formed dchfie_formed(double x1, double x2, double f1, double f2, double d1, doub
   // large for the interval that it overflows at that scale, it is computed as given.
   const int ex = scale_exponent(std::fabs(x2 - x1));
   const int ef = scale_exponent(std::fabs(f2 - f1));
+  auto describe = [&](integral_scale &s) {
+    s.interval(x1, x2);
+    s.abscissa(a);
+    s.abscissa(b);
+    s.value(f1);
+    s.value(f2);
+    s.slope(d1);
+    s.slope(d2);
+  };
   if (ex != 0 || ef != 0) {
     const double v = dchfie_at_scale(x1, x2, f1, f2, d1, d2, a, b, ex, ef);
     if (std::isfinite(v)) {
-      bool finite = true;
-      for (const double p : {x1, x2, f1, f2, d1, d2, a, b}) finite = finite && std::isfinite(p);
-      return {std::ldexp(v, ex + ef), finite};
+      integral_scale s;
+      describe(s);
+      return {std::ldexp(v, ex + ef), s.finite()};
     }
   }
   // Where that overflows on the way, as the sum of two values near the largest double does, it is
   // formed afresh (pchip.h), at a scale set by the values and derivatives as well.
   return formed_in_range(
-      dchfie_at_scale(x1, x2, f1, f2, d1, d2, a, b, 0, 0),
-      [&](integral_scale &s) {
-        s.interval(x1, x2);
-        s.abscissa(a);
-        s.abscissa(b);
-        s.value(f1);
-        s.value(f2);
-        s.slope(d1);
-        s.slope(d2);
-      },
+      dchfie_at_scale(x1, x2, f1, f2, d1, d2, a, b, 0, 0), describe,
       [&](int ex, int ef) { return dchfie_at_scale(x1, x2, f1, f2, d1, d2, a, b, ex, ef); });
 }
 
@@ -48,10 +47,11 @@ double DCHFIE(const double *x1, const double *x2, const double *f1, const double
               const double *d1, const double *d2, const double *a, const double *b) {
   const formed o = dchfie_formed(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b);
   if (!o.at_scale) return o.value;
-  return checked(
-      o, dchfie_at_scale(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b, 0, 0),
-      [&] { return piece_integral<unbounded>(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b); },
-      [&] { return piece_integral<twofold>(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b); });
+  auto in = [&](auto number) {
+    return piece_in(*x1, *x2, *f1, *f2, *d1, *d2, *a, *b, 0, 0, number);
+  };
+  return checked(o, in(given_number{}), [&] { return in(unbounded_number{}); },
+                 [&] { return in(twofold_number{}); });
 }
 
 }  // namespace tv

@@ -78,47 +78,32 @@ double DPCHIA(const int *n, const double *x, const double *f, const double *d, c
     return p.value;
   };
   // A sum near the largest double and a piece that overflow together, or an infinite part that
-  // another part would bring back into range: the whole is formed afresh (pchip.h), the whole
-  // intervals' sum in the numbers that `number` gives.
-  auto whole_in = [&](int ex, int ef, auto number) -> decltype(number(0.0, 0)) {
-    if (ib > ia) return whole_intervals(x, F, D, ia, ib - 1, ex, ef, number);
-    return 0.0;
+  // another part would bring back into range: the whole is formed afresh (pchip.h), in the numbers
+  // that `number` gives at the scale (ex, ef).
+  auto integral_in = [&](int ex, int ef, auto number) {
+    using T = decltype(number(0.0, 0));
+    const T whole_sum = ib > ia ? whole_intervals(x, F, D, ia, ib - 1, ex, ef, number) : T(0.0);
+    return total(whole_sum, [&](int l, int r, double lo, double hi) {
+      return piece_in(X(l), X(r), F(l), F(r), D(l), D(r), lo, hi, ex, ef, number);
+    });
   };
   auto describe = [&](integral_scale &s) {
     s.points(x, F, D, il, ir);
     s.abscissa(xa);
     s.abscissa(xb);
   };
-  formed sum = formed_in_range(
-      total(whole.value, formed_piece), describe,
-      [&](int ex, int ef) {
-        return total(whole_in(ex, ef, scaled_number{}), [&](int l, int r, double lo, double hi) {
-          return dchfie_at_scale(X(l), X(r), F(l), F(r), D(l), D(r), lo, hi, ex, ef);
-        });
-      });
+  formed sum = formed_in_range(total(whole.value, formed_piece), describe, [&](int ex, int ef) {
+    return integral_in(ex, ef, scaled_number{});
+  });
   if (at_scale && !sum.at_scale) {  // a part formed at a scale from its own data, which are finite
     integral_scale s;
     describe(s);
     sum.at_scale = s.finite();
   }
   const double value = checked(
-      sum,
-      sum.at_scale ? total(whole_in(0, 0, given_number{}),
-                           [&](int l, int r, double lo, double hi) {
-                             return dchfie_at_scale(X(l), X(r), F(l), F(r), D(l), D(r), lo, hi,
-                                                    0, 0);
-                           })
-                   : HUGE_VAL,
-      [&] {
-        return total(whole_in(0, 0, unbounded_number{}), [&](int l, int r, double lo, double hi) {
-          return piece_integral<unbounded>(X(l), X(r), F(l), F(r), D(l), D(r), lo, hi);
-        });
-      },
-      [&] {
-        return total(whole_in(0, 0, twofold_number{}), [&](int l, int r, double lo, double hi) {
-          return piece_integral<twofold>(X(l), X(r), F(l), F(r), D(l), D(r), lo, hi);
-        });
-      });
+      sum, sum.at_scale ? integral_in(0, 0, given_number{}) : HUGE_VAL,
+      [&] { return integral_in(0, 0, unbounded_number{}); },
+      [&] { return integral_in(0, 0, twofold_number{}); });
   return *a > *b ? -value : value;
 }
 

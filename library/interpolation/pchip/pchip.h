@@ -238,12 +238,20 @@ T piece_integral(T x1, T x2, T f1, T f2, T d1, T d2, T a, T b) {
   return 0.5 * h * (fterm + dterm);
 }
 
+// DCHFIE's integral of one piece with each abscissa, value and derivative taken as number(v, e)
+// for its scale's exponent (ex, ef and ef - ex), as whole_intervals takes them.
+template <typename Number>
+auto piece_in(double x1, double x2, double f1, double f2, double d1, double d2, double a, double b,
+              int ex, int ef, Number number) {
+  return piece_integral<decltype(number(0.0, 0))>(
+      number(x1, ex), number(x2, ex), number(f1, ef), number(f2, ef), number(d1, ef - ex),
+      number(d2, ef - ex), number(a, ex), number(b, ex));
+}
+
 // DCHFIE's integral at the scale (ex, ef): 2^-(ex+ef) times the integral.
 inline double dchfie_at_scale(double x1, double x2, double f1, double f2, double d1, double d2,
                               double a, double b, int ex, int ef) {
-  return piece_integral<double>(scaled(x1, ex), scaled(x2, ex), scaled(f1, ef), scaled(f2, ef),
-                                scaled(d1, ef - ex), scaled(d2, ef - ex), scaled(a, ex),
-                                scaled(b, ex));
+  return piece_in(x1, x2, f1, f2, d1, d2, a, b, ex, ef, scaled_number{});
 }
 
 // DCHFIE's integral as formed before it is `checked`.
