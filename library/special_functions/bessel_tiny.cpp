@@ -152,12 +152,9 @@ k_and_y temme_small_order(double nu, double x) {
     g1 = g1 * nu2 - bessel_tables::rgamma_series[2 * j + 1];
     g2 = g2 * nu2 + bessel_tables::rgamma_series[2 * j];
   }
-  // nu pi / sin(nu pi) = 1 / sum_j (-1)^j theta^2j / (2j+1)!, theta = nu pi
+  // nu pi / sin(nu pi) = 1 / sinc(theta), theta = nu pi
   const double_double theta = bessel_tables::pi * dd_of(nu);
-  const double_double theta2 = theta * theta;
-  double_double sinc = dd_of(1);
-  for (int k = 24; k >= 2; k -= 2) sinc = dd_of(1) - theta2 * sinc / dd_of(k * (k + 1));
-  const double_double k = (cosh_t * g1 - sinh_t_over_nu * g2) / sinc;
+  const double_double k = (cosh_t * g1 - sinh_t_over_nu * g2) / dd_sinc(theta * theta);
   const dd_sin_cos half = dd_sin_cos_pi(dd_of(nu / 2));
   const double_double y = -(dd_of(2) * k / bessel_tables::pi) - half.s / half.c * a * (g2 - dd_of(nu) * g1);
   return {k, y};

@@ -8,18 +8,21 @@
 
 namespace tv {
 
+double_double dd_sinc(double_double theta2) {
+  double_double s = dd_of(1);
+  for (int k = 24; k >= 2; k -= 2) s = dd_of(1) - theta2 * s / dd_of(k * (k + 1));
+  return s;
+}
+
 namespace {
 
 // sin(pi r) and cos(pi r), |r| <= 1/4, by their Taylor series in theta = pi r.
 dd_sin_cos sin_cos_pi_reduced(double_double r) {
   const double_double theta = bessel_tables::pi * r;
   const double_double theta2 = theta * theta;
-  double_double s = dd_of(1), c = dd_of(1);
-  for (int k = 24; k >= 2; k -= 2) {
-    s = dd_of(1) - theta2 * s / dd_of(k * (k + 1));
-    c = dd_of(1) - theta2 * c / dd_of((k - 1) * k);
-  }
-  return {theta * s, c};
+  double_double c = dd_of(1);
+  for (int k = 24; k >= 2; k -= 2) c = dd_of(1) - theta2 * c / dd_of((k - 1) * k);
+  return {theta * dd_sinc(theta2), c};
 }
 
 }  // namespace

@@ -51,6 +51,9 @@ double_double dd_exp(double_double y);
 // ln f, f a positive normal number.
 double_double dd_log(double f);
 
+// sin(theta)/theta by its Taylor series in theta2 = theta^2, |theta| <= pi/4.
+double_double dd_sinc(double_double theta2);
+
 // sin(pi r) and cos(pi r), |r| < 2^51.
 struct dd_sin_cos {
   double_double s, c;
